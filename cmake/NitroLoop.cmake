@@ -1,0 +1,54 @@
+# Build helpers shared by every folder.
+
+set(NL_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
+
+add_library(nl_warnings INTERFACE)
+target_compile_options(nl_warnings INTERFACE -Wall -Wextra)
+if(NL_WERROR)
+  target_compile_options(nl_warnings INTERFACE -Werror)
+endif()
+if(NL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Adds every direct sub-folder of `root` that has a CMakeLists.txt.
+function(nl_add_subsystems root)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${root}/${child} AND EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
+      add_subdirectory(${CMAKE_SOURCE_DIR}/${root}/${child} ${CMAKE_BINARY_DIR}/${root}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# nl_library(name SOURCES a.cpp ... DEPS lib ...)
+# A static library of one subsystem; headers are included as "subsystem/Name.h" from src/.
+function(nl_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${NL_SRC_ROOT})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE nl_warnings)
+endfunction()
+
+# nl_test(name SOURCES a_test.cpp ... DEPS lib ... [LABELS display])
+# One GoogleTest program; its cases are registered with CTest one by one.
+function(nl_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main nl_warnings)
+  set(props ENVIRONMENT "NL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(A_LABELS)
+    list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# nl_bench(name SOURCES a_bench.cpp ... DEPS lib ...)
+function(nl_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark nl_warnings)
+endfunction()

@@ -1,0 +1,89 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace nl {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    bool echo = true;
+    int nextId = 1;
+    std::map<int, Log::Listener> listeners;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    std::map<int, Listener> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+        if (s.file) {
+            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+            std::fflush(s.file);
+        }
+        listeners = s.listeners;
+    }
+    std::string line(text);
+    for (auto& [id, fn] : listeners) fn(level, line);
+}
+
+void Log::SetFile(const std::string& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+}
+
+void Log::SetEcho(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().echo = on;
+}
+
+int Log::AddListener(Listener listener) {
+    std::lock_guard lock(State().mutex);
+    int id = State().nextId++;
+    State().listeners[id] = std::move(listener);
+    return id;
+}
+
+void Log::RemoveListener(int id) {
+    std::lock_guard lock(State().mutex);
+    State().listeners.erase(id);
+}
+
+LogCapture::LogCapture() {
+    id_ = Log::AddListener([this](LogLevel level, const std::string& text) { lines_.push_back({level, text}); });
+}
+
+LogCapture::~LogCapture() { Log::RemoveListener(id_); }
+
+bool LogCapture::Contains(std::string_view needle) const { return Count(needle) > 0; }
+
+int LogCapture::Count(std::string_view needle) const {
+    int n = 0;
+    for (auto& line : lines_)
+        if (line.text.find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+}  // namespace nl

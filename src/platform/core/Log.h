@@ -1,0 +1,53 @@
+#pragma once
+// The engine log: info, warning and error lines to stderr and to log.txt in the data folder.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nl {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    /// Writes one line at the given level.
+    static void Write(LogLevel level, std::string_view text);
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+    /// Also appends every line to this file from now on ("" stops writing to a file).
+    static void SetFile(const std::string& path);
+    /// Turns the stderr copy on or off (tests switch it off to keep their output readable).
+    static void SetEcho(bool on);
+
+    /// A listener sees every line (tests use it to assert on log texts). Returns an id for RemoveListener.
+    using Listener = std::function<void(LogLevel, const std::string&)>;
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+};
+
+/// Collects log lines while alive; for tests.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    /// True when some captured line contains `needle`.
+    bool Contains(std::string_view needle) const;
+    /// Number of captured lines containing `needle`.
+    int Count(std::string_view needle) const;
+    void Clear() { lines_.clear(); }
+    struct Line { LogLevel level; std::string text; };
+    const std::vector<Line>& Lines() const { return lines_; }
+
+private:
+    int id_ = 0;
+    std::vector<Line> lines_;
+};
+
+}  // namespace nl
