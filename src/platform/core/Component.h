@@ -1,0 +1,105 @@
+#pragma once
+// Components: the pieces attached to a GameObject. The engine calls their lifecycle callbacks;
+// each does nothing unless overridden.
+//
+// Order (as players of mainstream engines expect):
+//  - Awake once, when the object is first active in the hierarchy (at once for an AddComponent on
+//    an active object); then OnEnable when the component is enabled.
+//  - Start once, before the component's first Update (at the next Update phase).
+//  - Update / LateUpdate every frame, FixedUpdate every physics step, while enabled and active.
+//  - OnDisable when the component is disabled, its object deactivated, or before OnDestroy.
+//  - Destroy is deferred: OnDisable and OnDestroy run at the end of the frame.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ObjRef.h"
+#include "platform/core/Routine.h"
+
+namespace nl {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    /// The object this component is attached to.
+    GameObject& gameObject() const { return *gameObject_; }
+    /// The object's transform.
+    Transform& transform() const;
+    /// The object's name.
+    const std::string& name() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    /// True once the engine has destroyed the component (handles read as null).
+    bool IsDestroyed() const { return destroyed_; }
+    /// True while the component receives per-frame callbacks: enabled and its object active.
+    bool isActiveAndEnabled() const;
+    /// True between OnEnable and OnDisable: awake, enabled and active in the hierarchy.
+    bool receivesCallbacks() const { return enabledCalled_; }
+    /// Behaviours can be switched off; other components are always enabled.
+    virtual bool IsEnabled() const { return true; }
+
+    // Lifecycle callbacks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    int liveIndex_ = -1;     // slot in the engine's callback list once awake
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyQueued_ = false;
+    bool destroyed_ = false;
+};
+
+/// A component that can be switched off (`SetEnabled(false)`) and runs routines.
+class Behaviour : public Component {
+public:
+    bool enabled() const { return enabled_; }
+    /// Switches the component's callbacks on or off (OnEnable / OnDisable when active).
+    void SetEnabled(bool value);
+    bool IsEnabled() const override { return enabled_; }
+
+    /// Starts a routine on this behaviour: it runs at once up to its first wait, then resumes in
+    /// the routines phase of later frames. It stops when the object is deactivated or destroyed.
+    /// Starting on an inactive object logs an error and returns an empty handle.
+    RoutineHandle StartCoroutine(Routine routine);
+    /// Stops one routine (an empty or finished handle is ignored).
+    void StopCoroutine(RoutineHandle handle);
+    /// Stops every routine started on this behaviour.
+    void StopAllCoroutines();
+
+private:
+    bool enabled_ = true;
+};
+
+}  // namespace nl

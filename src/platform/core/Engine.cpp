@@ -1,0 +1,375 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace nl {
+
+namespace {
+
+struct Hook {
+    int id;
+    EnginePhase phase;
+    int order;
+    std::function<void()> fn;
+};
+
+struct DelayedDestroy {
+    ObjRef<GameObject> object;
+    ObjRef<Component> component;
+    double due = 0;
+};
+
+struct EngineState {
+    std::vector<Component*> live;     // awake components, in order of Awake; null slots are compacted
+    std::vector<ObjRef<Component>> startQueue;
+    std::vector<Hook> hooks;
+    int nextHookId = 1;
+    std::vector<ObjRef<GameObject>> destroyObjects;
+    std::vector<ObjRef<Component>> destroyComponents;
+    std::vector<DelayedDestroy> delayed;
+    std::vector<std::shared_ptr<void>> graveyard;
+    double accumulator = 0;
+    int maxFixedSteps = 8;
+    bool manualClock = true;
+    bool focused = true;
+    bool liveHoles = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+EngineState& E() {
+    static EngineState s;
+    return s;
+}
+
+}  // namespace
+
+// Runs `fn` on every component that is awake, enabled and active.
+template <class Fn>
+static void ForLive(Fn&& fn) {
+    auto& live = E().live;
+    size_t n = live.size();  // components awoken during the pass wait for the next one
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live[i];
+        if (c && c->receivesCallbacks()) fn(*c);
+    }
+}
+
+
+void Engine::SetManualClock(bool manual) { E().manualClock = manual; }
+bool Engine::manualClock() { return E().manualClock; }
+void Engine::SetMaxFixedSteps(int steps) { E().maxFixedSteps = std::max(1, steps); }
+bool Engine::applicationFocused() { return E().focused; }
+int Engine::LiveComponentCount() {
+    int n = 0;
+    for (auto* c : E().live) n += c != nullptr;
+    return n;
+}
+
+int Engine::AddHook(EnginePhase phase, std::function<void()> fn, int order) {
+    auto& s = E();
+    int id = s.nextHookId++;
+    Hook h{id, phase, order, std::move(fn)};
+    auto it = std::upper_bound(s.hooks.begin(), s.hooks.end(), h, [](const Hook& a, const Hook& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    s.hooks.insert(it, std::move(h));
+    return id;
+}
+
+void Engine::RemoveHook(int id) {
+    auto& hooks = E().hooks;
+    for (auto& h : hooks)
+        if (h.id == id) h.fn = nullptr;  // removed from the list at the end of the frame
+}
+
+void Engine::RunHooks(EnginePhase phase) {
+    auto& hooks = E().hooks;
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        if (hooks[i].phase != phase || !hooks[i].fn) continue;
+        auto fn = hooks[i].fn;  // a hook may add or remove hooks
+        fn();
+    }
+}
+
+void Engine::RegisterAwake(Component* c) {
+    auto& s = E();
+    c->liveIndex_ = int(s.live.size());
+    s.live.push_back(c);
+}
+
+void Engine::QueueStart(Component* c) {
+    if (!c->started_) E().startQueue.emplace_back(c);
+}
+
+void Engine::Frame(float unscaledDt) {
+    auto& s = E();
+    auto& t = detail::TimeState();
+    if (unscaledDt < 0) unscaledDt = 0;
+
+    // Clocks.
+    t.frameCount += 1;
+    t.unscaledDeltaTime = unscaledDt;
+    t.unscaledTime += unscaledDt;
+    if (s.manualClock) {
+        t.realtime += unscaledDt;
+    } else {
+        t.realtime = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.start).count();
+    }
+    float scaled = std::min(unscaledDt, t.maximumDeltaTime) * t.timeScale;
+    t.deltaTime = scaled;
+    t.time += scaled;
+
+    MainThreadQueue::Drain();
+    RunHooks(EnginePhase::Input);
+
+    // Start, before the first Update of each component.
+    if (!s.startQueue.empty()) {
+        std::vector<ObjRef<Component>> pending;
+        pending.swap(s.startQueue);
+        for (auto& ref : pending) {
+            Component* c = ref.get();
+            if (!c || c->started_) continue;
+            if (!c->isActiveAndEnabled()) {
+                s.startQueue.push_back(ref);  // starts when enabled again
+                continue;
+            }
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    ForLive([](Component& c) {
+        if (c.started_) c.Update();
+    });
+    RoutineScheduler::Tick();
+    ForLive([](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
+
+    // Fixed steps.
+    s.accumulator += scaled;
+    int steps = 0;
+    while (s.accumulator + 1e-9 >= t.fixedDelta && steps < s.maxFixedSteps) {
+        s.accumulator -= t.fixedDelta;
+        ++steps;
+        t.inFixed = true;
+        t.fixedTime += t.fixedDelta;
+        ForLive([](Component& c) {
+            if (c.started_) c.FixedUpdate();
+        });
+        RunHooks(EnginePhase::Physics);
+        RunHooks(EnginePhase::PhysicsEvents);
+        t.inFixed = false;
+    }
+    if (steps == s.maxFixedSteps && s.accumulator >= t.fixedDelta) s.accumulator = 0;
+    t.fixedAlpha = t.fixedDelta > 0 ? float(s.accumulator / t.fixedDelta) : 0.0f;
+
+    RunHooks(EnginePhase::Tweens);
+    RunHooks(EnginePhase::Render);
+    EndFrame();
+    RunHooks(EnginePhase::EndOfFrame);
+}
+
+void Engine::EndFrame() {
+    auto& s = E();
+    double now = Time::timeAsDouble();
+    // Delayed destroys that are due join this frame's queue.
+    for (auto it = s.delayed.begin(); it != s.delayed.end();) {
+        if (it->due <= now) {
+            if (GameObject* go = it->object.get()) s.destroyObjects.emplace_back(go);
+            if (Component* c = it->component.get()) s.destroyComponents.emplace_back(c);
+            it = s.delayed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Destroying may queue more (OnDestroy calling Destroy): run until the queue is empty.
+    while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
+        auto comps = std::move(s.destroyComponents);
+        s.destroyComponents.clear();
+        for (auto& ref : comps)
+            if (Component* c = ref.get()) DestroyComponentNow(*c);
+        auto objs = std::move(s.destroyObjects);
+        s.destroyObjects.clear();
+        for (auto& ref : objs)
+            if (GameObject* go = ref.get()) DestroyObjectNow(*go);
+    }
+    SceneManager::FreeUnloaded();
+    std::erase_if(s.hooks, [](const Hook& h) { return !h.fn; });
+    // Compact the live list and renumber.
+    if (s.liveHoles) {
+        std::erase(s.live, nullptr);
+        for (size_t i = 0; i < s.live.size(); ++i) s.live[i]->liveIndex_ = int(i);
+        s.liveHoles = false;
+    }
+    s.graveyard.clear();
+}
+
+void Engine::OnActivated(GameObject& go) {
+    // Snapshot: callbacks may add components or children.
+    auto comps = go.components_;
+    for (auto& c : comps) {
+        if (c->destroyed_ || !go.activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            if (dynamic_cast<Transform*>(c.get())) continue;  // no callbacks of its own
+            RegisterAwake(c.get());
+            c->Awake();
+        }
+        if (c->IsEnabled() && !c->enabledCalled_ && go.activeInHierarchy() && !c->destroyed_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+            QueueStart(c.get());
+        }
+    }
+}
+
+void Engine::OnBehaviourEnabledChanged(Component& c) {
+    if (c.destroyed_ || !c.awoken_) return;
+    bool want = c.IsEnabled() && c.gameObject_->activeInHierarchy();
+    if (want && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        QueueStart(&c);
+    } else if (!want && c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Engine::OnDeactivated(GameObject& go) {
+    auto comps = go.components_;
+    for (auto& c : comps) {
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) RoutineScheduler::StopAll(b);
+    }
+}
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    auto keep = c.shared_from_this();
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) RoutineScheduler::StopAll(b);
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
+    auto& s = E();
+    if (c.liveIndex_ >= 0 && c.liveIndex_ < int(s.live.size()) && s.live[c.liveIndex_] == &c) {
+        s.live[c.liveIndex_] = nullptr;
+        s.liveHoles = true;
+    }
+    c.liveIndex_ = -1;
+    auto& comps = c.gameObject_->components_;
+    std::erase_if(comps, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
+    Bury(keep);
+}
+
+void Engine::DestroyObjectNow(GameObject& go) {
+    if (go.destroyed_) return;
+    auto keep = go.shared_from_this();
+    // Children first, so a parent's OnDestroy sees its children already gone.
+    while (go.transform_->childCount() > 0) {
+        Transform* child = go.transform_->GetChild(go.transform_->childCount() - 1);
+        DestroyObjectNow(child->gameObject());
+    }
+    bool wasActive = go.activeInHierarchy();
+    if (wasActive) OnDeactivated(go);
+    auto comps = go.components_;
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        Component& c = **it;
+        if (auto* b = dynamic_cast<Behaviour*>(&c)) RoutineScheduler::StopAll(b);
+        if (c.awoken_ && !c.destroyed_) c.OnDestroy();
+    }
+    auto& s = E();
+    for (auto& c : comps) {
+        c->destroyed_ = true;
+        if (c->liveIndex_ >= 0 && c->liveIndex_ < int(s.live.size()) && s.live[c->liveIndex_] == c.get()) {
+            s.live[c->liveIndex_] = nullptr;
+            s.liveHoles = true;
+        }
+        c->liveIndex_ = -1;
+    }
+    go.destroyed_ = true;
+    // Detach from the parent or the scene; the memory goes at the end of the frame.
+    if (Transform* parent = go.transform_->parent_) {
+        Bury(parent->TakeChild(&go));
+        go.transform_->parent_ = nullptr;
+    } else if (go.scene_) {
+        auto& roots = go.scene_->roots_;
+        for (auto it = roots.begin(); it != roots.end(); ++it)
+            if (it->get() == &go) {
+                Bury(*it);
+                roots.erase(it);
+                break;
+            }
+    }
+    Bury(keep);
+}
+
+void Engine::QueueDestroy(GameObject* go, float delay) {
+    if (!go || go->destroyed_) return;
+    if (delay > 0) {
+        E().delayed.push_back({ObjRef<GameObject>(go), {}, Time::timeAsDouble() + delay});
+        return;
+    }
+    go->destroyQueued_ = true;
+    E().destroyObjects.emplace_back(go);
+}
+
+void Engine::QueueDestroy(Component* c, float delay) {
+    if (!c || c->destroyed_) return;
+    if (dynamic_cast<Transform*>(c)) {
+        Log::Error("Destroying a Transform alone is not allowed; destroy its GameObject instead");
+        return;
+    }
+    if (delay > 0) {
+        E().delayed.push_back({{}, ObjRef<Component>(c), Time::timeAsDouble() + delay});
+        return;
+    }
+    c->destroyQueued_ = true;
+    E().destroyComponents.emplace_back(c);
+}
+
+void Engine::Bury(std::shared_ptr<void> p) {
+    if (p) E().graveyard.push_back(std::move(p));
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    E().focused = focused;
+    ForLive([&](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void Engine::SetApplicationPause(bool paused) {
+    ForLive([&](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::Reset() {
+    auto& s = E();
+    SceneManager::Reset();
+    EndFrame();
+    RoutineScheduler::Clear();
+    MainThreadQueue::Clear();
+    s.startQueue.clear();
+    s.delayed.clear();
+    s.live.clear();
+    s.liveHoles = false;
+    s.graveyard.clear();
+    s.accumulator = 0;
+    s.focused = true;
+    detail::TimeState() = detail::TimeData{};
+}
+
+}  // namespace nl
