@@ -16,6 +16,11 @@ int64_t HttpRequestHandle::BytesReceived() const { return transfer_ ? transfer_-
 
 int64_t HttpRequestHandle::BytesTotal() const { return transfer_ ? transfer_->total.load() : -1; }
 
+const HttpResponse& HttpRequestHandle::Response() const {
+    static const HttpResponse none;
+    return transfer_ && transfer_->done.load() ? transfer_->Response() : none;
+}
+
 float HttpRequestHandle::Progress() const {
     if (!transfer_) return 0.f;
     if (transfer_->done.load()) return 1.f;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/net/HttpResponse.h"
+
 namespace nl {
 
 class HttpTransfer;
@@ -17,7 +19,7 @@ public:
     /// HttpResult::Cancelled (unless the request had already finished). A cancelled download leaves
     /// nothing under its target name.
     void Cancel();
-    /// True once the completion callback has been called (main thread) .
+    /// True once the completion has been delivered on the main thread.
     bool IsDone() const;
     /// Body bytes received so far (any thread).
     int64_t BytesReceived() const;
@@ -25,6 +27,8 @@ public:
     int64_t BytesTotal() const;
     /// 0..1 when the size is known, otherwise 0 until done and 1 after.
     float Progress() const;
+    /// Main thread, once IsDone(): the outcome the completion saw.
+    const HttpResponse& Response() const;
     /// False for a default-constructed handle.
     bool Valid() const { return transfer_ != nullptr; }
 

@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "platform/net/HttpRequestScope.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,21 @@ TEST_F(HttpClientTest, CancelEndsTheRequestOnceAsCancelled) {
     EXPECT_TRUE(h.IsDone());
     EXPECT_EQ(last.result, HttpResult::Cancelled);
     EXPECT_TRUE(dir.List().empty());
+}
+
+TEST_F(HttpClientTest, HandleKeepsTheResponseAndAScopeCancelsWhatItLeavesUnfinished) {
+    HttpRequestHandle ok = client.Send(HttpRequest::Get(server.Url("/echo")), nullptr);
+    EXPECT_EQ(ok.Response().body, "");  // nothing before completion
+    ASSERT_TRUE(PumpUntil([&] { return ok.IsDone(); }));
+    EXPECT_EQ(ok.Response().body, "token=");
+
+    HttpRequestHandle slow;
+    {
+        HttpRequestScope scope(client.Send(HttpRequest::Get(server.Url("/slow")), nullptr));
+        slow = scope.handle();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return slow.IsDone(); }, 2.0));
+    EXPECT_EQ(slow.Response().result, HttpResult::Cancelled);
 }
 
 TEST_F(HttpClientTest, ProgressCountsUpToTheTotal) {
