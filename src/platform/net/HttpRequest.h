@@ -23,6 +23,10 @@ struct HttpRequest {
     /// When not empty the body is written to this file instead of memory. It is written to a
     /// temporary file beside it and renamed over it only when the transfer succeeded.
     std::string downloadPath;
+    /// When not empty, the body must have this MD5 digest (hex, any case): a download is moved
+    /// into place only when it matches, and a mismatch ends the request with HttpResult::DataError.
+    /// The digest is computed on the worker thread.
+    std::string expectedMd5;
 
     static HttpRequest Get(std::string url) {
         HttpRequest r;

@@ -14,7 +14,7 @@ enum class HttpResult {
     ConnectionError,  ///< no connection, host unknown, connection lost mid-transfer, file not readable
     Timeout,          ///< the total or the connect time limit ran out
     HttpError,        ///< the server answered with a status of 400 or above
-    DataError,        ///< the body could not be stored (download file not writable)
+    DataError,        ///< the body could not be stored (file not writable) or failed its MD5 check
     Cancelled,        ///< HttpRequestHandle::Cancel was called
 };
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/core/MainThreadQueue.h"
+#include "platform/net/Md5.h"
 
 namespace nl {
 namespace {
@@ -23,6 +24,8 @@ std::string Trim(std::string_view s) {
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
     return std::string(s.substr(b, e - b));
 }
+
+bool SameHex(std::string_view a, std::string_view b) { return HttpHeaders::NamesEqual(a, b); }
 
 long MillisOf(double seconds) { return seconds > 0 ? std::max(1L, long(seconds * 1000.0 + 0.5)) : 0L; }
 
@@ -240,6 +243,13 @@ void HttpTransfer::Finish(CURLcode code) {
             break;
     }
 
+    if (response_.result == HttpResult::Success && !request_.expectedMd5.empty()) {
+        std::optional<std::string> digest = tempPath_.empty() ? Md5::OfBytes(response_.body) : Md5::OfFile(tempPath_);
+        if (!digest || !SameHex(*digest, request_.expectedMd5)) {
+            response_.result = HttpResult::DataError;
+            response_.error = "MD5 mismatch: expected " + request_.expectedMd5 + ", received " + digest.value_or("(unreadable)");
+        }
+    }
     if (response_.result == HttpResult::Success && !tempPath_.empty()) {
         std::error_code ec;
         std::filesystem::rename(tempPath_, request_.downloadPath, ec);

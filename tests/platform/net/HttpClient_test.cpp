@@ -1,8 +1,10 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequestScope.h"
+#include "platform/net/Md5.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -236,6 +238,31 @@ TEST_F(HttpClientTest, FailedDownloadsLeaveNothingUnderTheRealName) {
             }
         }
     }
+}
+
+TEST_F(HttpClientTest, ExpectedMd5GuardsTheTarget) {
+    TempDir dir;
+    std::string target = dir.File("pack.bin");
+    TempDir::Write(target, "old");
+    HttpRequest req = HttpRequest::Get(server.Url("/file"));
+    req.downloadPath = target;
+    req.expectedMd5 = Md5::OfBytes("something else");
+    HttpResponse bad = Run(req);
+    EXPECT_EQ(bad.result, HttpResult::DataError);
+    EXPECT_TRUE(bad.error.starts_with("MD5 mismatch")) << bad.error;
+    EXPECT_EQ(TempDir::Read(target), "old");
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"pack.bin"});
+
+    std::string digest = Md5::OfBytes(NewBytes());
+    std::transform(digest.begin(), digest.end(), digest.begin(), ::toupper);  // any case matches
+    req.expectedMd5 = digest;
+    HttpResponse good = Run(req);
+    ASSERT_TRUE(good.Ok()) << good.error;
+    EXPECT_EQ(TempDir::Read(target), NewBytes());
+
+    HttpRequest inMemory = HttpRequest::Get(server.Url("/file"));
+    inMemory.expectedMd5 = Md5::OfBytes("x");
+    EXPECT_EQ(Run(inMemory).result, HttpResult::DataError);
 }
 
 TEST_F(HttpClientTest, UnwritableDownloadFailsWithoutCallingBackInline) {
