@@ -69,6 +69,14 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationPause(bool) {}
 
+protected:
+    /// Engine-level bases (singletons) hear here that the component was destroyed, right after
+    /// OnDestroy; game code overrides OnDestroy instead.
+    virtual void OnComponentDestroyed() {}
+    /// Engine-level bases hear here that the component was attached to its object (before any
+    /// Awake, also on inactive objects and in scenes still loading).
+    virtual void OnComponentAttached() {}
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -266,6 +266,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) RoutineScheduler::StopAll(b);
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
+    c.OnComponentDestroyed();
     auto& s = E();
     if (c.liveIndex_ >= 0 && c.liveIndex_ < int(s.live.size()) && s.live[c.liveIndex_] == &c) {
         s.live[c.liveIndex_] = nullptr;
@@ -296,6 +297,7 @@ void Engine::DestroyObjectNow(GameObject& go) {
     auto& s = E();
     for (auto& c : comps) {
         c->destroyed_ = true;
+        c->OnComponentDestroyed();
         if (c->liveIndex_ >= 0 && c->liveIndex_ < int(s.live.size()) && s.live[c->liveIndex_] == c.get()) {
             s.live[c->liveIndex_] = nullptr;
             s.liveHoles = true;

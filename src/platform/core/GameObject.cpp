@@ -112,6 +112,7 @@ void GameObject::AttachComponent(const std::shared_ptr<Component>& c) {
     }
     c->gameObject_ = this;
     components_.push_back(c);
+    c->OnComponentAttached();
     if (activeInHierarchy()) Engine::OnActivated(*this);
 }
 
