@@ -64,14 +64,14 @@ TEST_F(RoutineTest, ScaledSecondsStandStillAtTimeScaleZeroRealSecondsDoNot) {
 TEST_F(RoutineTest, UntilOperationAndNestedRoutine) {
     bool flag = false, opDone = false;
     int childSteps = 0;
-    auto child = [](int& steps) -> Routine {
-        ++steps;
-        co_await NextFrame{};
-        ++steps;
-    };
-    host->StartCoroutine([&](bool& f, bool& done, int& steps) -> Routine {
-        co_await Until{[&] { return f; }};
-        co_await child(steps);
+    // Coroutine lambdas take what they need as parameters: captures die with the lambda object.
+    host->StartCoroutine([](bool& f, bool& done, int& steps) -> Routine {
+        co_await Until{[&f] { return f; }};
+        co_await [](int& n) -> Routine {
+            ++n;
+            co_await NextFrame{};
+            ++n;
+        }(steps);
         co_await Op{&f};
         done = true;
     }(flag, opDone, childSteps));
