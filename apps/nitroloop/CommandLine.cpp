@@ -1,0 +1,91 @@
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace nl {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
+           "                 [--fixed-dt] [--screenshot-dir DIR] [--help]\n"
+           "  --headless            no window and no audio device; the whole game still runs\n"
+           "  --autopilot           the game plays itself\n"
+           "  --races N             quit after N finished races\n"
+           "  --data-dir DIR        where prefs.db, log.txt and analytics.jsonl live\n"
+           "  --seed N              random seed (with --fixed-dt, runs repeat exactly)\n"
+           "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows\n"
+           "  --screenshot-dir DIR  where screenshots are saved\n";
+}
+
+std::string CommandLine::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/nitroloop";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/nitroloop";
+    return "nitroloop-data";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* flag) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autopilot") {
+            cl.autopilot = true;
+        } else if (a == "--fixed-dt") {
+            cl.fixedDt = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--races") {
+            const std::string* v = value("--races");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.races) || cl.races < 0) {
+                error = "--races needs a whole number of at least 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.seed)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.seedGiven = true;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
+            cl.dataDir = *v;
+        } else if (a == "--screenshot-dir") {
+            const std::string* v = value("--screenshot-dir");
+            if (!v) return std::nullopt;
+            cl.screenshotDir = *v;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (cl.dataDir.empty()) cl.dataDir = DefaultDataDir();
+    return cl;
+}
+
+}  // namespace nl

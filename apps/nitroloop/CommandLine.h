@@ -1,0 +1,30 @@
+#pragma once
+// The game executable's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nl {
+
+struct CommandLine {
+    bool headless = false;      ///< no window, no audio device; the whole game still runs
+    bool autopilot = false;     ///< the game plays itself
+    int races = 0;              ///< quit after this many finished races (0: never)
+    std::string dataDir;        ///< prefs.db, log.txt and analytics.jsonl live here
+    uint32_t seed = 0;          ///< random seed (0: from the clock)
+    bool seedGiven = false;
+    bool fixedDt = false;       ///< frames advance by exactly 1/60 s as fast as possible
+    std::string screenshotDir;  ///< where F12 and the autopilot save PNG screenshots
+    bool help = false;
+
+    /// Parses argv; on a bad argument returns nullopt and sets `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    /// The usage text printed by --help and after a bad argument.
+    static const char* Usage();
+    /// The default data folder: $XDG_DATA_HOME/nitroloop, else ~/.local/share/nitroloop.
+    static std::string DefaultDataDir();
+};
+
+}  // namespace nl

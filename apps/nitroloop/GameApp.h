@@ -1,0 +1,20 @@
+#pragma once
+// The game's run: data folder, logs, preference store, the window (unless headless) and the
+// frame loop, until the window closes or the requested number of races has finished.
+
+#include "CommandLine.h"
+
+namespace nl {
+
+class GameApp {
+public:
+    explicit GameApp(CommandLine options);
+    /// Runs the game; returns the process exit code.
+    int Run();
+
+private:
+    bool Init();
+    CommandLine options_;
+};
+
+}  // namespace nl
