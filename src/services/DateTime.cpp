@@ -1,0 +1,108 @@
+#include "services/DateTime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace nl {
+namespace {
+
+using namespace std::chrono;
+
+constexpr std::int64_t kTicksPerMinute = 60 * DateTime::kTicksPerSecond;
+
+// Days from 0001-01-01 to 1970-01-01.
+constexpr std::int64_t kEpochDays = DateTime::kUnixEpochTicks / DateTime::kTicksPerDay;
+
+year_month_day Civil(std::int64_t ticks) {
+    const std::int64_t days = ticks / DateTime::kTicksPerDay - kEpochDays;
+    return year_month_day(sys_days(std::chrono::days(days)));
+}
+
+// Offset of the local zone at the Unix time `seconds`, in seconds.
+long OffsetAt(std::time_t seconds) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local.tm_gmtoff;
+}
+
+std::int64_t RoundTicks(double ticks) { return static_cast<std::int64_t>(std::llround(ticks)); }
+
+}  // namespace
+
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
+    : kind_(kind) {
+    // Normalise the month into 1..12, then let sys_days carry day overflow.
+    int y = year + (month - 1) / 12;
+    int m = (month - 1) % 12;
+    if (m < 0) {
+        m += 12;
+        --y;
+    }
+    const sys_days first = sys_days(std::chrono::year(y) / (m + 1) / 1);
+    const std::int64_t days = first.time_since_epoch().count() + kEpochDays + (day - 1);
+    ticks_ = days * kTicksPerDay + hour * 3600 * kTicksPerSecond + minute * kTicksPerMinute + second * kTicksPerSecond +
+             millisecond * kTicksPerMillisecond;
+}
+
+DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind) {
+    DateTime dt;
+    dt.ticks_ = ticks;
+    dt.kind_ = kind;
+    return dt;
+}
+
+DateTime DateTime::UtcNow() {
+    const auto since = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+        system_clock::now().time_since_epoch());
+    return FromTicks(kUnixEpochTicks + since.count(), DateTimeKind::Utc);
+}
+
+DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+
+DateTime DateTime::Today() { return Now().Date(); }
+
+std::int64_t DateTime::LocalUtcOffset(const DateTime& utc) {
+    const std::time_t seconds = static_cast<std::time_t>((utc.ticks_ - kUnixEpochTicks) / kTicksPerSecond);
+    return static_cast<std::int64_t>(OffsetAt(seconds)) * kTicksPerSecond;
+}
+
+std::int64_t DateTime::LocalBaseUtcOffset() {
+    // Daylight saving only ever adds time, so standard time is the smaller of midwinter and
+    // midsummer offsets (north or south of the equator).
+    const int year = UtcNow().Year();
+    const DateTime january(year, 1, 15), july(year, 7, 15);
+    return std::min(LocalUtcOffset(january), LocalUtcOffset(july));
+}
+
+int DateTime::Year() const { return static_cast<int>(Civil(ticks_).year()); }
+int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(Civil(ticks_).month())); }
+int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(Civil(ticks_).day())); }
+
+DateTime DateTime::AddMilliseconds(double ms) const { return AddTicks(RoundTicks(ms * kTicksPerMillisecond)); }
+DateTime DateTime::AddSeconds(double seconds) const { return AddTicks(RoundTicks(seconds * kTicksPerSecond)); }
+DateTime DateTime::AddDays(double days) const { return AddTicks(RoundTicks(days * kTicksPerDay)); }
+
+DateTime DateTime::ToLocalTime() const {
+    if (kind_ == DateTimeKind::Local) return *this;
+    return FromTicks(ticks_ + LocalUtcOffset(*this), DateTimeKind::Local);
+}
+
+DateTime DateTime::ToUniversalTime() const {
+    if (kind_ == DateTimeKind::Utc) return *this;
+    // The offset of the local wall time: take the offset at the instant it would be in UTC,
+    // then correct once more in case that instant sits on the other side of a zone change.
+    std::int64_t offset = LocalUtcOffset(*this);
+    offset = LocalUtcOffset(FromTicks(ticks_ - offset));
+    return FromTicks(ticks_ - offset, DateTimeKind::Utc);
+}
+
+std::string DateTime::ToString() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", Year(), Month(), Day(), Hour(), Minute(), Second());
+    return text;
+}
+
+}  // namespace nl
