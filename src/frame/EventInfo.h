@@ -18,6 +18,14 @@ public:
     virtual std::vector<const std::type_info*> PayloadTypes() const = 0;
     /// Number of callbacks in the list.
     virtual size_t Count() const = 0;
+    /// Identifies the payload signature: the same address for every entry of one signature.
+    const void* SignatureKey() const { return signatureKey_; }
+
+protected:
+    explicit IEventInfo(const void* signatureKey) : signatureKey_(signatureKey) {}
+
+private:
+    const void* signatureKey_;
 };
 
 /// The listener list for events whose payload is `Args...` (none to three values).
@@ -30,6 +38,11 @@ class EventInfo final : public IEventInfo {
 public:
     using Action = EventAction<Args...>;
     using List = std::vector<Action>;
+
+    /// One byte per signature; its address is the signature's key.
+    static constexpr char kSignature = 0;
+
+    EventInfo() : IEventInfo(&kSignature) {}
 
     std::vector<const std::type_info*> PayloadTypes() const override { return {&typeid(Args)...}; }
     size_t Count() const override { return actions->size(); }

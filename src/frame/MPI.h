@@ -123,7 +123,7 @@ private:
 
     template <class... Args>
     static EventInfo<Args...>& Entry(std::string_view code, IEventInfo& info) {
-        if (auto* typed = dynamic_cast<EventInfo<Args...>*>(&info)) return *typed;
+        if (info.SignatureKey() == &EventInfo<Args...>::kSignature) return static_cast<EventInfo<Args...>&>(info);
         ThrowSignatureMismatch(code, info, {&typeid(Args)...});
     }
 
