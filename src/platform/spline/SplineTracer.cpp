@@ -1,0 +1,18 @@
+#include "platform/spline/SplineTracer.h"
+
+namespace nl {
+
+void SplineTracer::SetSpline(SplineComputer* spline) {
+    spline_ = spline;
+    hint_.Reset();
+}
+
+bool SplineTracer::Project(const Vec3& point, SplineSample& result) {
+    SplineComputer* s = spline_.get();
+    if (!s) return false;
+    s->Project(result_, point, hint_, clipFrom, clipTo);
+    result = result_;
+    return true;
+}
+
+}  // namespace nl
