@@ -26,6 +26,9 @@ public:
 
     /// Binds a free loopback port and serves on a thread until Stop().
     void Start() {
+        // One request per connection: a kept-alive connection of a long-lived client would hold
+        // the server's stop for its keep-alive time-out.
+        http.set_keep_alive_max_count(1);
         port_ = http.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { http.listen_after_bind(); });
         while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
