@@ -492,6 +492,20 @@ std::string Util::Get_MS_Time(int time) {
     return " " + Pad2(time % 3600 / 60) + "M:" + Pad2(time % 60) + "S";
 }
 
+// ---- scene objects ------------------------------------------------------------------------
+
+Transform* Util::GetTransform(Transform& root, std::string_view name, bool _includeInactive) {
+    if (!_includeInactive && !root.gameObject().activeSelf()) return nullptr;
+    if (root.gameObject().name() == name) return &root;
+    for (int i = 0; i < root.childCount(); ++i)
+        if (Transform* found = GetTransform(*root.GetChild(i), name, _includeInactive)) return found;
+    return nullptr;
+}
+
+bool Util::CheckIsInFront(const Transform& trA, const Transform& trB) {
+    return glm::dot(trB.forward(), trA.position() - trB.position()) > 0;
+}
+
 // ---- angles and points --------------------------------------------------------------------
 
 Vec3 Util::GetNewPoint(const Vec3& startPos, float angle, float bevel) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "services/DateTime.h"
 
@@ -148,6 +149,22 @@ public:
     /// "00M:00S" for time ≤ 0, else " 03M:09S" (minutes within the hour, leading space).
     static std::string Get_MS_Time(int time);
 
+    // ---- scene objects ----------------------------------------------------------------------
+
+    /// Every T on the descendants of `parent` (not on `parent` itself), depth first in child
+    /// order; an inactive child and its whole subtree are skipped unless `includeInactive`.
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(const Transform& parent, bool includeInactive) {
+        std::vector<T*> found;
+        CollectOfType(parent, includeInactive, found);
+        return found;
+    }
+    /// The first object named `name` in the subtree of `root`, root included, depth first;
+    /// inactive objects and their subtrees count only with `_includeInactive`. Null if none.
+    static Transform* GetTransform(Transform& root, std::string_view name, bool _includeInactive);
+    /// True when trA lies in front of trB (along trB's forward direction).
+    static bool CheckIsInFront(const Transform& trA, const Transform& trB);
+
     // ---- angles and points ------------------------------------------------------------------
 
     /// startPos + (cos, sin)(angle in degrees) × bevel, z = 0.
@@ -158,6 +175,16 @@ public:
     static float ClampAngle(float angle, float min, float max);
 
 private:
+    template <class T>
+    static void CollectOfType(const Transform& parent, bool includeInactive, std::vector<T*>& found) {
+        for (int i = 0; i < parent.childCount(); ++i) {
+            const Transform& child = *parent.GetChild(i);
+            if (!includeInactive && !child.gameObject().activeSelf()) continue;
+            for (T* component : child.gameObject().GetComponents<T>()) found.push_back(component);
+            CollectOfType(child, includeInactive, found);
+        }
+    }
+
     static FormatArg ToFormatArg(bool v) { return v; }
     static FormatArg ToFormatArg(float v) { return v; }
     static FormatArg ToFormatArg(double v) { return v; }

@@ -1,0 +1,102 @@
+#include "services/ObjectsPool.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "services/PooledObject.h"
+
+namespace nl {
+namespace {
+
+ObjectsPool::Instantiator& CurrentInstantiator() {
+    static ObjectsPool::Instantiator instantiator;
+    return instantiator;
+}
+
+}  // namespace
+
+void ObjectsPool::SetInstantiator(Instantiator instantiator) { CurrentInstantiator() = std::move(instantiator); }
+
+GameObject* ObjectsPool::CopyTree(const GameObject& prefab, Transform* parent) {
+    GameObject* copy = GameObject::Create(prefab.name(), parent);
+    copy->SetActive(false);  // callbacks start only once the whole tree is built
+    copy->SetTag(prefab.tag());
+    copy->SetLayer(prefab.layer());
+    const Transform& from = prefab.transform();
+    Transform& to = copy->transform();
+    to.SetLocalPositionAndRotation(from.localPosition(), from.localRotation());
+    to.SetLocalScale(from.localScale());
+    for (int i = 0; i < from.childCount(); ++i) CopyTree(from.GetChild(i)->gameObject(), &to);
+    copy->SetActive(prefab.activeSelf());
+    return copy;
+}
+
+void ObjectsPool::SetInit(GameObject* prefab_, int initSize_) {
+    prefab = prefab_;
+    initSize = initSize_;
+}
+
+void ObjectsPool::Initialize() {
+    for (int i = 0; i < initSize; ++i) {
+        GameObject* copy = CreateInstance();
+        if (!copy) return;
+        copy->SetActive(false);
+        instances.emplace_back(copy);
+    }
+}
+
+GameObject* ObjectsPool::CreateInstance() {
+    GameObject* source = prefab.get();
+    if (!source) {
+        Log::Error("ObjectsPool on \"" + name() + "\": no template object to copy");
+        return nullptr;
+    }
+    const Instantiator& instantiate = CurrentInstantiator();
+    GameObject* copy = instantiate ? instantiate(*source, &transform()) : CopyTree(*source, &transform());
+    if (!copy) {
+        Log::Error("ObjectsPool on \"" + name() + "\": copying \"" + source->name() + "\" failed");
+        return nullptr;
+    }
+    if (copy->transform().parent() != &transform()) copy->transform().SetParent(&transform(), false);
+    PooledObject* marker = copy->GetComponent<PooledObject>();
+    if (!marker) marker = copy->AddComponent<PooledObject>();
+    marker->Pool = this;
+    return copy;
+}
+
+GameObject* ObjectsPool::GetObject() {
+    GameObject* obj = nullptr;
+    while (!obj && !instances.empty()) {
+        obj = instances.front().get();  // null when a copy was destroyed by someone else
+        instances.pop_front();
+    }
+    if (!obj) obj = CreateInstance();
+    if (obj) obj->SetActive(true);
+    return obj;
+}
+
+void ObjectsPool::ReturnObject(GameObject* obj, Transform* parent) {
+    if (!obj) return;
+    obj->transform().SetParent(parent);
+    ReturnObject(obj);
+}
+
+void ObjectsPool::ReturnObject(GameObject* obj) {
+    if (!obj) return;
+    obj->SetActive(false);
+    if (!IsQueued(obj)) instances.emplace_back(obj);
+}
+
+void ObjectsPool::Reset() {
+    std::vector<GameObject*> active;
+    for (PooledObject* pooled : gameObject().GetComponentsInChildren<PooledObject>(true))
+        if (pooled->gameObject().activeSelf()) active.push_back(&pooled->gameObject());
+    for (GameObject* obj : active) ReturnObject(obj);
+}
+
+bool ObjectsPool::IsQueued(const GameObject* obj) const {
+    return std::any_of(instances.begin(), instances.end(), [obj](const ObjRef<GameObject>& ref) { return ref.get() == obj; });
+}
+
+}  // namespace nl

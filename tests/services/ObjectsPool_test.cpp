@@ -1,0 +1,130 @@
+#include "services/ObjectsPool.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/headless/Harness.h"
+#include "services/PooledObject.h"
+
+namespace nl {
+namespace {
+
+struct Glow : Component {};
+
+class ObjectsPoolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        prefab = GameObject::Create("Toast");
+        prefab->SetTag("UI");
+        GameObject* label = GameObject::Create("label", &prefab->transform());
+        label->transform().SetLocalPosition(Vec3(0, 12, 0));
+        prefab->SetActive(false);  // templates usually sit inactive
+        pool = GameObject::Create("ToastPool")->AddComponent<ObjectsPool>();
+    }
+    void TearDown() override {
+        ObjectsPool::SetInstantiator(nullptr);
+        Log::SetEcho(true);
+    }
+    int CopiesUnderHolder() const { return pool->transform().childCount(); }
+
+    Harness h;
+    GameObject* prefab = nullptr;
+    ObjectsPool* pool = nullptr;
+};
+
+TEST_F(ObjectsPoolTest, GetObjectOnAnEmptyPoolMakesAMarkedCopy) {
+    pool->SetInit(prefab, 0);
+    pool->Initialize();
+    EXPECT_EQ(CopiesUnderHolder(), 0);
+
+    GameObject* copy = pool->GetObject();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, prefab);
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_EQ(copy->transform().parent(), &pool->transform());
+    EXPECT_EQ(copy->name(), "Toast");
+    EXPECT_EQ(copy->tag(), "UI");
+    Transform* label = copy->transform().Find("label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->localPosition(), Vec3(0, 12, 0));
+    PooledObject* marker = copy->GetComponent<PooledObject>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->Pool.get(), pool);
+}
+
+TEST_F(ObjectsPoolTest, InitializeQueuesIdleCopiesOldestFirst) {
+    pool->SetInit(prefab, 3);
+    pool->Initialize();
+    EXPECT_EQ(CopiesUnderHolder(), 3);
+    EXPECT_EQ(pool->IdleCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(pool->transform().GetChild(i)->gameObject().activeSelf());
+
+    GameObject* first = &pool->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(pool->GetObject(), first);
+    EXPECT_EQ(pool->IdleCount(), 2);
+}
+
+TEST_F(ObjectsPoolTest, ReturningTwiceQueuesOnce) {
+    pool->SetInit(prefab, 0);
+    GameObject* a = pool->GetObject();
+    Transform* elsewhere = &GameObject::Create("Canvas")->transform();
+    pool->ReturnObject(a, elsewhere);
+    pool->ReturnObject(a);
+    EXPECT_EQ(a->transform().parent(), elsewhere);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(pool->IdleCount(), 1);
+
+    EXPECT_EQ(pool->GetObject(), a);  // it stays where it was returned to
+    EXPECT_EQ(a->transform().parent(), elsewhere);
+    GameObject* b = pool->GetObject();
+    EXPECT_NE(b, a);  // the second take is a new copy
+    EXPECT_EQ(b->transform().parent(), &pool->transform());
+}
+
+TEST_F(ObjectsPoolTest, ResetReturnsOnlyTheActiveCopiesUnderTheHolder) {
+    pool->SetInit(prefab, 0);
+    GameObject* a = pool->GetObject();
+    GameObject* b = pool->GetObject();
+    GameObject* c = pool->GetObject();
+    GameObject* away = pool->GetObject();
+    away->transform().SetParent(&GameObject::Create("Canvas")->transform());
+    pool->ReturnObject(c);
+    EXPECT_EQ(pool->IdleCount(), 1);
+
+    pool->Reset();
+    EXPECT_EQ(pool->IdleCount(), 3);  // a and b joined c
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(away->activeSelf());  // not under the holder any more
+}
+
+TEST_F(ObjectsPoolTest, DestroyedIdleCopiesAreSkippedAndTheInstantiatorIsUsed) {
+    int made = 0;
+    ObjectsPool::SetInstantiator([&made](const GameObject& source, Transform* parent) {
+        ++made;
+        GameObject* copy = ObjectsPool::CopyTree(source, parent);
+        copy->AddComponent<Glow>();
+        return copy;
+    });
+    pool->SetInit(prefab, 2);
+    pool->Initialize();
+    EXPECT_EQ(made, 2);
+    Destroy(&pool->transform().GetChild(0)->gameObject());
+    h.Step();
+
+    GameObject* copy = pool->GetObject();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsDestroyed());
+    EXPECT_NE(copy->GetComponent<Glow>(), nullptr);
+    EXPECT_EQ(pool->IdleCount(), 0);
+    EXPECT_EQ(made, 2);
+
+    LogCapture log;
+    ObjectsPool* empty = GameObject::Create("EmptyPool")->AddComponent<ObjectsPool>();
+    EXPECT_EQ(empty->GetObject(), nullptr);
+    EXPECT_TRUE(log.Contains("no template object"));
+}
+
+}  // namespace
+}  // namespace nl
