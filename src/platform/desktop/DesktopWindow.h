@@ -1,0 +1,50 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy. It feeds mouse,
+// touch and keys into Input, reports focus and minimising as application focus and pause, keeps
+// the device's screen size in step with the drawable size, and toggles fullscreen on F11.
+// When no window can be opened (no display) it logs why and the game runs with the null renderer.
+
+#include <string>
+
+namespace nl {
+
+class DesktopWindow {
+public:
+    struct Options {
+        int width = 540;                  ///< px
+        int height = 960;                 ///< px
+        std::string title = "Nitro Loop";
+        bool resizable = true;
+        bool fullscreen = false;
+        bool hidden = false;              ///< no window on screen (tools), still a GL context
+    };
+
+    /// Opens the window and its GL context and initialises the renderer; false (with a log
+    /// line) when there is no display or no usable OpenGL 3.3.
+    static bool Open(const Options& options);
+    static bool Open() { return Open(Options{}); }
+    /// Closes the window (renderer shut down first).
+    static void Close();
+    static bool isOpen();
+
+    /// Handles pending window events; false once the player asked to quit.
+    static bool PumpEvents();
+    /// True once the window's close button (or a quit event) was seen.
+    static bool quitRequested();
+    /// Shows the drawn frame (swap), applying the device's vertical-sync count first.
+    static void Present();
+    /// Fullscreen on/off (F11 does this).
+    static void SetFullscreen(bool on);
+    static bool fullscreen();
+    /// Drawable size in px.
+    static int width();
+    static int height();
+
+    /// Adds the engine hooks: events in the input phase, then drawing (the renderer's hook) and
+    /// presenting at the end of the render phase. Idempotent.
+    static void InstallHooks();
+    /// Sleeps so frames keep to DeviceInfo::TargetFrameRate() when vertical sync is off.
+    static void WaitForTargetFrameRate();
+};
+
+}  // namespace nl

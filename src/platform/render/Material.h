@@ -1,0 +1,55 @@
+#pragma once
+// A material: base colour, optional texture, lighting, culling and blending, plus named
+// float/colour properties ("_Color", "_cullmode", ...) that renderers may override one by one.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Color.h"
+#include "platform/render/Texture.h"
+
+namespace nl {
+
+/// Which faces are culled, the values of the "_cullmode" property.
+enum class CullMode { Off = 0, Front = 1, Back = 2 };
+/// How a surface is composited.
+enum class BlendMode { Opaque = 0, Alpha = 1, Additive = 2 };
+
+class Material {
+public:
+    Material() = default;
+    /// A lit material of one colour.
+    explicit Material(const Color& c) : color(c) {}
+
+    /// Base colour ("_Color"), multiplied with texture and vertex colours.
+    Color color = Color::White();
+    /// Texture ("_MainTex"); nullptr draws the colour alone.
+    std::shared_ptr<Texture> mainTexture;
+    /// Lit by the directional light and ambient (false: unlit colour).
+    bool lit = true;
+    /// Faces culled ("_cullmode": 0 off, 1 front, 2 back).
+    CullMode cullMode = CullMode::Back;
+    BlendMode blend = BlendMode::Opaque;
+    /// Emission added after lighting (not fogged away entirely: fog still applies).
+    Color emission = Color::Clear();
+    /// Casts shadows on the high preset.
+    bool castShadows = true;
+    std::string name;
+
+    /// Sets a float property; "_cullmode" also sets `cullMode`.
+    void SetFloat(const std::string& property, float value);
+    /// A float property (std::nullopt when unset; "_cullmode" reads `cullMode`).
+    std::optional<float> GetFloat(const std::string& property) const;
+    /// Sets a colour property; "_Color" also sets `color`, "_EmissionColor" `emission`.
+    void SetColor(const std::string& property, const Color& value);
+    /// A colour property ("_Color" reads `color`).
+    std::optional<Color> GetColor(const std::string& property) const;
+
+private:
+    std::map<std::string, float> floats_;
+    std::map<std::string, Color> colors_;
+};
+
+}  // namespace nl

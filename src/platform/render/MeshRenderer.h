@@ -1,0 +1,48 @@
+#pragma once
+// Draws a mesh with one material per sub-mesh (one here: the whole mesh) at its object's
+// transform. Per-renderer overrides change a property for this renderer only (a car body
+// colour, "_cullmode" 0 for a double-sided part) without touching the shared material.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace nl {
+
+class MeshRenderer : public Behaviour {
+public:
+    /// The geometry drawn.
+    std::shared_ptr<Mesh> mesh;
+    /// The shared material (several renderers may hold the same one).
+    std::shared_ptr<Material> material;
+    /// Casts shadows (also needs the material's `castShadows`).
+    bool castShadows = true;
+
+    /// Overrides a float property for this renderer ("_cullmode" 0 or 2, ...).
+    void SetFloatOverride(const std::string& property, float value);
+    /// Overrides a colour property for this renderer ("_Color" is the body colour).
+    void SetColorOverride(const std::string& property, const Color& value);
+    /// Drops every override (the shared material shows again).
+    void ClearOverrides();
+    bool HasOverrides() const { return !floatOverrides_.empty() || !colorOverrides_.empty(); }
+
+    /// The material with this renderer's overrides applied (what the renderer draws).
+    Material EffectiveMaterial() const;
+
+    /// Every enabled renderer on an active object, in enabling order.
+    static const std::vector<MeshRenderer*>& All();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::map<std::string, float> floatOverrides_;
+    std::map<std::string, Color> colorOverrides_;
+};
+
+}  // namespace nl

@@ -1,0 +1,93 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/QualitySettings.h"
+
+namespace nl {
+namespace {
+std::vector<ParticleSystem*>& Registry() {
+    static std::vector<ParticleSystem*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
+
+void ParticleSystem::OnEnable() {
+    Registry().push_back(this);
+    if (playOnAwake && !playedOnce_) Play();
+}
+void ParticleSystem::OnDisable() { std::erase(Registry(), this); }
+
+void ParticleSystem::Play() {
+    if (!playing_) playTime_ = 0;
+    playing_ = true;
+    playedOnce_ = true;
+}
+
+void ParticleSystem::Stop(bool clear) {
+    playing_ = false;
+    emitAccumulator_ = 0;
+    if (clear) particles_.clear();
+}
+
+int ParticleSystem::EffectiveMaxParticles() const {
+    return std::max(0, std::min(maxParticles, QualitySettings::Current().particleBudget));
+}
+
+Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
+    return simulationSpace == ParticleSimulationSpace::World ? p.position : transform().TransformPoint(p.position);
+}
+
+void ParticleSystem::Emit(int count) {
+    const int cap = EffectiveMaxParticles();
+    std::uniform_real_distribution<float> u01(0.0f, 1.0f);
+    const bool world = simulationSpace == ParticleSimulationSpace::World;
+    const Transform& t = transform();
+    for (int i = 0; i < count && int(particles_.size()) < cap; ++i) {
+        // A direction inside the cone around local forward.
+        const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.0f, 180.0f)));
+        const float cz = 1.0f - u01(rng_) * (1.0f - cosMax);
+        const float sz = std::sqrt(std::max(0.0f, 1.0f - cz * cz));
+        const float phi = u01(rng_) * 6.2831853f;
+        const Vec3 local(sz * std::cos(phi), sz * std::sin(phi), cz);
+        Particle p;
+        p.position = world ? t.position() : Vec3(0.0f);
+        p.velocity = (world ? t.TransformDirection(local) : local) * startSpeed;
+        p.lifetime = std::max(0.01f, startLifetime);
+        p.size = startSize;
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    for (auto& p : particles_) {
+        p.age += dt;
+        p.velocity.y += gravity * dt;
+        p.position += p.velocity * dt;
+        const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
+        p.color = Color(glm::mix(startColor.ToVec4(), endColor.ToVec4(), k));
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (playing_) {
+        playTime_ += dt;
+        emitAccumulator_ += emissionRate * dt;
+        const int n = int(emitAccumulator_);
+        emitAccumulator_ -= float(n);
+        Emit(n);
+        if (!looping && playTime_ >= duration) playing_ = false;
+    }
+    // A lowered budget (quality change) trims the oldest particles.
+    const int cap = EffectiveMaxParticles();
+    if (int(particles_.size()) > cap) particles_.erase(particles_.begin(), particles_.begin() + (long(particles_.size()) - cap));
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+}  // namespace nl

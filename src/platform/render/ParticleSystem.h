@@ -1,0 +1,102 @@
+#pragma once
+// A particle system: emits camera-facing quads at a rate, each living `startLifetime` seconds and
+// moving at `startSpeed` inside a cone around the object's forward axis, fading out at the end
+// of its life. Simulated in Update (scaled time) with or without a renderer; drawn after opaque
+// geometry. The live count is capped by `maxParticles` and the quality preset's particle budget.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+
+namespace nl {
+
+/// Where live particles are kept: world space (they stay behind a moving emitter) or local space
+/// (they move with it).
+enum class ParticleSimulationSpace { Local = 0, World = 1 };
+
+/// One live particle.
+struct Particle {
+    Vec3 position{0.0f};  ///< m, in the simulation space
+    Vec3 velocity{0.0f};  ///< m/s
+    float age = 0;        ///< s
+    float lifetime = 1;   ///< s
+    float size = 1;       ///< m
+    Color color;
+};
+
+class ParticleSystem : public Behaviour {
+public:
+    /// Particles emitted per second while playing.
+    float emissionRate = 10.0f;
+    /// Colour (alpha included) of a new particle.
+    Color startColor = Color::White();
+    /// Colour the particle fades to at the end of its life (alpha 0 by default).
+    Color endColor = Color(1, 1, 1, 0);
+    /// Lifetime of a particle, s.
+    float startLifetime = 1.0f;
+    /// Speed of a new particle, m/s.
+    float startSpeed = 5.0f;
+    /// Edge length of a particle, m.
+    float startSize = 0.5f;
+    /// Half angle of the emission cone around forward, degrees.
+    float coneAngle = 25.0f;
+    /// Gravity applied to particles, m/s² (down is negative).
+    float gravity = 0.0f;
+    /// Most live particles.
+    int maxParticles = 1000;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;
+    /// Additive (glow, flames) or alpha blending (smoke).
+    BlendMode blend = BlendMode::Additive;
+    /// Particle texture (nullptr: soft round dot).
+    std::shared_ptr<Texture> texture;
+    /// Starts playing when enabled.
+    bool playOnAwake = true;
+    /// Keeps emitting (false: stops after `duration` s).
+    bool looping = true;
+    float duration = 5.0f;
+
+    /// Starts (or resumes) emission.
+    void Play();
+    /// Stops emission; with `clear` also removes the live particles.
+    void Stop(bool clear = false);
+    /// Emits `count` particles at once.
+    void Emit(int count);
+    /// Removes every live particle.
+    void Clear() { particles_.clear(); }
+    /// Emitting, or particles still alive.
+    bool isPlaying() const { return playing_; }
+    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    int particleCount() const { return int(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    /// Live cap in force: min(maxParticles, preset budget).
+    int EffectiveMaxParticles() const;
+    /// World position of a particle (applies the transform in local space).
+    Vec3 WorldPosition(const Particle& p) const;
+
+    /// Advances the simulation by `dt` s (called by Update).
+    void Simulate(float dt);
+
+    /// Every enabled system.
+    static const std::vector<ParticleSystem*>& All();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool playedOnce_ = false;
+    float emitAccumulator_ = 0;
+    float playTime_ = 0;
+    std::minstd_rand rng_{12345};
+};
+
+}  // namespace nl

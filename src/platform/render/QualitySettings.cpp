@@ -1,0 +1,26 @@
+#include "platform/render/QualitySettings.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/device/DeviceInfo.h"
+
+namespace nl {
+namespace {
+const std::array<QualityPreset, 3>& Presets() {
+    static const std::array<QualityPreset, 3> presets{{
+        {"Low", false, 0, 64, false, 0.75f, 0},
+        {"Medium", false, 0, 256, true, 1.0f, 0},
+        {"High", true, 2048, 1024, true, 1.0f, 4},
+    }};
+    return presets;
+}
+}  // namespace
+
+int QualitySettings::Count() { return int(Presets().size()); }
+const QualityPreset& QualitySettings::Preset(int level) { return Presets()[size_t(std::clamp(level, 0, Count() - 1))]; }
+const QualityPreset& QualitySettings::Current() { return Preset(GetQualityLevel()); }
+int QualitySettings::GetQualityLevel() { return std::clamp(DeviceInfo::QualityLevel(), 0, Count() - 1); }
+void QualitySettings::SetQualityLevel(int level) { DeviceInfo::SetQualityLevel(std::clamp(level, 0, Count() - 1)); }
+
+}  // namespace nl

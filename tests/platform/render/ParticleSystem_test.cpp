@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/headless/Harness.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/UiDrawList.h"
+
+namespace nl {
+namespace {
+
+TEST(ParticleSystemTest, EmitsAtRateAgesOutAndRespectsTheBudget) {
+    Harness h;
+    DeviceInfo::SetQualityLevel(2);
+    auto* go = GameObject::Create("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->emissionRate = 60;
+    ps->startLifetime = 0.5f;
+    h.RunFor(1.0f);
+    // Half a second of particles at 60/s are alive at any moment.
+    EXPECT_NEAR(ps->particleCount(), 30, 2);
+    ps->Stop();
+    h.RunFor(0.6f);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+
+    ps->maxParticles = 5000;
+    ps->Play();
+    ps->Emit(5000);
+    EXPECT_EQ(ps->particleCount(), QualitySettings::Preset(2).particleBudget);
+    DeviceInfo::SetQualityLevel(0);  // a lower preset trims the live particles at once
+    h.Step(1);
+    EXPECT_LE(ps->particleCount(), QualitySettings::Preset(0).particleBudget);
+    DeviceInfo::ResetOverrides();
+}
+
+TEST(ParticleSystemTest, WorldSpaceParticlesStayBehindLocalOnesFollow) {
+    Harness h;
+    auto* go = GameObject::Create("fx");
+    auto* world = go->AddComponent<ParticleSystem>();
+    auto* local = go->AddComponent<ParticleSystem>();
+    local->simulationSpace = ParticleSimulationSpace::Local;
+    for (auto* ps : {world, local}) {
+        ps->emissionRate = 0;
+        ps->startSpeed = 0;
+        ps->Emit(1);
+    }
+    go->transform().SetPosition(Vec3(100, 0, 0));
+    h.Step(1);
+    EXPECT_NEAR(world->WorldPosition(world->particles()[0]).x, 0, 1e-4);
+    EXPECT_NEAR(local->WorldPosition(local->particles()[0]).x, 100, 1e-4);
+}
+
+TEST(TrailRendererTest, KeepsPointsForItsTimeAndStopsWhenNotEmitting) {
+    Harness h;
+    auto* go = GameObject::Create("car");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    for (int i = 0; i < 60; ++i) {
+        go->transform().SetPosition(Vec3(0, 0, float(i)));
+        h.Step(1);
+    }
+    // 0.5 s at 60 frames per second, one point per metre moved.
+    EXPECT_NEAR(trail->positionCount(), 31, 2);
+    trail->emitting = false;
+    h.RunFor(0.6f);
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST(NullRendererTest, FramesWithoutContextOnlyEmptyTheUiList) {
+    Harness h;
+    ASSERT_TRUE(Renderer::isNull());
+    UiDrawList::DrawRect(Rect{0, 0, 5, 5}, Color::Red());
+    Renderer::RenderFrame(540, 960);
+    EXPECT_TRUE(UiDrawList::vertices().empty());
+    EXPECT_FALSE(Renderer::Screenshot("/tmp/never.png", 540, 960));
+}
+
+}  // namespace
+}  // namespace nl

@@ -1,0 +1,233 @@
+// Draws a small race scene under a real OpenGL context (Xvfb + Mesa's software GL in CI) and
+// checks the picture: fog fills the far background, the car-sized box is lit by the sun, the
+// particles and the UI text leave pixels where they should.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/headless/Harness.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ChromaticAberration.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
+
+namespace nl {
+namespace {
+
+constexpr int kW = 540, kH = 960;
+const Color kFog(0.85f, 0.55f, 0.35f);   // warm dusk fog, far from the sky and road colours
+const Color kSky(0.20f, 0.35f, 0.80f);
+const Color kBody(0.9f, 0.1f, 0.1f);
+
+struct Picture {
+    std::vector<uint8_t> rgba;  // top row first
+    Color At(int x, int y) const {  // y up from the bottom, like the screen coordinates
+        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
+        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+};
+
+bool Near(const Color& a, const Color& b, float tol) {
+    return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
+}
+
+std::string OutDir() {
+    if (const char* d = std::getenv("NL_SCREENSHOT_DIR")) return d;
+    return std::filesystem::temp_directory_path().string();
+}
+
+class RenderSceneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (the test script runs this under xvfb-run)";
+        DesktopWindow::Options o;
+        o.width = kW;
+        o.height = kH;
+        o.resizable = false;
+        ASSERT_TRUE(DesktopWindow::Open(o)) << "a DISPLAY is set but no GL 3.3 window could be opened";
+    }
+    static void TearDownTestSuite() { DesktopWindow::Close(); }
+
+    void SetUp() override {
+        if (!DesktopWindow::isOpen()) GTEST_SKIP();
+        DeviceInfo::SetQualityLevel(2);
+        RenderSettings::Reset();
+        RenderSettings::SetFog(true);
+        RenderSettings::SetFogColor(kFog);
+        RenderSettings::SetFogDensity(0.012f);
+
+        auto* camGo = GameObject::Create("Main Camera");
+        camGo->SetTag("MainCamera");
+        camGo->transform().SetPosition(Vec3(0, 3.5f, -9));
+        camGo->transform().SetEulerAngles(Vec3(12, 0, 0));
+        cam = camGo->AddComponent<Camera>();
+        cam->backgroundColor = kSky;
+        cam->farClipPlane = 2500;
+
+        auto* sun = GameObject::Create("Sun");
+        sun->transform().SetEulerAngles(Vec3(50, -30, 0));
+        light = sun->AddComponent<Light>();
+
+        auto* ground = GameObject::Create("Ground");
+        auto* gr = ground->AddComponent<MeshRenderer>();
+        gr->mesh = Mesh::Plane(4000, 4000, 40);
+        gr->material = std::make_shared<Material>(Color(0.25f, 0.45f, 0.2f));
+        ground->transform().SetPosition(Vec3(0, -0.02f, 1900));
+
+        // A road strip built at run time along a gentle S-curve.
+        std::vector<Vec3> line;
+        for (int i = 0; i <= 200; ++i) line.emplace_back(std::sin(float(i) * 0.02f) * 12.0f, 0, float(i) * 10.0f - 20.0f);
+        auto* road = GameObject::Create("Road");
+        auto* rr = road->AddComponent<MeshRenderer>();
+        rr->mesh = Mesh::Ribbon(line, 12.0f);
+        rr->material = std::make_shared<Material>(Color(0.3f, 0.3f, 0.32f));
+
+        auto* car = GameObject::Create("Car");
+        car->transform().SetPosition(Vec3(0, 0.7f, 6));
+        car->transform().SetEulerAngles(Vec3(0, 20, 0));
+        box = car->AddComponent<MeshRenderer>();
+        box->mesh = Mesh::Box(Vec3(2.0f, 1.4f, 4.2f));
+        box->material = std::make_shared<Material>(Color::White());
+        box->SetColorOverride("_Color", kBody);  // the body colour of this car only
+
+        auto* fx = GameObject::Create("Exhaust", &car->transform());
+        fx->transform().SetLocalPosition(Vec3(0, 0.8f, 0));
+        fx->transform().SetLocalEulerAngles(Vec3(-90, 0, 0));
+        particles = fx->AddComponent<ParticleSystem>();
+        particles->startColor = Color(1.0f, 0.9f, 0.2f, 1.0f);
+        particles->endColor = Color(1.0f, 0.9f, 0.2f, 0.6f);
+        particles->startSpeed = 2.0f;
+        particles->startSize = 0.6f;
+        particles->emissionRate = 120;
+        particles->startLifetime = 1.0f;
+        particles->coneAngle = 10;
+        h.Step(30);  // let the particles stream up
+    }
+
+    void TearDown() override { RenderSettings::Reset(); DeviceInfo::ResetOverrides(); }
+
+    Picture Draw(const std::string& uiText = "") {
+        if (!uiText.empty()) {
+            TextStyle st;
+            st.fontSize = 56;
+            st.color = Color::White();
+            UiDrawList::DrawText(uiText, Rect{30, kH - 130, 480, 100}, st);
+        }
+        Renderer::RenderFrame(kW, kH);
+        Picture p;
+        EXPECT_TRUE(Renderer::ReadPixels(kW, kH, p.rgba));
+        return p;
+    }
+
+    Vec2 Screen(const Vec3& world) const {
+        const Vec3 s = cam->WorldToScreenPoint(world, kW, kH);
+        return Vec2(s.x, s.y);
+    }
+
+    Harness h;
+    Camera* cam = nullptr;
+    Light* light = nullptr;
+    MeshRenderer* box = nullptr;
+    ParticleSystem* particles = nullptr;
+};
+
+TEST_F(RenderSceneTest, FogLitBoxParticlesAndText) {
+    const Picture pic = Draw("NITRO <color=#FFFF00>1</color>");
+    const std::string path = OutDir() + "/nl_render_scene.png";
+    ASSERT_TRUE(Renderer::Screenshot(path, kW, kH));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+
+    // Far background: just below the horizon the ground is 1 km away and all fog.
+    const int horizon = int(Screen(Vec3(0, 0, 1500)).y);
+    ASSERT_GT(horizon, 500);
+    ASSERT_LT(horizon, kH - 150);
+    int fogged = 0, total = 0;
+    for (int y = horizon - 12; y < horizon - 2; ++y) {
+        for (int x = 0; x < kW; x += 3, ++total) fogged += Near(pic.At(x, y), kFog, 0.06f) ? 1 : 0;
+    }
+    EXPECT_GT(fogged, total * 9 / 10) << "fog pixels " << fogged << " of " << total;
+    // Above the horizon the clear colour stays.
+    EXPECT_TRUE(Near(pic.At(kW / 2, horizon + 60), kSky, 0.05f));
+
+    // The lit box: its top and side are bright red, far above what ambient light alone gives.
+    const Vec2 top = Screen(Vec3(0.3f, 1.4f, 5.0f));
+    const Color lit = pic.At(int(top.x), int(top.y));
+    EXPECT_GT(lit.r, 0.6f);
+    EXPECT_LT(lit.g, 0.25f);
+    light->SetEnabled(false);
+    const Picture dark = Draw();
+    light->SetEnabled(true);
+    const Color unlit = dark.At(int(top.x), int(top.y));
+    EXPECT_GT(lit.r - unlit.r, 0.25f) << "lit " << lit.r << " unlit " << unlit.r;
+
+    // The text: white glyph pixels inside its box, none in the sky beside it.
+    int textPixels = 0, besidePixels = 0;
+    for (int y = kH - 130; y < kH - 30; ++y) {
+        for (int x = 30; x < 250; ++x) textPixels += Near(pic.At(x, y), Color::White(), 0.1f) ? 1 : 0;
+        for (int x = 300; x < 520; ++x) besidePixels += Near(pic.At(x, y), Color::White(), 0.1f) ? 1 : 0;
+    }
+    EXPECT_GT(textPixels, 800);
+    EXPECT_EQ(besidePixels, 0);
+    int yellow = 0;  // the rich-text "1" in yellow
+    for (int y = kH - 130; y < kH - 30; ++y)
+        for (int x = 200; x < 330; ++x) yellow += Near(pic.At(x, y), Color(1, 1, 0), 0.12f) ? 1 : 0;
+    EXPECT_GT(yellow, 60);
+
+    // Particles: the yellow plume above the car disappears once cleared.
+    const Vec2 plume = Screen(Vec3(0, 2.6f, 6.0f));
+    auto plumeYellow = [&](const Picture& p) {
+        int n = 0;
+        for (int y = int(plume.y) - 15; y < int(plume.y) + 15; ++y)
+            for (int x = int(plume.x) - 15; x < int(plume.x) + 15; ++x) {
+                const Color c = p.At(x, y);
+                n += (c.r > 0.8f && c.g > 0.7f && c.b < 0.6f) ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_GT(plumeYellow(pic), 50);
+    EXPECT_GT(Renderer::stats().particles + particles->particleCount(), 0);
+    particles->Stop(true);
+    EXPECT_EQ(plumeYellow(Draw()), 0);
+}
+
+TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
+    // The box moves to layer 8, which the main camera no longer draws; an overlay camera does.
+    box->gameObject().SetLayer(8);
+    cam->cullingMask = ~(1u << 8);
+    const Vec2 c = Screen(Vec3(0.3f, 1.4f, 5.0f));
+    EXPECT_LT(Draw().At(int(c.x), int(c.y)).r, 0.6f);
+
+    auto* overGo = GameObject::Create("Overlay Camera", &cam->transform());
+    auto* overlay = overGo->AddComponent<Camera>();
+    overlay->renderType = CameraRenderType::Overlay;
+    overlay->cullingMask = 1u << 8;
+    cam->cameraStack.push_back(ObjRef<Camera>(overlay));
+    EXPECT_GT(Draw().At(int(c.x), int(c.y)).r, 0.6f);
+    EXPECT_EQ(Renderer::stats().cameras, 2);
+
+    // Chromatic aberration splits the channels at the box edges; only presets with post-processing.
+    auto* volume = GameObject::Create("Volume")->AddComponent<ChromaticAberration>();
+    volume->intensity = 1.0f;
+    Draw();
+    EXPECT_TRUE(Renderer::stats().postPass);
+    DeviceInfo::SetQualityLevel(0);
+    Draw();
+    EXPECT_FALSE(Renderer::stats().postPass);
+    EXPECT_FALSE(Renderer::stats().shadowPass);
+}
+
+}  // namespace
+}  // namespace nl
