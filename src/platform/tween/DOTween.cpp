@@ -1,0 +1,142 @@
+#include "platform/tween/DOTween.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+
+namespace nl {
+
+namespace {
+
+struct Registry {
+    std::vector<TweenPtr> tweens;
+    int hook = -1;
+    int lastFrame = 0;
+    std::mt19937 random{20240611u};
+};
+
+Registry& R() {
+    static Registry r;
+    return r;
+}
+
+// Engine::Reset sets the frame count back to 0: tweens from before belong to a finished run.
+void DropStaleRun() {
+    auto& r = R();
+    if (Time::frameCount() < r.lastFrame) r.tweens.clear();
+    r.lastFrame = Time::frameCount();
+}
+
+// A tween without a value: its callbacks are the point.
+class EmptyTween : public Tween {
+public:
+    explicit EmptyTween(float duration) : Tween(duration) {}
+
+protected:
+    void Apply(float, int) override {}
+};
+
+}  // namespace
+
+void DOTween::Register(const TweenPtr& tween) {
+    auto& r = R();
+    DropStaleRun();
+    if (r.hook < 0) r.hook = Engine::AddHook(EnginePhase::Tweens, [] { DOTween::Update(); });
+    r.tweens.push_back(tween);
+}
+
+void DOTween::Update() {
+    auto& r = R();
+    DropStaleRun();
+    // Snapshot: tweens made by callbacks start next frame.
+    std::vector<TweenPtr> now = r.tweens;
+    float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
+    for (auto& t : now) {
+        if (!t->IsActive() || t->IsNested()) continue;
+        t->Advance(t->isUnscaled() ? unscaled : scaled);
+    }
+    std::erase_if(r.tweens, [](const TweenPtr& t) { return !t->IsActive() || t->IsNested(); });
+}
+
+SequencePtr DOTween::Sequence() { return Add(std::make_shared<nl::Sequence>()); }
+
+TweenPtr DOTween::Float(float from, float to, float duration, std::function<void(float)> onUpdate) {
+    auto value = std::make_shared<float>(from);
+    return To<float>([value] { return *value; },
+                     [value, fn = std::move(onUpdate)](const float& v) {
+                         *value = v;
+                         if (fn) fn(v);
+                     },
+                     to, duration);
+}
+
+TweenPtr DOTween::DelayedCall(float delay, std::function<void()> fn) {
+    auto t = Add(std::make_shared<EmptyTween>(delay));
+    t->SetEase(Ease::Linear);
+    t->OnComplete(std::move(fn));
+    return t;
+}
+
+template <class Pred>
+int DOTween::ForEach(Pred pred, const std::function<void(Tween&)>& fn) {
+    std::vector<TweenPtr> now = R().tweens;
+    int n = 0;
+    for (auto& t : now) {
+        if (!t->IsActive() || t->IsNested() || !pred(*t)) continue;
+        fn(*t);
+        ++n;
+    }
+    return n;
+}
+
+int DOTween::Kill(std::string_view id, bool complete) {
+    if (id.empty()) return 0;
+    return ForEach([&](Tween& t) { return t.id() == id; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+int DOTween::Kill(const void* target, bool complete) {
+    if (!target) return 0;
+    return ForEach([&](Tween& t) { return t.target() == target; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+int DOTween::KillAll(bool complete) {
+    return ForEach([](Tween&) { return true; }, [&](Tween& t) { t.Kill(complete); });
+}
+
+int DOTween::Complete(std::string_view id) {
+    return ForEach([&](Tween& t) { return t.id() == id; }, [](Tween& t) { t.Complete(); });
+}
+
+int DOTween::Complete(const void* target) {
+    if (!target) return 0;
+    return ForEach([&](Tween& t) { return t.target() == target; }, [](Tween& t) { t.Complete(); });
+}
+
+int DOTween::Pause(std::string_view id) {
+    return ForEach([&](Tween& t) { return t.id() == id; }, [](Tween& t) { t.Pause(); });
+}
+
+int DOTween::Play(std::string_view id) {
+    return ForEach([&](Tween& t) { return t.id() == id; }, [](Tween& t) { t.Play(); });
+}
+
+bool DOTween::IsTweening(std::string_view id) {
+    return ForEach([&](Tween& t) { return t.id() == id; }, [](Tween&) {}) > 0;
+}
+
+bool DOTween::IsTweening(const void* target) {
+    return target && ForEach([&](Tween& t) { return t.target() == target; }, [](Tween&) {}) > 0;
+}
+
+int DOTween::TotalActiveTweens() {
+    DropStaleRun();
+    return ForEach([](Tween&) { return true; }, [](Tween&) {});
+}
+
+std::mt19937& DOTween::Random() { return R().random; }
+
+void DOTween::SetSeed(uint32_t seed) { R().random.seed(seed); }
+
+}  // namespace nl
