@@ -183,17 +183,23 @@ TEST_F(VexaWebRequestManagerTest, DownloadFileAgainRetriesOneSecondApartThenGive
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, nullptr);
 
-    std::vector<float> attempts, retries;
+    std::vector<float> attempts, failures, retries;
     std::vector<std::string> retryTexts;
     for (auto& [text, at] : lines) {
         if (text == url + "==" + dir.File("f")) attempts.push_back(at);
+        if (text.starts_with(VexaWebRequestManager::kFailureLog)) failures.push_back(at);
         if (text.starts_with("尝试重新下==")) retries.push_back(at), retryTexts.push_back(text);
     }
     ASSERT_EQ(attempts.size(), 3u);
+    ASSERT_EQ(failures.size(), 3u);
     EXPECT_EQ(retryTexts, (std::vector<std::string>{"尝试重新下==2", "尝试重新下==1", "尝试重新下==0"}));
-    for (size_t i = 1; i < attempts.size(); ++i) {
-        EXPECT_GE(attempts[i] - attempts[i - 1], 1.0f);
-        EXPECT_LT(attempts[i] - attempts[i - 1], 1.3f);
+    for (size_t i = 0; i < 3; ++i) {
+        // One second after each failure (to the frame), whatever the network took.
+        EXPECT_GE(retries[i] - failures[i], 0.99f);
+        EXPECT_LE(retries[i] - failures[i], 1.05f);
+        if (i > 0) {
+            EXPECT_GE(attempts[i] - attempts[i - 1], 1.0f);
+        }
     }
     EXPECT_EQ(lines.back().first, "达到最大重试次数，下载失败。");
     EXPECT_TRUE(dir.List().empty());
