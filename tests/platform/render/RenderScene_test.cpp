@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/input/Input.h"
 #include "platform/headless/Harness.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChromaticAberration.h"
@@ -227,6 +229,54 @@ TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
     Draw();
     EXPECT_FALSE(Renderer::stats().postPass);
     EXPECT_FALSE(Renderer::stats().shadowPass);
+}
+
+struct FocusProbe : Behaviour {
+    std::vector<std::string> seen;
+    void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+};
+
+// Window events as SDL delivers them: focus and minimising reach the components, a click reaches
+// the pointer listeners in pixels from the bottom-left.
+TEST_F(RenderSceneTest, WindowEventsBecomeFocusPauseAndPointerEvents) {
+    auto* probe = GameObject::Create("probe")->AddComponent<FocusProbe>();
+    Input::Reset();
+    std::vector<PointerEvent> events;
+    Input::AddPointerListener([&](const PointerEvent& e) { events.push_back(e); });
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    push(SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_WINDOWEVENT_MINIMIZED);
+    push(SDL_WINDOWEVENT_RESTORED);
+    push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 100;
+    click.button.y = 10;  // near the top of the window
+    SDL_PushEvent(&click);
+    click.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&click);
+    EXPECT_TRUE(DesktopWindow::PumpEvents());
+    Input::ProcessFrame();
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, PointerEventType::Down);
+    EXPECT_NEAR(events[0].position.x, 100, 1);
+    EXPECT_NEAR(events[0].position.y, kH - 11, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(DesktopWindow::PumpEvents());
+    Input::Reset();
 }
 
 }  // namespace
