@@ -87,6 +87,31 @@ void Decode(const json& j, Color& v, const std::string& p) {
     v = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
+// Every reader, declared up front so the templates below see them all.
+void Decode(const json& j, AudioDataConfig& v, const std::string& p);
+void Decode(const json& j, CarsExcelItem& v, const std::string& p);
+void Decode(const json& j, LevelExcelItem& v, const std::string& p);
+void Decode(const json& j, PropExcelItem& v, const std::string& p);
+void Decode(const json& j, MultilingualExcelItem& v, const std::string& p);
+void Decode(const json& j, TemplateSettings& v, const std::string& p);
+void Decode(const json& j, ComConstant& v, const std::string& p);
+void Decode(const json& j, RaceConfig& v, const std::string& p);
+void Decode(const json& j, CameraConfig& v, const std::string& p);
+void Decode(const json& j, RaceUpGrade& v, const std::string& p);
+void Decode(const json& j, GameTotal_SO& v, const std::string& p);
+void Decode(const json& j, Loop_Aphla_Configure& v, const std::string& p);
+void Decode(const json& j, Loop_Scale_Configure& v, const std::string& p);
+void Decode(const json& j, Loop_Swing_Configure& v, const std::string& p);
+void Decode(const json& j, Loop_Roate360_Configure& v, const std::string& p);
+void Decode(const json& j, Loop_RotateHourglass_Configure& v, const std::string& p);
+void Decode(const json& j, Loop_MoveXInterval_Configure& v, const std::string& p);
+void Decode(const json& j, TweenEffects_SO& v, const std::string& p);
+void Decode(const json& j, AudioConfig& v, const std::string& p);
+void Decode(const json& j, MultilingualExcelData& v, const std::string& p);
+void Decode(const json& j, PropExcelData& v, const std::string& p);
+void Decode(const json& j, CarsExcelData& v, const std::string& p);
+void Decode(const json& j, LevelExcelData& v, const std::string& p);
+
 template <class T>
 void Decode(const json& j, std::vector<T>& v, const std::string& p);
 
