@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/PrefabAsset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "services/PooledObject.h"
@@ -34,6 +35,13 @@ GameObject* ObjectsPool::CopyTree(const GameObject& prefab, Transform* parent) {
 
 void ObjectsPool::SetInit(GameObject* prefab_, int initSize_) {
     prefab = prefab_;
+    prefabAsset.reset();
+    initSize = initSize_;
+}
+
+void ObjectsPool::SetInit(std::shared_ptr<const PrefabAsset> prefab_, int initSize_) {
+    prefabAsset = std::move(prefab_);
+    prefab = nullptr;
     initSize = initSize_;
 }
 
@@ -47,15 +55,24 @@ void ObjectsPool::Initialize() {
 }
 
 GameObject* ObjectsPool::CreateInstance() {
+    GameObject* copy = nullptr;
+    if (prefabAsset) {
+        copy = prefabAsset->Instantiate(&transform());
+        return Mark(copy);
+    }
     GameObject* source = prefab.get();
     if (!source) {
         Log::Error("ObjectsPool on \"" + name() + "\": no template object to copy");
         return nullptr;
     }
     const Instantiator& instantiate = CurrentInstantiator();
-    GameObject* copy = instantiate ? instantiate(*source, &transform()) : CopyTree(*source, &transform());
+    copy = instantiate ? instantiate(*source, &transform()) : CopyTree(*source, &transform());
+    return Mark(copy);
+}
+
+GameObject* ObjectsPool::Mark(GameObject* copy) {
     if (!copy) {
-        Log::Error("ObjectsPool on \"" + name() + "\": copying \"" + source->name() + "\" failed");
+        Log::Error("ObjectsPool on \"" + name() + "\": copying the template failed");
         return nullptr;
     }
     if (copy->transform().parent() != &transform()) copy->transform().SetParent(&transform(), false);

@@ -4,12 +4,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ObjRef.h"
 
 namespace nl {
+
+class PrefabAsset;
 
 /// A component on a holder object; idle copies hang under the holder, deactivated, in a
 /// first-in-first-out queue. The pool never destroys a copy: it grows to the largest number of
@@ -19,8 +22,11 @@ public:
     /// Makes a copy of `prefab` under `parent`.
     using Instantiator = std::function<GameObject*(const GameObject& prefab, Transform* parent)>;
 
-    /// Sets the template and how many copies Initialize makes.
+    /// Sets the template (an object in a scene) and how many copies Initialize makes.
     void SetInit(GameObject* prefab, int initSize);
+    /// Sets a template loaded by address (a .prefab) and how many copies Initialize makes; copies
+    /// are full instances of it, components included.
+    void SetInit(std::shared_ptr<const PrefabAsset> prefab, int initSize);
     /// Makes `initSize` copies, deactivates them and queues them.
     void Initialize();
     /// Copies the template under the holder and marks the copy with a PooledObject of this pool.
@@ -39,21 +45,25 @@ public:
     /// Number of idle copies queued.
     int IdleCount() const { return static_cast<int>(instances.size()); }
 
-    /// How every pool copies its template. The default copies the object tree (names, tags,
+    /// How every pool copies a template object of a scene. The default copies the object tree (names, tags,
     /// layers, activation, local placement) but no components other than transforms; the content
     /// store installs its own copy, which brings the serialised components along.
     static void SetInstantiator(Instantiator instantiator);
     /// The structural copy used by default.
     static GameObject* CopyTree(const GameObject& prefab, Transform* parent);
 
-    /// The template object copied for new instances.
+    /// The template object copied for new instances (when no prefabAsset is set).
     ObjRef<GameObject> prefab;
+    /// The loaded template instantiated for new instances (takes precedence over `prefab`).
+    std::shared_ptr<const PrefabAsset> prefabAsset;
     /// How many copies Initialize creates up front.
     int initSize = 0;
     /// Idle copies, oldest first.
     std::deque<ObjRef<GameObject>> instances;
 
 private:
+    /// Puts a new copy under the holder and marks it with this pool.
+    GameObject* Mark(GameObject* copy);
     bool IsQueued(const GameObject* obj) const;
 };
 

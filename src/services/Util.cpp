@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -504,6 +505,35 @@ Transform* Util::GetTransform(Transform& root, std::string_view name, bool _incl
 
 bool Util::CheckIsInFront(const Transform& trA, const Transform& trB) {
     return glm::dot(trB.forward(), trA.position() - trB.position()) > 0;
+}
+
+namespace {
+
+const ComponentRegistry::Entry* ComponentType(const std::string& name) {
+    const ComponentRegistry::Entry* entry = ComponentRegistry::Find(name);
+    return entry && !entry->isTransform && entry->create ? entry : nullptr;
+}
+
+}  // namespace
+
+Component* Util::AddComponent(GameObject& go, const std::string& classname) {
+    const ComponentRegistry::Entry* entry = ComponentType(classname);
+    if (!entry) {
+        Log::Warning("Util.AddComponent: no component type \"" + classname + "\"");
+        return nullptr;
+    }
+    return go.AddComponentShared(entry->create());
+}
+
+std::shared_ptr<Component> Util::CreateInstance(const std::string& assemblyName, const std::string& nameSpace,
+                                                const std::string& className) {
+    const ComponentRegistry::Entry* entry = nameSpace.empty() ? nullptr : ComponentType(nameSpace + "." + className);
+    if (!entry) entry = ComponentType(className);
+    if (!entry) {
+        Log::Warning("Util.CreateInstance: no type \"" + className + "\" in " + assemblyName);
+        return nullptr;
+    }
+    return entry->create();
 }
 
 // ---- angles and points --------------------------------------------------------------------

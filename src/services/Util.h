@@ -164,6 +164,14 @@ public:
     static Transform* GetTransform(Transform& root, std::string_view name, bool _includeInactive);
     /// True when trA lies in front of trB (along trB's forward direction).
     static bool CheckIsInFront(const Transform& trA, const Transform& trB);
+    /// Adds the component type registered as `classname` to `go`; null (and nothing added) when
+    /// no such component type is registered.
+    static Component* AddComponent(GameObject& go, const std::string& classname);
+    /// A new, unattached component of the type registered as `className` (or
+    /// `nameSpace` + "." + `className`); null when unknown. All game types live in one program,
+    /// so `assemblyName` only appears in the log line of a miss.
+    static std::shared_ptr<Component> CreateInstance(const std::string& assemblyName, const std::string& nameSpace,
+                                                     const std::string& className);
 
     // ---- angles and points ------------------------------------------------------------------
 

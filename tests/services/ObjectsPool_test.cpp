@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/PrefabAsset.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
 #include "services/PooledObject.h"
@@ -10,6 +12,12 @@ namespace nl {
 namespace {
 
 struct Glow : Component {};
+
+// A serialised component, as a prefab file would carry it.
+struct TyreMark : Component {
+    float width = 0;  // m
+};
+NL_REGISTER_COMPONENT(TyreMark, "PoolTest.TyreMark", .Field("width", &TyreMark::width));
 
 class ObjectsPoolTest : public ::testing::Test {
 protected:
@@ -124,6 +132,26 @@ TEST_F(ObjectsPoolTest, DestroyedIdleCopiesAreSkippedAndTheInstantiatorIsUsed) {
     ObjectsPool* empty = GameObject::Create("EmptyPool")->AddComponent<ObjectsPool>();
     EXPECT_EQ(empty->GetObject(), nullptr);
     EXPECT_TRUE(log.Contains("no template object"));
+}
+
+TEST_F(ObjectsPoolTest, APrefabLoadedByAddressGivesFullCopies) {
+    std::string error;
+    auto asset = PrefabAsset::Parse(R"({"name": "TyreMark", "active": false,
+        "components": [{"type": "PoolTest.TyreMark", "fields": {"width": 0.3}}],
+        "children": [{"name": "trail"}]})", "TyreMark.prefab", error);
+    ASSERT_TRUE(asset) << error;
+    pool->SetInit(asset, 2);
+    pool->Initialize();
+    EXPECT_EQ(pool->IdleCount(), 2);
+
+    GameObject* mark = pool->GetObject();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->activeSelf());
+    EXPECT_EQ(mark->transform().parent(), &pool->transform());
+    ASSERT_NE(mark->GetComponent<TyreMark>(), nullptr);
+    EXPECT_FLOAT_EQ(mark->GetComponent<TyreMark>()->width, 0.3f);
+    EXPECT_NE(mark->transform().Find("trail"), nullptr);
+    EXPECT_EQ(mark->GetComponent<PooledObject>()->Pool.get(), pool);
 }
 
 }  // namespace

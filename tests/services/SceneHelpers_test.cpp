@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
 #include "services/ComponentExtend.h"
 #include "services/TransformExtend.h"
@@ -10,6 +12,11 @@ namespace nl {
 namespace {
 
 struct Marker : Component {};
+
+struct Blink : Component {
+    int times = 3;
+};
+NL_REGISTER_COMPONENT(Blink, "SceneHelpersTest.Blink", .Field("times", &Blink::times));
 
 void ExpectVec(const Vec3& actual, const Vec3& expected) {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);
@@ -114,6 +121,27 @@ TEST(SceneHelpersTest, CheckIsInFront) {
     EXPECT_TRUE(Util::CheckIsInFront(other, car));
     other.SetPosition(Vec3(5, 0, 0));  // level with it
     EXPECT_FALSE(Util::CheckIsInFront(other, car));
+}
+
+TEST(SceneHelpersTest, ComponentsByTypeName) {
+    Harness h;
+    Log::SetEcho(false);
+    GameObject* go = GameObject::Create("lamp");
+    Component* added = Util::AddComponent(*go, "SceneHelpersTest.Blink");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(go->GetComponent<Blink>(), added);
+
+    LogCapture log;
+    EXPECT_EQ(Util::AddComponent(*go, "NoSuchType"), nullptr);
+    EXPECT_TRUE(log.Contains("no component type \"NoSuchType\""));
+    EXPECT_EQ(go->components().size(), 2u);  // transform and Blink only
+
+    auto made = Util::CreateInstance("Assembly-CSharp", "SceneHelpersTest", "Blink");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(dynamic_cast<Blink*>(made.get())->times, 3);
+    EXPECT_NE(Util::CreateInstance("Assembly-CSharp", "", "SceneHelpersTest.Blink"), nullptr);
+    EXPECT_EQ(Util::CreateInstance("Assembly-CSharp", "Game", "Missing"), nullptr);
+    Log::SetEcho(true);
 }
 
 }  // namespace
