@@ -1,0 +1,616 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace nl {
+
+namespace {
+
+constexpr int kDynamicGroup = 1;
+constexpr int kStaticGroup = 2;
+constexpr float kTouchDistance = 0.01f;  // manifold points closer than this count as touching, m
+
+btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Bullet's pair test with our layer matrix and ignored pairs on top.
+class FilteringDispatcher : public btCollisionDispatcher {
+public:
+    FilteringDispatcher(btCollisionConfiguration* config, const PhysicsWorld* world)
+        : btCollisionDispatcher(config), world_(world) {}
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        auto* pa = PhysicsObject::Of(a);
+        auto* pb = PhysicsObject::Of(b);
+        return pa && pb && world_->ObjectsCollide(*pa, *pb);
+    }
+
+private:
+    const PhysicsWorld* world_;
+};
+
+// Where a collider's shape sits in the world: the object's pose, offset by the scaled centre.
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = c.transform();
+    Quat r = t.rotation();
+    Vec3 p = t.position() + r * (c.center * t.lossyScale());
+    return btTransform(ToBt(r), ToBt(p));
+}
+
+btTransform BodyPose(const Rigidbody& rb) {
+    const Transform& t = rb.transform();
+    Quat r = t.rotation();
+    return btTransform(ToBt(r), ToBt(t.position() + r * rb.centerOfMass()));
+}
+
+bool InMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+
+// Closest hit among the colliders that pass the mask (Bullet reports every candidate here).
+struct ClosestRay : btCollisionWorld::RayResultCallback {
+    uint32_t mask;
+    bool triggers;
+    const Rigidbody* ignore = nullptr;
+    Collider* collider = nullptr;
+    btVector3 normal;
+    ClosestRay(uint32_t m, bool t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* po = PhysicsObject::Of(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return po && !po->parts.empty() && (triggers || !po->trigger) && (!ignore || po->rigidbody != ignore);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        auto* po = PhysicsObject::Of(r.m_collisionObject);
+        int index = po->compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = po->PartAt(index);
+        if (!c || !InMask(c->gameObject().layer(), mask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+// Continuous collision: a sphere inside each fast body is swept along its motion of the step; the
+// body stops where the sphere first meets something it collides with. Unlike Bullet's own sweep,
+// a triangle counts from either side, so a road mesh holds whatever its winding.
+struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* me;
+    const PhysicsWorld* world;
+    btVector3 motion;
+    CcdSweep(const btCollisionObject* m, const PhysicsWorld* w, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), me(m), world(w), motion(to - from) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == me || !other->hasContactResponse()) return false;
+        auto* a = PhysicsObject::Of(me);
+        auto* b = PhysicsObject::Of(other);
+        return a && b && world->ObjectsCollide(*a, *b);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        btVector3 n = normalInWorld ? r.m_hitNormalLocal
+                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        bool concave = r.m_hitCollisionObject->getCollisionShape()->isConcave();
+        float along = float(n.dot(motion));
+        if (!concave && along >= 0) return 1;  // moving away from a solid's surface
+        if (concave && std::abs(along) < 1e-6f) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+};
+
+class NlDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    NlDynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                    const PhysicsWorld* owner)
+        : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            body->setHitFraction(1);
+            if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+            btTransform predicted;
+            body->predictIntegratedTransform(timeStep, predicted);
+            btScalar motion2 = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+            if (body->getCcdSquareMotionThreshold() > 0 && body->getCcdSquareMotionThreshold() < motion2) {
+                btSphereShape sphere(body->getCcdSweptSphereRadius());
+                CcdSweep sweep(body, owner_, body->getWorldTransform().getOrigin(), predicted.getOrigin());
+                btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
+                convexSweepTest(&sphere, body->getWorldTransform(), to, sweep);
+                if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
+                    body->setHitFraction(sweep.m_closestHitFraction);
+                    body->predictIntegratedTransform(timeStep * body->getHitFraction(), predicted);
+                    body->setHitFraction(0);
+                    // Keep only the velocity along the surface, so the next step starts in contact.
+                    btVector3 n = sweep.m_hitNormalWorld.normalized();
+                    btVector3 v = body->getLinearVelocity();
+                    if (n.dot(v) > 0) n = -n;
+                    body->setLinearVelocity(v - n * n.dot(v));
+                }
+            }
+            body->proceedToTransform(predicted);
+        }
+    }
+
+private:
+    const PhysicsWorld* owner_;
+};
+
+}  // namespace
+
+int PhysicsObject::Layer() const {
+    if (compound && rigidbody) return rigidbody->gameObject().layer();
+    return parts.empty() ? 0 : parts.front()->gameObject().layer();
+}
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld* world = [] {
+        auto* w = new PhysicsWorld();  // lives for the run; the hooks refer to it
+        Engine::AddHook(EnginePhase::Physics, [w] { w->Step(Time::fixedDeltaTime()); }, 0);
+        Engine::AddHook(EnginePhase::PhysicsEvents, [w] { w->DeliverEvents(); }, 0);
+        return w;
+    }();
+    world->CheckReset();
+    return *world;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<NlDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), this);
+    world_->setGravity(ToBt(gravity_));
+    world_->getSolverInfo().m_numIterations = 10;
+    ClearSettings();
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::CheckReset() {
+    int frame = Time::frameCount();
+    if (frame < lastFrame_) ClearSettings();  // Engine::Reset ran since we last looked
+    lastFrame_ = frame;
+}
+
+void PhysicsWorld::ClearSettings() {
+    std::fill(std::begin(layerMask_), std::end(layerMask_), 0xFFFFFFFFu);
+    ignored_.clear();
+    contacts_.clear();
+    events_.clear();
+    if (gravity_ != Vec3(0, -9.81f, 0)) {
+        gravity_ = Vec3(0, -9.81f, 0);
+        world_->setGravity(ToBt(gravity_));
+    }
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("Physics: layer out of range 0..31 in IgnoreLayerCollision");
+        return;
+    }
+    auto set = [&](int x, int y) {
+        if (collide) layerMask_[x] |= (1u << y);
+        else layerMask_[x] &= ~(1u << y);
+    };
+    set(a, b);
+    set(b, a);
+    // Pairs already found keep their contact points: drop them so the new rule holds at once.
+    for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
+        btCollisionObject* o = world_->getCollisionObjectArray()[i];
+        if (auto* po = PhysicsObject::Of(o)) {
+            int l = po->Layer();
+            if (l == a || l == b) Refilter(o);
+        }
+    }
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (layerMask_[a] >> b) & 1u;
+}
+
+void PhysicsWorld::SetPairIgnored(const Collider& a, const Collider& b, bool ignore) {
+    PairKey key = std::minmax(&a, &b);
+    if (ignore) ignored_.insert(key);
+    else ignored_.erase(key);
+    for (const Collider* c : {&a, &b}) {
+        PhysicsObject* po = c->part_ ? c->part_->object_.get() : c->own_.get();
+        if (po && po->body && po->body->getBroadphaseHandle()) Refilter(po->body.get());
+    }
+}
+
+bool PhysicsWorld::PairIgnored(const Collider& a, const Collider& b) const {
+    return ignored_.count(std::minmax(&a, &b)) > 0;
+}
+
+bool PhysicsWorld::ObjectsCollide(const PhysicsObject& a, const PhysicsObject& b) const {
+    if (a.parts.empty() || b.parts.empty()) return false;
+    if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
+    if (a.trigger && b.trigger) return false;
+    auto moving = [](const PhysicsObject& o) { return o.compound && o.rigidbody && !o.rigidbody->isKinematic(); };
+    if (!a.trigger && !b.trigger && !moving(a) && !moving(b)) return false;
+    if (!LayersCollide(a.Layer(), b.Layer())) return false;
+    if (!ignored_.empty())
+        for (const Collider* ca : a.parts)
+            for (const Collider* cb : b.parts)
+                if (ignored_.count(std::minmax(ca, cb))) return false;
+    return true;
+}
+
+void PhysicsWorld::Refilter(btCollisionObject* o) {
+    if (!o->getBroadphaseHandle()) return;
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), dispatcher_.get());
+    o->activate(true);
+}
+
+// ---- membership ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    Rigidbody* rb = c.attachedRigidbody();
+    if (!c.isTrigger && rb && rb->inWorld_) {
+        RebuildBody(*rb);
+        if (c.part_) return;
+    }
+    AttachLone(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    DropContactsOf(c);
+    if (Rigidbody* rb = c.part_) {
+        c.part_ = nullptr;
+        RebuildBody(*rb);
+    }
+    DetachLone(c);
+    c.shape_.reset();
+    c.inWorld_ = false;
+    std::erase_if(ignored_, [&](const PairKey& k) { return k.first == &c || k.second == &c; });
+}
+
+void PhysicsWorld::AttachLone(Collider& c) {
+    DetachLone(c);
+    c.shape_ = c.CreateShape(c.transform().lossyScale(), false);
+    if (!c.shape_) {
+        c.inWorld_ = false;
+        return;
+    }
+    auto po = std::make_unique<PhysicsObject>();
+    po->parts = {&c};
+    po->trigger = c.isTrigger;
+    po->rigidbody = c.attachedRigidbody();
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, c.shape_.get());
+    po->body = std::make_unique<btRigidBody>(info);
+    po->body->setUserPointer(po.get());
+    po->body->setWorldTransform(ColliderPose(c));
+    int flags = po->body->getCollisionFlags();
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    bool riding = po->rigidbody && po->rigidbody->inWorld_;
+    if (riding) {
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        po->body->setActivationState(DISABLE_DEACTIVATION);
+    }
+    po->body->setCollisionFlags(flags);
+    world_->addRigidBody(po->body.get(), riding ? kDynamicGroup : kStaticGroup,
+                         riding ? -1 : ~kStaticGroup);
+    c.own_ = std::move(po);
+    c.syncedVersion_ = c.transform().version();
+    c.inWorld_ = true;
+    lone_.push_back(&c);
+}
+
+void PhysicsWorld::DetachLone(Collider& c) {
+    if (!c.own_) return;
+    world_->removeRigidBody(c.own_->body.get());
+    c.own_.reset();
+    std::erase(lone_, &c);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    rb.inWorld_ = true;
+    bodies_.push_back(&rb);
+    RebuildBody(rb);
+    // Triggers below now ride on this body.
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+        if (c->own_ && c->attachedRigidbody() == &rb) AttachLone(*c);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    if (!rb.inWorld_) return;
+    rb.inWorld_ = false;
+    std::erase(bodies_, &rb);
+    std::vector<Collider*> parts;
+    if (rb.object_) {
+        parts = rb.object_->parts;
+        for (Collider* c : parts) DropContactsOf(*c);
+        if (rb.object_->body->isInWorld()) world_->removeRigidBody(rb.object_->body.get());
+        rb.object_.reset();
+    }
+    // Its colliders stay in the world as static ones (or riding on a rigid body further up).
+    for (Collider* c : parts) {
+        c->part_ = nullptr;
+        c->shape_.reset();
+        if (c->receivesCallbacks() && !c->removing_ && !c->IsDestroyed()) AddCollider(*c);
+        else c->inWorld_ = false;
+    }
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+        if (c->own_ && c->own_->rigidbody == &rb) AttachLone(*c);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    // Parts: enabled, non-trigger, convex colliders whose nearest rigid body is this one.
+    std::vector<Collider*> parts;
+    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
+        if (!c->receivesCallbacks() || c->removing_ || c->isTrigger || c->attachedRigidbody() != &rb) continue;
+        parts.push_back(c);
+    }
+    bool hadBody = rb.object_ && rb.object_->body;
+    if (hadBody && rb.object_->body->isInWorld()) world_->removeRigidBody(rb.object_->body.get());
+    if (rb.object_)
+        for (Collider* c : rb.object_->parts) {
+            c->part_ = nullptr;
+            c->inWorld_ = false;
+        }
+
+    auto po = rb.object_ ? std::move(rb.object_) : std::make_unique<PhysicsObject>();
+    po->parts.clear();
+    po->rigidbody = &rb;
+    auto compound = std::make_unique<btCompoundShape>();
+    const Transform& bt = rb.transform();
+    Quat invRot = glm::inverse(bt.rotation());
+    for (Collider* c : parts) {
+        DetachLone(*c);
+        c->shape_ = c->CreateShape(c->transform().lossyScale(), true);
+        if (!c->shape_) continue;
+        if (!c->IsConvex())
+            Log::Warning("Physics: a triangle-mesh collider under a moving rigid body acts as its convex hull (" +
+                         c->name() + ")");
+        btTransform pose = ColliderPose(*c);
+        Vec3 rel = invRot * (FromBt(pose.getOrigin()) - bt.position()) - rb.centerOfMass();
+        Quat relRot = invRot * c->transform().rotation();
+        compound->addChildShape(btTransform(ToBt(relRot), ToBt(rel)), c->shape_.get());
+        c->part_ = &rb;
+        c->inWorld_ = true;
+        c->syncedVersion_ = c->transform().version();
+        po->parts.push_back(c);
+    }
+    // Shapes of the old compound belong to the colliders; the compound itself is replaced.
+    btCollisionShape* shape = compound.get();
+    static btSphereShape placeholder(0.05f);  // a body without colliders touches nothing
+    if (po->parts.empty()) shape = &placeholder;
+    if (!po->body) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape);
+        po->body = std::make_unique<btRigidBody>(info);
+        po->body->setUserPointer(po.get());
+        po->body->setWorldTransform(BodyPose(rb));
+    } else {
+        po->body->setCollisionShape(shape);
+    }
+    po->compound = std::move(compound);
+    rb.object_ = std::move(po);
+    btRigidBody* body = rb.object_->body.get();
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb.ApplyMassProperties();
+    rb.ApplyDamping();
+
+    // Continuous collision: a sphere inside the body is swept when it moves further than that in a step.
+    if (!rb.object_->parts.empty()) {
+        btVector3 mn, mx;
+        rb.object_->compound->getAabb(btTransform::getIdentity(), mn, mx);
+        btVector3 half = (mx - mn) * 0.5f;
+        float r = std::max(0.02f, std::min({half.x(), half.y(), half.z()}));
+        body->setCcdMotionThreshold(r * 0.5f);
+        body->setCcdSweptSphereRadius(r * 0.8f);
+    }
+    if (rb.inWorld_) {
+        world_->addRigidBody(body, kDynamicGroup, rb.object_->parts.empty() ? 0 : -1);
+        body->setGravity(rb.useGravity() && !rb.isKinematic() ? ToBt(gravity_) : btVector3(0, 0, 0));
+        body->activate(true);
+    }
+    rb.syncedVersion_ = rb.transform().version();
+}
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    gravity_ = g;
+    world_->setGravity(ToBt(g));
+    for (Rigidbody* rb : bodies_) {
+        rb->ApplyMassProperties();
+        rb->WakeUp();
+    }
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                           bool hitTriggers, const Rigidbody* ignore, RaycastHit& hit) {
+    float len = glm::length(direction);
+    if (len < 1e-8f || !(maxDistance > 0)) return false;
+    maxDistance = std::min(maxDistance, 1e6f);
+    Vec3 dir = direction / len;
+    SyncTransformsIn();
+    ClosestRay cb(layerMask, hitTriggers);
+    cb.ignore = ignore;
+    world_->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
+    if (!cb.collider) return false;
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::SafeNormalize(FromBt(cb.normal));
+    hit.collider = cb.collider;
+    hit.rigidbody = cb.collider->attachedRigidbody();
+    return true;
+}
+
+void PhysicsWorld::AddWheel(WheelCollider& w) {
+    if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+}
+
+void PhysicsWorld::RemoveWheel(WheelCollider& w) { std::erase(wheels_, &w); }
+
+// ---- the step ------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransformsIn() {
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* body = rb->object_ ? rb->object_->body.get() : nullptr;
+        if (!body) continue;
+        uint64_t v = rb->transform().version();
+        if (v != rb->syncedVersion_) {
+            btTransform pose = BodyPose(*rb);
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
+            body->activate(true);
+            world_->updateSingleAabb(body);
+            rb->syncedVersion_ = v;
+        }
+    }
+    for (Collider* c : lone_) {
+        uint64_t v = c->transform().version();
+        if (v == c->syncedVersion_ || !c->own_) continue;
+        btRigidBody* body = c->own_->body.get();
+        btTransform pose = ColliderPose(*c);
+        body->setWorldTransform(pose);
+        body->setInterpolationWorldTransform(pose);
+        world_->updateSingleAabb(body);
+        c->syncedVersion_ = v;
+    }
+}
+
+void PhysicsWorld::SyncTransformsOut() {
+    for (Rigidbody* rb : bodies_) {
+        if (!rb->object_ || rb->isKinematic()) continue;
+        btRigidBody* body = rb->object_->body.get();
+        if (!body->isActive()) continue;
+        const btTransform& pose = body->getWorldTransform();
+        Quat r = FromBt(pose.getRotation());
+        Transform& t = rb->transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()) - r * rb->centerOfMass(), r);
+        rb->syncedVersion_ = t.version();
+    }
+}
+
+void PhysicsWorld::Step(float dt) {
+    CheckReset();
+    SyncTransformsIn();
+    for (Rigidbody* rb : bodies_) rb->preStepVelocity_ = rb->velocity();
+    // Wheels may disable components (callbacks): walk a snapshot.
+    auto wheels = wheels_;
+    // Each wheel carries an equal share of its body's mass.
+    wheelBodies_.resize(wheels.size());
+    for (size_t i = 0; i < wheels.size(); ++i) wheelBodies_[i] = wheels[i]->attachedRigidbody();
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        Rigidbody* rb = wheelBodies_[i];
+        int count = int(std::count(wheelBodies_.begin(), wheelBodies_.end(), rb));
+        wheels[i]->sprungMass_ = rb ? rb->mass() / float(std::max(1, count)) : 0.0f;
+    }
+    for (WheelCollider* w : wheels)
+        if (std::find(wheels_.begin(), wheels_.end(), w) != wheels_.end()) w->PhysicsStep(dt);
+    if (dt > 0) world_->stepSimulation(dt, 0);
+    SyncTransformsOut();
+    GatherContacts();
+}
+
+void PhysicsWorld::GatherContacts() {
+    std::map<PairKey, Contact> now;
+    int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        auto* pa = PhysicsObject::Of(m->getBody0());
+        auto* pb = PhysicsObject::Of(m->getBody1());
+        if (!pa || !pb) continue;
+        for (int j = 0; j < points; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > kTouchDistance) continue;
+            Collider* ca = pa->PartAt(pt.m_index0);
+            Collider* cb = pb->PartAt(pt.m_index1);
+            if (!ca || !cb) continue;
+            PairKey key = std::minmax<const Collider*>(ca, cb);
+            auto [it, fresh] = now.try_emplace(key);
+            Contact& c = it->second;
+            if (!fresh) {
+                c.forA.impulse += float(pt.getAppliedImpulse());
+                c.forB.impulse = c.forA.impulse;
+                continue;
+            }
+            bool swapped = key.first != ca;
+            Collider* first = swapped ? cb : ca;
+            Collider* second = swapped ? ca : cb;
+            PhysicsObject* pFirst = swapped ? pb : pa;
+            PhysicsObject* pSecond = swapped ? pa : pb;
+            Vec3 normalOnB = FromBt(pt.m_normalWorldOnB);  // from body1 toward body0
+            Vec3 nFirst = swapped ? -normalOnB : normalOnB;
+            Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+            Vec3 vFirst = pFirst->rigidbody ? pFirst->rigidbody->preStepVelocity_ : Vec3(0);
+            Vec3 vSecond = pSecond->rigidbody ? pSecond->rigidbody->preStepVelocity_ : Vec3(0);
+            c.a = first;
+            c.b = second;
+            c.trigger = pa->trigger || pb->trigger;
+            c.forA = Collision{point, nFirst, vFirst - vSecond, float(pt.getAppliedImpulse()), second,
+                               pSecond->rigidbody, first};
+            c.forB = Collision{point, -nFirst, vSecond - vFirst, float(pt.getAppliedImpulse()), first,
+                               pFirst->rigidbody, second};
+        }
+    }
+    for (auto& [key, c] : now)
+        if (!contacts_.count(key)) QueueEvents(c, true);
+    for (auto& [key, c] : contacts_)
+        if (!now.count(key)) {
+            c.forA.impulse = c.forB.impulse = 0;
+            QueueEvents(c, false);
+        }
+    contacts_ = std::move(now);
+}
+
+void PhysicsWorld::QueueEvents(const Contact& c, bool enter) {
+    events_.push_back(Event{enter, c.trigger, c.a, c.b, c.forA});
+    events_.push_back(Event{enter, c.trigger, c.b, c.a, c.forB});
+}
+
+void PhysicsWorld::DropContactsOf(const Collider& c) {
+    std::erase_if(contacts_, [&](const auto& kv) { return kv.first.first == &c || kv.first.second == &c; });
+}
+
+void PhysicsWorld::DeliverEvents() {
+    if (events_.empty()) return;
+    std::vector<Event> events;
+    events.swap(events_);
+    for (Event& ev : events) {
+        Collider* self = ev.self.get();
+        if (!self) continue;
+        Collider* other = ev.other.get();
+        if (ev.trigger && !other) continue;
+        // The collider's own object hears it, and the rigid body's object when that is another one.
+        std::vector<GameObject*> hearers{&self->gameObject()};
+        if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != hearers[0])
+            hearers.push_back(&rb->gameObject());
+        for (GameObject* go : hearers) {
+            auto comps = go->components();
+            for (auto& comp : comps) {
+                if (!comp->receivesCallbacks()) continue;
+                if (ev.trigger) {
+                    if (!(other = ev.other.get())) break;
+                    if (ev.enter) comp->OnTriggerEnter(*other);
+                    else comp->OnTriggerExit(*other);
+                } else {
+                    if (ev.enter) comp->OnCollisionEnter(ev.collision);
+                    else comp->OnCollisionExit(ev.collision);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace nl

@@ -1,0 +1,122 @@
+#pragma once
+// The one physics world of the engine, on Bullet. Created on first use; it then runs in every
+// fixed step of the frame loop:
+//   Physics phase:        moved transforms → Bullet (teleports, kinematic bodies, static colliders
+//                         whose transform changed: Transform::version()), wheel colliders cast
+//                         and apply their forces, Bullet steps once by the fixed step (with
+//                         continuous collision for fast bodies), body poses → transforms, and the
+//                         contacts of the step are compared with the previous step's;
+//   PhysicsEvents phase:  the enter / exit callbacks gathered in the step are delivered.
+// Bodies live as long as their components: OnDisable takes them out of the world, so
+// Engine::Reset (which destroys every object) leaves the world empty. Settings (layer matrix,
+// ignored pairs, gravity) are cleared when the engine's frame counter is found to have gone back.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Math.h"
+#include "platform/core/ObjRef.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace nl {
+
+class Collider;
+class PhysicsObject;
+class Rigidbody;
+class WheelCollider;
+
+class PhysicsWorld {
+public:
+    /// The world (made, with its phase hooks, on first use).
+    static PhysicsWorld& Get();
+    ~PhysicsWorld();
+
+    /// The Bullet world (queries and tests).
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    /// Runs one step of `dt` seconds (the Physics hook calls it with the fixed step).
+    void Step(float dt);
+    /// Delivers the enter / exit callbacks gathered by the last step.
+    void DeliverEvents();
+    /// Closest hit along a ray (see Physics::Raycast), skipping the colliders of `ignore`.
+    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
+                 const Rigidbody* ignore, RaycastHit& hit);
+    /// Pushes transform moves made by game code to Bullet (also done before each step and query).
+    void SyncTransformsIn();
+
+    // Settings.
+    void SetLayerCollision(int a, int b, bool collide);
+    bool LayersCollide(int a, int b) const;
+    void SetPairIgnored(const Collider& a, const Collider& b, bool ignore);
+    bool PairIgnored(const Collider& a, const Collider& b) const;
+    /// True when the two objects may touch (layer matrix, ignored pairs, same body).
+    bool ObjectsCollide(const PhysicsObject& a, const PhysicsObject& b) const;
+
+    // Membership (called by the components).
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddWheel(WheelCollider& w);
+    void RemoveWheel(WheelCollider& w);
+    /// Rebuilds a rigid body's compound from its colliders (after parts or its settings changed).
+    void RebuildBody(Rigidbody& rb);
+    /// Applies the world gravity to every body that uses it.
+    void SetGravity(const Vec3& g);
+    Vec3 gravity() const { return gravity_; }
+    /// Number of Bullet objects in the world (tests).
+    int ObjectCount() const { return world_->getNumCollisionObjects(); }
+
+private:
+    PhysicsWorld();
+    struct Contact {
+        Collision forA, forB;  // as seen by each side
+        ObjRef<Collider> a, b;
+        bool trigger = false;
+    };
+    struct Event {
+        bool enter = true;
+        bool trigger = false;
+        ObjRef<Collider> self;   // whose object hears it
+        ObjRef<Collider> other;
+        Collision collision;
+    };
+    using PairKey = std::pair<const Collider*, const Collider*>;
+
+    void CheckReset();
+    void ClearSettings();
+    void DetachPartsOf(Rigidbody& rb);
+    void AttachLone(Collider& c);
+    void DetachLone(Collider& c);
+    void Refilter(btCollisionObject* o);
+    void SyncTransformsOut();
+    void GatherContacts();
+    void DropContactsOf(const Collider& c);
+    void QueueEvents(const Contact& c, bool enter);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> lone_;  // colliders with an object of their own
+    std::vector<WheelCollider*> wheels_;
+    std::vector<Rigidbody*> wheelBodies_;  // scratch of Step
+    uint32_t layerMask_[32];
+    std::set<PairKey> ignored_;
+    std::map<PairKey, Contact> contacts_;  // touching pairs after the last step
+    std::vector<Event> events_;
+    int lastFrame_ = 0;
+    Vec3 gravity_{0, -9.81f, 0};
+};
+
+}  // namespace nl
