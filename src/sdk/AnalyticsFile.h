@@ -1,0 +1,22 @@
+#pragma once
+// Desktop record of the analytics the game reports: one JSON object per line in
+// `dataDir`/analytics.jsonl, e.g. {"kind":"track","event":"level","items":{"id":1},"level":"Level_0"}.
+// Nothing is written until the data folder is known.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Nimbo {
+
+class AnalyticsFile {
+public:
+    /// The folder of analytics.jsonl ("" stops writing).
+    static void SetDataDir(const std::string& dataDir);
+    /// The file written to ("" when the data folder is unknown).
+    static std::string Path();
+    /// Appends one line; a write failure is logged once and loses nothing else.
+    static void Append(const nlohmann::ordered_json& line);
+};
+
+}  // namespace Nimbo
