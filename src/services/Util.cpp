@@ -9,6 +9,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/Texture.h"
 
 namespace nl {
 namespace {
@@ -515,6 +516,12 @@ const ComponentRegistry::Entry* ComponentType(const std::string& name) {
 }
 
 }  // namespace
+
+std::shared_ptr<Texture> Util::LoadTextureFromFile(const std::string& filePath) {
+    std::shared_ptr<Texture> texture = Texture::Load(filePath);
+    if (!texture) Log::Warning("读取数据转图片失败");
+    return texture;
+}
 
 Component* Util::AddComponent(GameObject& go, const std::string& classname) {
     const ComponentRegistry::Entry* entry = ComponentType(classname);

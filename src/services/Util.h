@@ -3,6 +3,7 @@
 // grouping, colour texts, the install code, remote-config arrays, angles.
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "services/DateTime.h"
 
 namespace nl {
+
+class Texture;
 
 class Util {
 public:
@@ -164,6 +167,9 @@ public:
     static Transform* GetTransform(Transform& root, std::string_view name, bool _includeInactive);
     /// True when trA lies in front of trB (along trB's forward direction).
     static bool CheckIsInFront(const Transform& trA, const Transform& trB);
+    /// Reads a PNG or JPEG file into a texture; null and the warning "读取数据转图片失败" when the
+    /// file is missing or cannot be decoded.
+    static std::shared_ptr<Texture> LoadTextureFromFile(const std::string& filePath);
     /// Adds the component type registered as `classname` to `go`; null (and nothing added) when
     /// no such component type is registered.
     static Component* AddComponent(GameObject& go, const std::string& classname);

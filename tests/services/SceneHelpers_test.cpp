@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <fstream>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
+#include "platform/render/Texture.h"
 #include "services/ComponentExtend.h"
 #include "services/TransformExtend.h"
 #include "services/Util.h"
@@ -121,6 +126,31 @@ TEST(SceneHelpersTest, CheckIsInFront) {
     EXPECT_TRUE(Util::CheckIsInFront(other, car));
     other.SetPosition(Vec3(5, 0, 0));  // level with it
     EXPECT_FALSE(Util::CheckIsInFront(other, car));
+}
+
+TEST(SceneHelpersTest, LoadTextureFromFile) {
+    Log::SetEcho(false);
+    char pattern[] = "/tmp/nl_tex_XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string png = dir + "/icon.png";
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};  // red, blue
+    ASSERT_NE(stbi_write_png(png.c_str(), 2, 1, 4, pixels, 8), 0);
+    auto texture = Util::LoadTextureFromFile(png);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), 2);
+    EXPECT_EQ(texture->height(), 1);
+    EXPECT_EQ(texture->pixels()[0], 255);
+    EXPECT_EQ(texture->pixels()[6], 255);
+
+    LogCapture log;
+    std::ofstream(dir + "/broken.png") << "not an image";
+    EXPECT_EQ(Util::LoadTextureFromFile(dir + "/broken.png"), nullptr);
+    EXPECT_EQ(Util::LoadTextureFromFile(dir + "/missing.png"), nullptr);
+    EXPECT_EQ(log.Count("读取数据转图片失败"), 2);
+    std::remove((dir + "/broken.png").c_str());
+    std::remove(png.c_str());
+    std::remove(dir.c_str());
+    Log::SetEcho(true);
 }
 
 TEST(SceneHelpersTest, ComponentsByTypeName) {
