@@ -5,7 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "track/RoadProbe.h"
+#include "platform/physics/Physics.h"
+#include "track/RoadLayer.h"
 
 namespace nl {
 
@@ -19,8 +20,8 @@ std::vector<SplineSample> DotPoint::GetSamples(const SplineComputer* spline, int
 SplinePoint DotPoint::Snap(const Vec3& p, const Vec3& n) const { return Snap(p, n, u, yOffest); }
 
 SplinePoint DotPoint::Snap(const Vec3& p, const Vec3& n, float u, float yOffest) {
-    RoadProbe::Hit hit;
-    if (RoadProbe::Cast(p + 2.0f * n, -n, u, kRoadMask, hit))
+    RaycastHit hit;
+    if (Physics::Raycast(p + 2.0f * n, -n, hit, u, kRoadMask))
         return SplinePoint(hit.point + hit.normal * yOffest, hit.normal, 1);
     return SplinePoint(p + math::SafeNormalize(n) * yOffest, n, 1);
 }

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "track/RoadProbe.h"
+#include "platform/physics/Physics.h"
+#include "track/RoadLayer.h"
 
 namespace nl {
 
@@ -40,8 +41,8 @@ NavPath::NavPath(const std::vector<SplineSample>& samples) {
         PathPoint& p = PathPoints[i];
         if (i + 1 < n) p.direct = Normalized(PathPoints[i + 1].point - p.point);
         else if (i > 0) p.direct = Normalized(p.point - PathPoints[i - 1].point);
-        RoadProbe::Hit hit;
-        if (RoadProbe::Cast(p.point + p.normal, -p.normal, 10.0f, kRoadMask, hit)) {
+        RaycastHit hit;
+        if (Physics::Raycast(p.point + p.normal, -p.normal, hit, 10.0f, kRoadMask)) {
             p.normal = hit.normal;
         } else {
             std::string text = "无法检测路径点 " + VecText(p.point) + ",第" + std::to_string(i + 1) + "点的法线";

@@ -53,30 +53,36 @@ TEST(DotPointTest, SamplingCounts) {
 
 TEST(DotPointTest, SnappingWithAndWithoutRoad) {
     Harness h;
-    test::RoadScope road;
-    road.road->halfWidth = 10;
-    road.road->normal = glm::normalize(Vec3(0, 1, 0.1f));
-    struct Case { const char* what; Vec3 p; float u, yOffest; Vec3 expect; bool hit; };
+    test::Road({0, 0, 0}, {20, 1, 200});  // |x| <= 10
+    const Quat bank = math::Euler(0, 0, 20);
+    const Vec3 bankUp = bank * math::kUp;
+    test::Road({100, 0, 0}, {20, 1, 20}, bank);
+    test::Road({0, 2, 50}, {20, 0.2f, 20}, math::Identity(), 0, "roof on another layer");
+    struct Case { const char* what; Vec3 p; float u, yOffest; Vec3 expect, normal; };
     std::vector<Case> cases = {
-        {"above the road: on it, yOffest along the hit normal", {0, 3, 5}, 10, 0.5f, Vec3(0, 0, 5) + road.road->normal * 0.5f, true},
-        {"beside the road: yOffest above the reference", {30, 3, 5}, 10, 0.5f, {30, 3.5f, 5}, false},
-        {"road beyond the ray's reach", {0, 20, 5}, 10, 0.5f, {0, 20.5f, 5}, false},
-        {"ray starts 2 m above, so a point 1 m under the road still finds it", {0, -1, 5}, 10, 0, {0, 0, 5}, true},
+        {"above the road: on it, yOffest up", {0, 3, 5}, 10, 0.5f, {0, 0.5f, 5}, {0, 1, 0}},
+        {"banked road: yOffest along the hit normal", {100, 3, 0}, 10, 0.5f, Vec3(100, 0, 0) + bankUp * 0.5f, bankUp},
+        {"other layers are not road", {0, 3, 50}, 10, 0, {0, 0, 50}, {0, 1, 0}},
+        {"beside the road: yOffest above the reference", {30, 3, 5}, 10, 0.5f, {30, 3.5f, 5}, {0, 1, 0}},
+        {"road beyond the ray's reach", {0, 20, 5}, 10, 0.5f, {0, 20.5f, 5}, {0, 1, 0}},
+        {"ray starts 2 m above, so a point 1 m under the road still finds it", {0, -1, 5}, 10, 0, {0, 0, 5}, {0, 1, 0}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         SplinePoint p = DotPoint::Snap(c.p, {0, 1, 0}, c.u, c.yOffest);
         ExpectNear(p.position, c.expect);
-        ExpectNear(p.normal, c.hit ? road.road->normal : Vec3(0, 1, 0));
+        ExpectNear(p.normal, c.normal);
         EXPECT_EQ(p.size, 1);
     }
-    RoadProbe::Install(nullptr);
-    ExpectNear(DotPoint::Snap({0, 3, 5}, {0, 2, 0}, 10, 0.5f).position, {0, 3.5f, 5});  // N normalised
+    // Without a hit the up vector is normalised for the offset and kept as the normal.
+    SplinePoint off = DotPoint::Snap({30, 3, 5}, {0, 2, 0}, 10, 0.5f);
+    ExpectNear(off.position, {30, 3.5f, 5});
+    ExpectNear(off.normal, {0, 2, 0});
 }
 
 TEST(DotPointTest, WayPointsAndSnappedSplines) {
     Harness h;
-    test::RoadScope road;
+    test::FlatRoad();
     DotPoint* b = MakeBuilder("track", 0);
     b->yOffest = 0.25f;
     b->sampleCount = 4;
@@ -130,7 +136,7 @@ TEST(DotPointTest, WayPointsAndSnappedSplines) {
 
 TEST(DotPointTest, SplineFromHandPlacedMarkers) {
     Harness h;
-    test::RoadScope road;
+    test::FlatRoad();
     DotPoint* b = MakeBuilder("track", 0);
     b->yOffest = 1;
     GameObject* parent = GameObject::Create("markers");
@@ -149,7 +155,7 @@ TEST(DotPointTest, SplineFromHandPlacedMarkers) {
 
 TEST(DotPointTest, MergedBuildersKeepListOrderAndLengthsAreSummed) {
     Harness h;
-    test::RoadScope road;
+    test::FlatRoad();
     DotPoint* a = MakeBuilder("a", -5);
     DotPoint* b = MakeBuilder("b", 5, 45);
     DotPoint* merger = MakeBuilder("merger", 0);

@@ -152,9 +152,7 @@ TEST(NavPathTest, PointsNormalsAndDistances) {
         ExpectNear(path.GetNormal(0), {0, 1, 0});  // a zero up becomes world up
         EXPECT_TRUE(log.Contains("无法检测路径点 (1.00, 2.00, 3.00),第1点的法线"));
     }
-    test::RoadScope road;
-    road.road->height = 0;
-    road.road->halfWidth = 5;
+    test::Road({0, 0, 5}, {10, 1, 20});  // |x| <= 5, z from -5 to 15
     std::vector<SplineSample> samples(3);
     samples[0].position = {0, 0.5f, 0};
     samples[1].position = {0, 0.5f, 10};

@@ -1,43 +1,27 @@
 #pragma once
-// A flat road for the builder tests: the plane y = height for |x| <= halfWidth on the road
-// layer, hit by rays cast with the road mask. Installed as the road probe while alive.
+// Road pieces for the builder tests: static Bullet boxes on the road layer whose top face passes
+// through a given point with a given up vector.
 
-#include <cmath>
-#include <memory>
-
-#include "track/RoadProbe.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "track/RoadLayer.h"
 
 namespace nl::test {
 
-class FlatRoad : public RoadProbe {
-public:
-    float height = 0;
-    float halfWidth = 50;
-    Vec3 normal{0, 1, 0};
-    int casts = 0;
+/// A road slab `size` m (x × thickness × z) whose top face passes through `top`, tilted so that
+/// its normal is `rotation` × up.
+inline GameObject* Road(const Vec3& top, const Vec3& size, const Quat& rotation = math::Identity(),
+                        int layer = kRoadLayer, const char* name = "road") {
+    GameObject* go = GameObject::Create(name);
+    go->SetLayer(layer);
+    go->transform().SetPositionAndRotation(top - rotation * Vec3(0, size.y / 2, 0), rotation);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->size = size;
+    box->Rebuild();
+    return go;
+}
 
-    bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                 Hit& hit) const override {
-        ++const_cast<FlatRoad*>(this)->casts;
-        if (!(layerMask & kRoadMask)) return false;
-        Vec3 d = glm::normalize(direction);
-        if (std::fabs(d.y) < 1e-6f) return false;
-        float t = (height - origin.y) / d.y;
-        if (t < 0 || t > maxDistance) return false;
-        Vec3 p = origin + d * t;
-        if (std::fabs(p.x) > halfWidth) return false;
-        hit.point = p;
-        hit.normal = normal;
-        hit.distance = t;
-        return true;
-    }
-};
-
-/// Installs a FlatRoad for the scope of a test.
-struct RoadScope {
-    std::shared_ptr<FlatRoad> road = std::make_shared<FlatRoad>();
-    RoadScope() { RoadProbe::Install(road); }
-    ~RoadScope() { RoadProbe::Install(nullptr); }
-};
+/// The usual test ground: a flat road at y = 0, 100 m wide, from z = -55 to 145.
+inline GameObject* FlatRoad() { return Road({0, 0, 45}, {100, 1, 200}); }
 
 }  // namespace nl::test
