@@ -6,10 +6,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/spline/SplineComputer.h"
 #include "track/NavPath.h"
 #include "track/PIDController.h"
 #include "track/S_Path.h"
+#include "track/SplineMovementWithVelocity.h"
 #include "track/TargetPointMover.h"
 
 using namespace nl;
@@ -177,6 +180,44 @@ TEST(NavPathTest, PointsNormalsAndDistances) {
     path.PathPoints[2].point = {0, 0.5f, 30};
     path.RecalculateDistances();
     EXPECT_NEAR(path.TotalDistance, 30, 1e-4f);
+}
+
+TEST(SplineMovementWithVelocityTest, BodyRidesTheSplineWithThePointerOffset) {
+    Harness h;
+    Input::Install();
+    auto* spline = GameObject::Create("rail")->AddComponent<SplineComputer>();
+    spline->SetPoints({SplinePoint({0, 0, 0}), SplinePoint({0, 0, 50}), SplinePoint({30, 0, 100})});
+    GameObject* ball = GameObject::Create("ball");
+    ball->transform().SetPosition({0.5f, 0, 2});
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* mover = GameObject::Create("mover")->AddComponent<SplineMovementWithVelocity>();
+    mover->moveSpline = spline;
+    mover->movingObject = &ball->transform();
+    h.Step(30, 0.02f);  // 30 physics steps
+    double p = spline->Project(ball->transform().position());
+    SplineSample s = spline->Evaluate(p);
+    EXPECT_LT(glm::distance(s.position, ball->transform().position()), 0.05f);  // on the spline
+    // Each step places the body one step ahead and the physics step then moves it by its
+    // velocity: 2 × 5 m/s × 0.02 s per step, from z = 2.
+    EXPECT_NEAR(spline->CalculateLength(0, p), 2 + 30 * 2 * 0.02f * 5, 0.1f);
+    ExpectNear(body->velocity(), s.direction * 5.0f, 0.05f);
+    ExpectNear(ball->transform().forward(), s.direction, 0.01f);
+    // Dragging right moves the body right of the spline, up to maxOffset.
+    Input::FeedMouseButton(0, true, {100, 100});
+    h.Step(1, 0.02f);
+    Input::FeedMouseMove({300, 100});  // 200 px → 20 axis units × 5 × 0.02 s = 2 m
+    h.Step(1, 0.02f);
+    EXPECT_NEAR(mover->currentOffset, 2, 1e-4f);
+    Input::FeedMouseMove({700, 100});
+    h.Step(1, 0.02f);
+    EXPECT_NEAR(mover->currentOffset, 2, 1e-4f);  // clamped
+    Input::FeedMouseButton(0, false, {700, 100});
+    h.Step(5, 0.02f);
+    p = spline->Project(ball->transform().position());
+    s = spline->Evaluate(p);
+    EXPECT_NEAR(glm::dot(ball->transform().position() - s.position, s.right), 2, 0.05f);
+    Input::Reset();
 }
 
 }  // namespace
