@@ -1,0 +1,150 @@
+#include "data/DataMgr.h"
+
+#include <cstdio>
+
+#include "data/ExcelMgr.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PrefStore.h"
+#include "services/Debugger.h"
+
+namespace nl {
+
+namespace {
+
+bool LocalDate(std::time_t t, std::tm& out) {
+#if defined(_WIN32)
+    return localtime_s(&out, &t) == 0;
+#else
+    return localtime_r(&t, &out) != nullptr;
+#endif
+}
+
+/// Parses "MM/dd/yyyy HH:mm:ss"; false when the text is not in that form.
+bool ParseLoginDay(const std::string& text, int& year, int& month, int& day) {
+    int h = 0, mi = 0, s = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &month, &day, &year, &h, &mi, &s, &tail) != 6) return false;
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 62;
+}
+
+}  // namespace
+
+std::string DataMgr::FormatLoginDay(std::time_t t) {
+    std::tm tm{};
+    LocalDate(t, tm);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+void DataMgr::KeepDamaged(const std::string& key, const std::string& text, const std::string& error) {
+    std::string backup = key + "_corrupt";
+    for (int n = 2; PrefStore::HasKey(backup); ++n) backup = key + "_corrupt_" + std::to_string(n);
+    Log::Error("DataMgr: the saved record \"" + key + "\" cannot be read (" + error + "); kept under \"" + backup +
+               "\", starting from the defaults");
+    PrefStore::SetString(backup, text);
+    PrefStore::Save();
+}
+
+void DataMgr::ReadCommon() {
+    if (commonData) return;
+    std::string error;
+    std::optional<Common_Data> read;
+    if (PrefStore::HasKey(kCommon)) {
+        const std::string text = PrefStore::GetString(kCommon);
+        read = Common_Data::FromText(text, error);
+        if (!read) KeepDamaged(kCommon, text, error);
+    }
+    if (read) {
+        commonData = std::make_unique<Common_Data>(std::move(*read));
+    } else {
+        commonData = std::make_unique<Common_Data>();
+        PrefStore::SetString(kCommon, commonData->ToJson().dump());
+        PrefStore::Save();
+    }
+    ZOZ::Debugger::Log("<color=green>读取 Common_Data===</color>\n" + commonData->ToJson().dump());
+}
+
+void DataMgr::ReadPlayer() {
+    if (playerData) return;
+    std::string error;
+    std::optional<Player_Data> read;
+    if (PrefStore::HasKey(kPlayer)) {
+        const std::string text = PrefStore::GetString(kPlayer);
+        read = Player_Data::FromText(text, error);
+        if (!read) KeepDamaged(kPlayer, text, error);
+    }
+    if (read) {
+        playerData = std::make_unique<Player_Data>(std::move(*read));
+    } else {
+        playerData = std::make_unique<Player_Data>();
+        playerData->AddCar(0);
+        PrefStore::SetString(kPlayer, playerData->ToJson().dump());
+        PrefStore::Save();
+    }
+    ZOZ::Debugger::Log("<color=green>读取 Player_Data===</color>\n" + playerData->ToJson().dump());
+}
+
+void DataMgr::Initialize() {
+    ReadCommon();
+    ReadPlayer();
+    canSaveBackground = true;
+}
+
+void DataMgr::SaveData(const std::string& _type) {
+    std::string text;
+    if (_type == kPlayer && playerData) text = playerData->ToJson().dump();
+    else if (_type == kCommon && commonData) text = commonData->ToJson().dump();
+    else return;
+    if (text.empty()) return;
+    PrefStore::SetString(_type, text);
+    PrefStore::Save();
+}
+
+void DataMgr::SaveAllData() {
+    if (!canSaveBackground || !ExcelMgr::ComConstantTemplateSet().canOpenLoseFocusSave) return;
+    SaveData(kPlayer);
+    SaveData(kCommon);
+}
+
+void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
+    if (!commonData || !playerData) Initialize();
+    const std::time_t t = now();
+    const std::string& stored = commonData->loginDay ? *commonData->loginDay : std::string();
+    if (stored.empty()) {
+        Log::Info("人生第一次登录游戏");
+    } else {
+        int y = 0, m = 0, d = 0;
+        std::tm today{};
+        LocalDate(t, today);
+        if (!ParseLoginDay(stored, y, m, d)) {
+            Log::Warning("DataMgr: loginDay \"" + stored + "\" is not a date; counted as a new day");
+        } else if (y == today.tm_year + 1900 && m == today.tm_mon + 1 && d == today.tm_mday) {
+            if (callback) callback(1);
+            return;
+        }
+        if (commonData->firstUserGame) {
+            commonData->firstUserGame = false;
+            SaveData(kCommon);
+        }
+    }
+    playerData->bannerDay_num = 0;
+    playerData->interDay_num = 0;
+    playerData->dayFristInter = false;
+    SaveData(kPlayer);
+    Log::Info("每日第一次登录");
+    commonData->loginDay = FormatLoginDay(t);
+    SaveData(kCommon);
+    firstUpGame = true;
+    if (callback) callback(0);
+}
+
+void DataMgr::Unload() {
+    commonData.reset();
+    playerData.reset();
+    canSaveBackground = false;
+    firstUpGame = false;
+}
+
+}  // namespace nl

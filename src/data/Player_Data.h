@@ -1,0 +1,67 @@
+#pragma once
+// The player's saved record ("PLAYER"): level progress, currencies, nitro stock, owned cars,
+// advert counters of the day and nitro-offer flags.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "data/CarUpAttribute.h"
+
+namespace nl {
+
+struct Player_Data {
+    std::optional<std::string> namer;    ///< not used (null)
+    int gem = 100;                       ///< gems
+    int coin = 0;                        ///< coins
+    int nitrogen = 0;                    ///< nitro charges in stock
+    int shield = 0;                      ///< shown by a Shield status bar; never changed
+    int video = 0;                       ///< rewarded videos credited through AddVideo
+    int level = 0;                       ///< races completed (the level shown is level + 1)
+    int level_sheet = 0;                 ///< 0-based index of the level to play next
+    std::map<int, int> levelPlayNumDic;  ///< play count per level scene number
+    bool isClearance = false;            ///< the level table has been run through
+    std::vector<CarUpAttribute> ownCars;  ///< owned cars with their upgrades
+    int currentCar = 0;                  ///< id of the car model shown and driven
+    int yxCar = 0;                       ///< id of the car line
+    bool dayFristInter = false;          ///< an interstitial decision was made today
+    int interDay_num = 0;                ///< interstitials shown today
+    int bannerDay_num = 0;               ///< banners shown today
+    int showNos_ui = -1;                 ///< races left until the nitro offer shows again; -1 not drawn
+    bool showNos_btn = false;            ///< the main view's nitro button has been revealed
+    bool nos_lv1 = false;                ///< first remote trigger level of the nitro offer passed
+    bool nos_lv2 = false;                ///< second remote trigger level passed
+
+    /// The 0-based level-table row of the level in progress (GameStateData.level); bound by the
+    /// frame at boot. Unbound, the record's own `level_sheet` is used.
+    static inline std::function<int()> currentLevelRow;
+
+    /// Adds an owned-car entry for `_id` unless one exists (does not save).
+    void AddCar(int _id);
+    /// The first owned-car entry with `carID` == `_id`, or null.
+    CarUpAttribute* GetOwnCarAttribute(int _id);
+    /// `video` += `_num`; saves "PLAYER".
+    void AddVideo(int _num);
+    /// `coin` += `_coin`; saves; posts "updateAsset_Event" (amount, `_isDynamic`, Coin).
+    void AddCoin(int _coin, bool _isDynamic);
+    /// `coin` = max(0, coin − `_coin`); saves; posts "updateAsset_Event" (amount, true, Coin).
+    void CutCoin(int _coin);
+    /// `gem` += `_gem`; saves; posts "updateAsset_Event" (amount, `_isDynamic`, Gem).
+    void AddGem(int _gem, bool _isDynamic);
+    /// `gem` = max(0, gem − `_gem`); saves; posts nothing.
+    void CutGem(int _gem);
+    /// Counts one more play of the level in progress (key: its row + 1); saves; the new count.
+    int GetLevelPlayNumValue(int lv);
+
+    /// The saved form, keys in field order.
+    nlohmann::ordered_json ToJson() const;
+    /// Fills a default record (with no owned car) from saved text; missing keys keep their
+    /// defaults, unknown keys are ignored. std::nullopt (with `error`) when the text is not a record.
+    static std::optional<Player_Data> FromText(const std::string& text, std::string& error);
+};
+
+}  // namespace nl
