@@ -1,0 +1,96 @@
+#include "frame/GameManager.h"
+
+#include <string>
+#include <utility>
+
+#include "frame/MPI.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Log.h"
+#include "platform/device/DeviceInfo.h"
+#include "services/Debugger.h"
+#include "services/Util.h"
+
+namespace nl {
+
+namespace {
+GameManager::Records& BoundRecords() {
+    static GameManager::Records records;
+    return records;
+}
+constexpr const char* kLevelScenePrefix = "Assets/QR7740/Scenes/Levels/Level";
+constexpr const char* kSceneSuffix = ".scene";
+}  // namespace
+
+void GameManager::BindRecords(Records records) { BoundRecords() = std::move(records); }
+
+void GameManager::GetAppMemory() {
+    DeviceInfo::SetTargetFrameRate(60);
+    systemMemorySize = DeviceInfo::SystemMemorySize();
+    // The desktop player presents with the window's own vertical sync; no count is set here.
+    const int vSyncCount = 0;
+    ZOZ::Debugger::Log(Util::StringFormat("  系统内存大小: {0},QualityLevel: {1},vSyncCount: {2},targetFrameRate: {3}",
+                                          systemMemorySize, DeviceInfo::QualityLevel(), vSyncCount,
+                                          DeviceInfo::TargetFrameRate()));
+    int quality;
+    if (systemMemorySize <= 4096) {
+        strMemory = "low";
+        quality = 0;
+    } else if (systemMemorySize <= 8192) {
+        strMemory = "mid";
+        quality = 1;
+    } else {
+        strMemory = "high";
+        quality = 2;
+        postProcessing = true;
+    }
+    DeviceInfo::SetQualityLevel(quality);
+}
+
+std::string GameManager::LevelSceneAddress(int level_sheet) {
+    return kLevelScenePrefix + std::to_string(level_sheet + 1) + kSceneSuffix;
+}
+
+std::string GameManager::RepairStationAddress() { return std::string("Assets/QR7740/Scenes/RepairStation") + kSceneSuffix; }
+
+std::string GameManager::NextSceneAddress() const {
+    if (currentState == IngameState::Ingame_RepairStation) return RepairStationAddress();
+    const auto& records = BoundRecords();
+    return LevelSceneAddress(records.levelSheet ? records.levelSheet() : 0);
+}
+
+void GameManager::Loading() {
+    const std::string address = NextSceneAddress();
+    Log::Info("GameManager.Loading " + address);
+    ContentStore::LoadSceneAsync(address, LoadSceneMode::Single, true);
+}
+
+void GameManager::RedMonitor(bool _show, int index) {
+    if (_show)
+        MPI::Instance().DisPatch("RedMonitor_Event_Show", index);
+    else
+        MPI::Instance().DisPatch("RedMonitor_Event_Hide", index);
+}
+
+void GameManager::RedMonitor_Logic(int index) {
+    if (index == 0) RedMonitor(false, 0);
+}
+
+void GameManager::OnEnable() {
+    MPI::Instance().AddEventListener<>("LoadingConnectingFalseComplete_Event", this,
+                                       &GameManager::OnLoadingConnectingFalseComplete_Event);
+}
+
+void GameManager::OnDisable() {
+    MPI::Instance().RemoveEventListener<>("LoadingConnectingFalseComplete_Event", this,
+                                          &GameManager::OnLoadingConnectingFalseComplete_Event);
+}
+
+void GameManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) return;
+    const auto& records = BoundRecords();
+    if (records.saveAllData) records.saveAllData();
+}
+
+void GameManager::OnLoadingConnectingFalseComplete_Event() { Log::Info("OnLoadingConnectingFalseComplete_Event"); }
+
+}  // namespace nl

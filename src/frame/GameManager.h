@@ -1,0 +1,71 @@
+#pragma once
+// The persistent game manager: the game state, the device class chosen from memory, the scene to
+// load next, the corner-marker prompt, and saving both records when the app loses focus.
+// (The boot sequence that creates it comes with the boot object.)
+
+#include <functional>
+#include <string>
+
+#include "frame/IngameState.h"
+#include "frame/SingtonObjMgr.h"
+#include "platform/core/ObjRef.h"
+#include "platform/core/Transform.h"
+
+namespace nl {
+
+class Analysis;
+
+class GameManager : public SingtonObjMgr<GameManager> {
+public:
+    /// What the manager needs of the saved records; the data layer binds it at boot.
+    struct Records {
+        /// The player's current level scene index (`level_sheet`).
+        std::function<int()> levelSheet;
+        /// Saves the player and common records (`DataMgr.SaveAllData`).
+        std::function<void()> saveAllData;
+    };
+    /// Binds the records (replaces earlier ones).
+    static void BindRecords(Records records);
+
+    /// Frame-rate meter, present only when the template setting `showAnalysis` is on.
+    ObjRef<Analysis> analysis;
+    /// Device memory, MB, read by GetAppMemory.
+    int systemMemorySize = 0;
+    /// The game state.
+    IngameState currentState = IngameState::Ingame_None;
+    /// Device class: "low", "mid" or "high".
+    std::string strMemory;
+    /// Post-processing on (only on "high" devices); read by the race camera.
+    static inline bool postProcessing = false;
+    /// Status-bar gem and coin icons, targets of the reward fly-in effects.
+    static inline ObjRef<Transform> gemTr;
+    static inline ObjRef<Transform> coinTr;
+
+    /// Device memory in MB.
+    int SystemMemorySize() const { return systemMemorySize; }
+
+    /// Target frame rate 60, device memory, class and render quality level (≤ 4096 MB "low" 0,
+    /// ≤ 8192 MB "mid" 1, above "high" 2 with post-processing).
+    void GetAppMemory();
+    /// Address of the level scene for the 0-based `level_sheet` ("…/Levels/Level" + (n + 1)).
+    static std::string LevelSceneAddress(int level_sheet);
+    /// The repair-station scene address.
+    static std::string RepairStationAddress();
+    /// The scene `Loading` picks for the current state.
+    std::string NextSceneAddress() const;
+    /// Loads the scene of the current state in single mode and activates it when loaded.
+    void Loading();
+    /// Posts "RedMonitor_Event_Show" (when `_show`) or "RedMonitor_Event_Hide" with `index`.
+    void RedMonitor(bool _show, int index);
+    /// Index 0 hides the prompt; other indices do nothing.
+    void RedMonitor_Logic(int index);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    void OnLoadingConnectingFalseComplete_Event();
+};
+
+}  // namespace nl
