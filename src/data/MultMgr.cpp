@@ -1,0 +1,71 @@
+#include "data/MultMgr.h"
+
+#include <cctype>
+
+#include "data/ExcelMgr.h"
+#include "data/Localization_SO.h"
+#include "platform/core/Log.h"
+#include "platform/device/DeviceInfo.h"
+#include "services/Util.h"
+
+namespace nl {
+
+namespace {
+
+/// Equal ignoring case (codes match in upper- or lower-case form).
+bool Is(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string MultMgr::ChooseCode(std::string_view region, std::string_view language, std::string_view country) {
+    if (Is(region, "ID") || Is(language, "id") || Is(language, "in")) return "ID";  // "in": the old Indonesian code
+    if (Is(region, "TH") || Is(language, "th")) return "TH";
+    if (Is(region, "BR") || Is(language, "pt")) return "BR";
+    if (Is(region, "JP") || Is(language, "ja")) return "JP";
+    if (Is(language, "es")) {
+        for (const char* c : {"ES", "MX", "AR", "CO", "PE", "CL"})
+            if (Is(country, c)) return c;
+        return "US";
+    }
+    if (Is(language, "vi")) return "VN";
+    if (Is(language, "zh")) return "CN";
+    return "US";
+}
+
+void MultMgr::Initialize() {
+    getCountry = DeviceInfo::Region();
+    Log::Info("地区=====" + getCountry);
+    SetLanguage(ChooseCode(DeviceInfo::Region(), DeviceInfo::Language(), getCountry));
+}
+
+void MultMgr::SetLanguage(const std::string& _language) {
+    isInit = true;
+    multiCountry = _language;
+    if (ExcelMgr::soCore)
+        Localization_SO::multi_data = std::shared_ptr<const MultilingualExcelData>(ExcelMgr::soCore, &ExcelMgr::soCore->multilingualExcelData);
+    else
+        Localization_SO::multi_data.reset();
+    Localization_SO::SetLanguage(_language);
+}
+
+std::string MultMgr::GetText(const std::string& key) { return Localization_SO::GetText(key); }
+
+int MultMgr::GetLanguageIndex() const {
+    for (size_t i = 0; i < languageCountry.size(); ++i)
+        if (multiCountry == languageCountry[i]) return int(i);
+    return 0;
+}
+
+std::string MultMgr::ExchangeRateConversion(float num, bool zhenshu) const {
+    const double m = num;
+    if (multiCountry == "JP") return Util::SeparateMoney(m, true, 5) + "万";
+    if (m >= 100000) return Util::SeparateMoney(m, true, 3);
+    return Util::SeparateMoney(m, zhenshu, 3);
+}
+
+}  // namespace nl

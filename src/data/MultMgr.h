@@ -1,0 +1,44 @@
+#pragma once
+// The player's region code: chosen once at boot from the device locale, it selects the text
+// column and the localised label variants.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "frame/SingtonMgr.h"
+
+namespace nl {
+
+class MultMgr : public SingtonMgr<MultMgr> {
+public:
+    /// The codes the game knows, in index order.
+    static constexpr std::array<const char*, 13> languageCountry{"US", "ID", "TH", "BR", "JP", "ES", "MX",
+                                                                 "AR", "CO", "PE", "CL", "VN", "CN"};
+    std::string multiCountry;                 ///< the current code
+    std::string getCountry;                   ///< the device locale's country as read at boot
+    static inline bool isInit = false;        ///< a code has been applied
+    static inline std::string atlasTag = "us";  ///< not read
+
+    /// Reads the device country (logs "地区=====" + country), picks the code and applies it.
+    void Initialize();
+    /// Applies a code: sets isInit and multiCountry, points the text map at the configuration
+    /// root's text table and sets its language (rebuilt only when the code changes).
+    /// Does not post "REST_MULTILINGUAL".
+    void SetLanguage(const std::string& _language);
+    /// The text of `key` in the current language.
+    static std::string GetText(const std::string& key);
+    /// The current code.
+    const std::string& GetLanguage() const { return multiCountry; }
+    /// Index of the current code in languageCountry; 0 when absent.
+    int GetLanguageIndex() const;
+    /// Money text: JP groups the integer part every 5 digits and adds "万"; otherwise groups of 3,
+    /// whole from 100000 on, else whole for `zhenshu` or with two decimals.
+    std::string ExchangeRateConversion(float num, bool zhenshu) const;
+
+    /// The code for a runtime region, a device language (ISO 639-1, e.g. "es") and a device
+    /// country; the first matching rule wins.
+    static std::string ChooseCode(std::string_view region, std::string_view language, std::string_view country);
+};
+
+}  // namespace nl
