@@ -1,0 +1,63 @@
+#pragma once
+// The race HUD's touch surface: pointer down accelerates, a sideways drag moves the lateral input
+// (in screen widths), lifting the finger releases throttle and steering. Extra pointer-down and
+// drag callbacks can be hooked in (the main view's start tap). While `listensToScreen` is on the
+// surface covers the whole screen and takes the engine's pointer events directly.
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "frame/EventAction.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/input/PointerEvent.h"
+
+namespace nl {
+
+/// Kind of a pointer-down registration (not used to dispatch).
+enum class UIEventSystemsState : int { PointerDown = 0 };
+
+class UIEventSystems : public Behaviour {
+public:
+    using PointerDownAction = EventAction<PointerEvent>;
+    using DragAction = EventAction<>;
+
+    /// Take every pointer event of the screen (the HUD surface is full-screen).
+    bool listensToScreen = true;
+    /// Pointer-down callbacks, called with the pointer data.
+    std::atomic<std::shared_ptr<const std::vector<PointerDownAction>>> PointerDownHandler_Event{
+        std::make_shared<const std::vector<PointerDownAction>>()};
+    /// Drag callbacks (no arguments).
+    std::atomic<std::shared_ptr<const std::vector<DragAction>>> drag_Event{
+        std::make_shared<const std::vector<DragAction>>()};
+    /// Finger position at the previous drag event, px.
+    Vec2 _lastTouchPos{0.0f};
+
+    /// Adds / removes a pointer-down callback (compare-and-swap of the list).
+    void RegisterPointerDownHandler(UIEventSystemsState type, const PointerDownAction& callback);
+    void UnregisterPointerDownHandler(UIEventSystemsState type, const PointerDownAction& callback);
+    /// Adds / removes a drag callback.
+    void RegisterDragHandler(const DragAction& callback);
+    void UnregisterDragHandler(const DragAction& callback);
+
+    /// Every pointer-down callback, then Throttle.
+    void OnPointerDown(const PointerEvent& e);
+    /// Remembers where the drag began.
+    void OnBeginDrag(const PointerEvent& e);
+    /// Only in Ingame_Playing: lateral input += dx / screen width, steering ramp, drag callbacks.
+    void OnDrag(const PointerEvent& e);
+    /// Throttle and steering released.
+    void OnEndDrag(const PointerEvent& e);
+    /// Throttle and steering released.
+    void OnPointerUp(const PointerEvent& e);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Dispatch(const PointerEvent& e);
+    int listenerId_ = -1;
+};
+
+}  // namespace nl
