@@ -39,7 +39,7 @@ public:
     bool hasVideo = false;
     bool hasInters = false;
     int videosShown = 0;
-    Action videoSuccess, videoFail;
+    std::vector<Action> videoSuccess, videoFail;  ///< one pair per ShowVideo, in call order
     ActionString remoteConfig;
     bool initialised = false;
 
@@ -60,8 +60,8 @@ public:
     bool HasVideo() override { return hasVideo; }
     void ShowVideo(const std::string&, Action success, Action fail) override {
         ++videosShown;
-        videoSuccess = std::move(success);
-        videoFail = std::move(fail);
+        videoSuccess.push_back(std::move(success));
+        videoFail.push_back(std::move(fail));
     }
     bool HasInters() override { return hasInters; }
     void ShowInters(const std::string& scene, Action) override { shownInters.push_back(scene); }
