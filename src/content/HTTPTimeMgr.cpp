@@ -221,8 +221,7 @@ DateTime ToDate(const std::optional<Parsed>& p) {
     auto d = DateTime::Make(p->year, p->month, p->day, p->hour, p->minute, p->second);
     if (!d || (p->weekday >= 0 && d->DayOfWeek() != p->weekday)) return DateTime::MinValue();
     if (!p->offsetMinutes) return *d;
-    DateTime utc = d->AddSeconds(-int64_t(*p->offsetMinutes) * 60);
-    utc.kind = DateTimeKind::Utc;
+    DateTime utc = d->AddSeconds(-double(*p->offsetMinutes) * 60).WithKind(DateTimeKind::Utc);
     return utc.ToLocalTime();
 }
 
@@ -302,7 +301,7 @@ int64_t HTTPTimeMgr::GetUnixTime(const DateTime& nowTime) {
     DateTime utc = nowTime.ToUniversalTime();
     int64_t whole = utc.EpochSeconds();
     // Milliseconds are never negative here, so half away from zero is half up.
-    return whole + (utc.millisecond >= 500 ? 1 : 0);
+    return whole + (utc.Millisecond() >= 500 ? 1 : 0);
 }
 
 DateTime HTTPTimeMgr::From_UnixTime(int64_t timeStamp) {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "content/DateTime.h"
+#include "platform/core/DateTime.h"
 #include "frame/SingtonMgr.h"
 #include "platform/core/Routine.h"
 

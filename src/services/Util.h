@@ -13,7 +13,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-#include "services/DateTime.h"
+#include "platform/core/DateTime.h"
 
 namespace nl {
 

@@ -70,7 +70,7 @@ TEST(HTTPTimeMgr, FormattingGMTReadsHeaderDatesAsUniversalAndReturnsLocalTime) {
 TEST(HTTPTimeMgr, UnixTimeConversions) {
     ZoneScope zone(kUtcPlus8);
     EXPECT_EQ(HTTPTimeMgr::From_UnixTime(0).ToString(), "1970-01-01 00:00:00");
-    EXPECT_EQ(HTTPTimeMgr::From_UnixTime(0).kind, DateTimeKind::Utc);
+    EXPECT_EQ(HTTPTimeMgr::From_UnixTime(0).Kind(), DateTimeKind::Utc);
     EXPECT_EQ(HTTPTimeMgr::From_UnixTime(kNov15).ToString(), "1994-11-15 08:12:31");
     EXPECT_EQ(HTTPTimeMgr::From_UnixTime(-1).ToString(), "1969-12-31 23:59:59");
     EXPECT_EQ(HTTPTimeMgr::GetUnixTime(HTTPTimeMgr::From_UnixTime(kNov15)), kNov15);

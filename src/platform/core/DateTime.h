@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace nl {
@@ -26,6 +27,14 @@ public:
     DateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0,
              DateTimeKind kind = DateTimeKind::Unspecified);
     static DateTime FromTicks(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Unspecified);
+    /// 0001-01-01 00:00, the value for "no date".
+    static DateTime MinValue() { return DateTime(); }
+    /// A checked date: nothing when a field is out of range (30 February, hour 24, ...).
+    static std::optional<DateTime> Make(int year, int month, int day, int hour, int minute, int second,
+                                        DateTimeKind kind = DateTimeKind::Unspecified);
+    /// The date `seconds` (and `millisecond`) after 1970-01-01 00:00 on the same clock, no zone applied.
+    static DateTime FromEpochSeconds(std::int64_t seconds, int millisecond = 0,
+                                     DateTimeKind kind = DateTimeKind::Unspecified);
 
     /// The current UTC time.
     static DateTime UtcNow();
@@ -40,6 +49,11 @@ public:
 
     std::int64_t Ticks() const { return ticks_; }
     DateTimeKind Kind() const { return kind_; }
+    /// The same wall-clock value marked as `kind` (no conversion).
+    DateTime WithKind(DateTimeKind kind) const { return FromTicks(ticks_, kind); }
+    /// Whole seconds from 1970-01-01 00:00 read on the same clock (no zone applied; negative
+    /// before 1970, rounded toward the past). Milliseconds are not included.
+    std::int64_t EpochSeconds() const;
     int Year() const;
     /// 1..12
     int Month() const;

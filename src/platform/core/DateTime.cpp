@@ -1,4 +1,4 @@
-#include "services/DateTime.h"
+#include "platform/core/DateTime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +45,28 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
     const std::int64_t days = first.time_since_epoch().count() + kEpochDays + (day - 1);
     ticks_ = days * kTicksPerDay + hour * 3600 * kTicksPerSecond + minute * kTicksPerMinute + second * kTicksPerSecond +
              millisecond * kTicksPerMillisecond;
+}
+
+std::optional<DateTime> DateTime::Make(int year, int month, int day, int hour, int minute, int second,
+                                      DateTimeKind kind) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const auto ymd = std::chrono::year(year) / month / day;
+    if (!ymd.ok()) return std::nullopt;
+    return DateTime(year, month, day, hour, minute, second, 0, kind);
+}
+
+DateTime DateTime::FromEpochSeconds(std::int64_t seconds, int millisecond, DateTimeKind kind) {
+    return FromTicks(kUnixEpochTicks + seconds * kTicksPerSecond + std::int64_t(millisecond) * kTicksPerMillisecond,
+                     kind);
+}
+
+std::int64_t DateTime::EpochSeconds() const {
+    std::int64_t t = ticks_ - kUnixEpochTicks;
+    std::int64_t s = t / kTicksPerSecond;
+    if (t % kTicksPerSecond < 0) --s;
+    return s;
 }
 
 DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind) {
