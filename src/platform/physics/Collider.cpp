@@ -7,7 +7,10 @@
 
 namespace nl {
 
-Collider::Collider() = default;
+Collider::Collider() {
+    static uint64_t next = 0;
+    serial_ = ++next;
+}
 Collider::~Collider() = default;
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -54,6 +54,7 @@ private:
     bool inWorld_ = false;
     bool removing_ = false;  // inside OnDisable
     uint64_t syncedVersion_ = ~0ull;
+    uint64_t serial_;  // creation order: contacts are ordered by it, so runs repeat exactly
 };
 
 }  // namespace nl

@@ -25,6 +25,8 @@ public:
     std::vector<Collider*> parts;
     /// A trigger collider's own object.
     bool trigger = false;
+    /// Centre of the swept sphere of continuous collision, body space (the middle of the shape).
+    btVector3 ccdCentre{0, 0, 0};
 
     /// The collider behind a contact or hit on child shape `index` (-1 or out of range: part 0).
     Collider* PartAt(int index) const {

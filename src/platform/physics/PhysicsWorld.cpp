@@ -127,19 +127,19 @@ protected:
             body->predictIntegratedTransform(timeStep, predicted);
             btScalar motion2 = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
             if (body->getCcdSquareMotionThreshold() > 0 && body->getCcdSquareMotionThreshold() < motion2) {
+                // The sphere sits in the middle of the shape (the centre of mass may lie outside it).
+                auto* po = PhysicsObject::Of(body);
+                btVector3 c = po ? po->ccdCentre : btVector3(0, 0, 0);
+                btVector3 from = body->getWorldTransform() * c, to = predicted * c;
                 btSphereShape sphere(body->getCcdSweptSphereRadius());
-                CcdSweep sweep(body, owner_, body->getWorldTransform().getOrigin(), predicted.getOrigin());
-                btTransform to(body->getWorldTransform().getBasis(), predicted.getOrigin());
-                convexSweepTest(&sphere, body->getWorldTransform(), to, sweep);
+                CcdSweep sweep(body, owner_, from, to);
+                convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), to), sweep);
                 if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
+                    // Stop where the sphere met the surface; the contact of the next step takes over.
                     body->setHitFraction(sweep.m_closestHitFraction);
                     body->predictIntegratedTransform(timeStep * body->getHitFraction(), predicted);
                     body->setHitFraction(0);
-                    // Keep only the velocity along the surface, so the next step starts in contact.
-                    btVector3 n = sweep.m_hitNormalWorld.normalized();
-                    btVector3 v = body->getLinearVelocity();
-                    if (n.dot(v) > 0) n = -n;
-                    body->setLinearVelocity(v - n * n.dot(v));
                 }
             }
             body->proceedToTransform(predicted);
@@ -413,6 +413,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         btVector3 mn, mx;
         rb.object_->compound->getAabb(btTransform::getIdentity(), mn, mx);
         btVector3 half = (mx - mn) * 0.5f;
+        rb.object_->ccdCentre = (mx + mn) * 0.5f;
         float r = std::max(0.02f, std::min({half.x(), half.y(), half.z()}));
         body->setCcdMotionThreshold(r * 0.5f);
         body->setCcdSweptSphereRadius(r * 0.8f);
@@ -522,7 +523,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::GatherContacts() {
-    std::map<PairKey, Contact> now;
+    std::map<ContactKey, Contact> now;
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -537,7 +538,8 @@ void PhysicsWorld::GatherContacts() {
             Collider* ca = pa->PartAt(pt.m_index0);
             Collider* cb = pb->PartAt(pt.m_index1);
             if (!ca || !cb) continue;
-            PairKey key = std::minmax<const Collider*>(ca, cb);
+            bool swapped = cb->serial_ < ca->serial_;
+            ContactKey key = swapped ? ContactKey{cb->serial_, ca->serial_} : ContactKey{ca->serial_, cb->serial_};
             auto [it, fresh] = now.try_emplace(key);
             Contact& c = it->second;
             if (!fresh) {
@@ -545,7 +547,6 @@ void PhysicsWorld::GatherContacts() {
                 c.forB.impulse = c.forA.impulse;
                 continue;
             }
-            bool swapped = key.first != ca;
             Collider* first = swapped ? cb : ca;
             Collider* second = swapped ? ca : cb;
             PhysicsObject* pFirst = swapped ? pb : pa;
@@ -580,7 +581,7 @@ void PhysicsWorld::QueueEvents(const Contact& c, bool enter) {
 }
 
 void PhysicsWorld::DropContactsOf(const Collider& c) {
-    std::erase_if(contacts_, [&](const auto& kv) { return kv.first.first == &c || kv.first.second == &c; });
+    std::erase_if(contacts_, [&](const auto& kv) { return kv.first.first == c.serial_ || kv.first.second == c.serial_; });
 }
 
 void PhysicsWorld::DeliverEvents() {

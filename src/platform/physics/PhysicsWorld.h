@@ -89,6 +89,7 @@ private:
         Collision collision;
     };
     using PairKey = std::pair<const Collider*, const Collider*>;
+    using ContactKey = std::pair<uint64_t, uint64_t>;  // collider serials, lower first
 
     void CheckReset();
     void ClearSettings();
@@ -113,7 +114,7 @@ private:
     std::vector<Rigidbody*> wheelBodies_;  // scratch of Step
     uint32_t layerMask_[32];
     std::set<PairKey> ignored_;
-    std::map<PairKey, Contact> contacts_;  // touching pairs after the last step
+    std::map<ContactKey, Contact> contacts_;  // touching pairs after the last step
     std::vector<Event> events_;
     int lastFrame_ = 0;
     Vec3 gravity_{0, -9.81f, 0};

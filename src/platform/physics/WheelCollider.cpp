@@ -75,8 +75,12 @@ void WheelCollider::PhysicsStep(float dt) {
 
     // Suspension: the sprung weight at the target position, spring around it, damper on the travel speed.
     float targetExt = suspensionDistance * (1.0f - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
+    // Travel speed: the velocity toward the ground plane, measured along the plane's normal (the
+    // car's up tilts against the road, and at speed that tilt alone would read as travel).
+    float along = glm::dot(up, ray.normal);
+    float travel = along > 0.2f ? glm::dot(rel, ray.normal) / along : 0.0f;
     float force = sprungMass_ * kGravity + suspensionSpring.spring * (targetExt - ext) -
-                  suspensionSpring.damper * glm::dot(rel, up);
+                  suspensionSpring.damper * travel;
     if (ray.distance - radius < 0) force += suspensionSpring.spring * (radius - ray.distance);  // bottomed out
     force = std::max(0.0f, force);
     Vec3 at = contact + up * forceAppPointDistance;
@@ -102,15 +106,11 @@ void WheelCollider::PhysicsStep(float dt) {
         fx += vLong > 0 ? -b : b;
         if (std::abs(vLong) < 0.1f) fx = std::abs(fx) <= brakeMax ? -vLong * m / dt : fx - std::copysign(brakeMax, fx);
     }
+    // The tyre holds up to its peak grip; beyond it the wheel spins or locks and the force stays at
+    // the peak (the arcade car has traction control and ABS built in).
     float peakFwd = forwardFriction.extremumValue * forwardFriction.stiffness * load;
-    float forwardSlip = 0;
-    if (std::abs(fx) > peakFwd) {
-        float over = std::abs(fx) / std::max(1e-3f, peakFwd);
-        forwardSlip = std::copysign(forwardFriction.extremumSlip * over, fx);
-        fx = std::copysign(forwardFriction.Evaluate(forwardSlip) * load, fx);
-    } else if (peakFwd > 0) {
-        forwardSlip = forwardFriction.extremumSlip * fx / peakFwd;
-    }
+    float forwardSlip = peakFwd > 0 ? forwardFriction.extremumSlip * fx / peakFwd : 0.0f;
+    fx = std::clamp(fx, -peakFwd, peakFwd);
 
     // Sideways: cancel the slide while the slip angle is below the peak, slide on the curve beyond.
     float slipAngle = std::atan2(std::abs(vLat), std::max(std::abs(vLong), 1.0f));
