@@ -26,6 +26,13 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/UiDrawList.h"
 
+// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
+// allocations for the process lifetime, which are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
+           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
+}
+
 namespace nl {
 namespace {
 
@@ -61,7 +68,8 @@ protected:
         o.resizable = false;
         ASSERT_TRUE(DesktopWindow::Open(o)) << "a DISPLAY is set but no GL 3.3 window could be opened";
     }
-    static void TearDownTestSuite() { DesktopWindow::Close(); }
+    // The window stays open until the process ends: closing it unloads the GL driver, whose
+    // leak reports (below) could then no longer be told apart from ours.
 
     void SetUp() override {
         if (!DesktopWindow::isOpen()) GTEST_SKIP();
