@@ -1,11 +1,12 @@
 #pragma once
 // A tween of one value reached through a getter and a setter: floats, 2/3/4-vectors (positions,
-// scales, sizes, colours) and rotations (spherical interpolation). The UI builds its fades,
+// scales, sizes), colours (per component, alpha included) and rotations (spherical interpolation). The UI builds its fades,
 // colours, anchored moves and sizes on this with DOTween::To.
 
 #include <functional>
 #include <type_traits>
 
+#include "platform/core/Color.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Tween.h"
 
@@ -49,6 +50,9 @@ protected:
         if constexpr (std::is_same_v<T, Quat>) {
             setter_(math::SlerpUnclamped(start_, end_, eased));
             (void)loop;
+        } else if constexpr (std::is_same_v<T, Color>) {
+            glm::vec4 a = start_.ToVec4(), diff = end_.ToVec4() - a;
+            setter_(Color(a + diff * (float(loop) + eased)));
         } else {
             T diff = end_ - start_;
             T base = start_ + diff * float(loop);
@@ -59,6 +63,7 @@ protected:
 private:
     static T Add(const T& a, const T& b) {
         if constexpr (std::is_same_v<T, Quat>) return b * a;
+        else if constexpr (std::is_same_v<T, Color>) return Color(a.ToVec4() + b.ToVec4());
         else return a + b;
     }
 

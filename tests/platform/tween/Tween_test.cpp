@@ -235,12 +235,18 @@ TEST(TweenTest, JumpShakeRotateFromAndValueTweens) {
     Play(h, 0.25f);
     ExpectNear(button.localScale(), Vec3(1));
 
+    // Colours tween per component (the UI's fades and colour changes build on this).
+    Color tint = Color::White();
+    DOTween::To<Color>([&] { return tint; }, [&](const Color& c) { tint = c; }, Color(1, 0, 0, 0), 0.5f)->SetEase(Ease::Linear);
     float alpha = 1;
     DOTween::To<float>([&] { return alpha; }, [&](const float& v) { alpha = v; }, 0, 0.5f)->SetEase(Ease::Linear);
     std::vector<float> seen;
     DOFloat(0, 100, 0.1f, [&](float v) { seen.push_back(v); })->SetEase(Ease::Linear);
     Play(h, 0.25f);
     EXPECT_NEAR(alpha, 0.5f, 1e-4f);
+    EXPECT_NEAR(tint.g, 0.5f, 1e-4f);
+    EXPECT_NEAR(tint.a, 0.5f, 1e-4f);
+    EXPECT_NEAR(tint.r, 1, 1e-4f);
     ASSERT_FALSE(seen.empty());
     EXPECT_NEAR(seen.back(), 100, 1e-4f);
 }
