@@ -532,6 +532,69 @@ void NimboSdk::UploadShareTask(const std::string& taskId, const std::string& fro
     if (_sdk) return _sdk->UploadShareTask(taskId, fromUid, ext, std::move(success), std::move(fail));
     Invoke(fail, std::string("not support"));
 }
+void NimboSdk::ShareApp(const std::string& title, const std::string& imageUrl, ActionBool success) {
+    if (_sdk) _sdk->ShareApp(title, imageUrl, "", std::move(success));
+}
+void NimboSdk::ShareAppWithQuery(const std::string& title, const std::string& imageUrl, const std::string& imageUrlId,
+                                 const std::string& query, Action success) {
+    if (_sdk) _sdk->ShareAppWithQuery(title, imageUrl, imageUrlId, query, std::move(success));
+}
+void NimboSdk::ShareAppWithTask(const std::string& title, const std::string& imageUrl, const std::string& imageUrlId,
+                                const std::string& taskId, const std::string& ext, Action success) {
+    if (_sdk) _sdk->ShareAppWithTask(title, imageUrl, imageUrlId, taskId, ext, std::move(success));
+}
+void NimboSdk::GetShareTaskDetail(const std::string& taskId, std::function<void(const nlohmann::json&)> success, ActionString fail) {
+    if (_sdk) return _sdk->GetShareTaskDetail(taskId, std::move(success), std::move(fail));
+    Invoke(fail, std::string("not support"));
+}
+bool NimboSdk::CanShareVideoToRank() { return _sdk && _sdk->CanShareVideoToRank(); }
+void NimboSdk::ShareVideoToRank(const std::string& title, const std::string& desc, const std::string& tag,
+                                const std::vector<std::string>& topics, std::function<void(const nlohmann::json&)> success,
+                                ActionString fail, Action cancel) {
+    if (_sdk) _sdk->ShareVideoToRank(title, desc, tag, topics, std::move(success), std::move(fail), std::move(cancel));
+}
+void NimboSdk::RequestVideoLikeRank(const std::string& tag, std::function<void(const nlohmann::json&)> success, ActionString fail,
+                                    int numOfTop, RankType rankType, bool showToast) {
+    if (_sdk) _sdk->RequestVideoLikeRank(tag, std::move(success), std::move(fail), numOfTop, rankType, showToast);
+}
+void NimboSdk::RequestVideoTimeRank(const std::string& tag, std::function<void(const nlohmann::json&)> success, ActionString fail,
+                                    int numOfTop, bool showToast) {
+    if (_sdk) _sdk->RequestVideoTimeRank(tag, std::move(success), std::move(fail), numOfTop, showToast);
+}
+void NimboSdk::NavigateToVideoView(const std::string& videoId, Action success, ActionString fail, Action complete) {
+    if (_sdk) _sdk->NavigateToVideoView(videoId, std::move(success), std::move(fail), std::move(complete));
+}
+void NimboSdk::GetRankData(const nlohmann::json& query, std::function<void(const nlohmann::json&)> success, ActionString fail) {
+    if (_sdk) _sdk->GetRankData(query, std::move(success), std::move(fail));
+}
+void NimboSdk::UploadUserRankData(const nlohmann::json& score, Action success, ActionString fail) {
+    if (_sdk) _sdk->UploadUserRankData(score, std::move(success), std::move(fail));
+}
+void NimboSdk::SetImRankData(const nlohmann::json& record, ActionBoolString action) {
+    if (_sdk) _sdk->SetImRankData(record, std::move(action));
+}
+void NimboSdk::ShowImRankList(const nlohmann::json& record, ActionBoolString action) {
+    if (_sdk) _sdk->ShowImRankList(record, std::move(action));
+}
+void NimboSdk::NavigateToSidebar(Action success, ActionString fail) {
+    if (_sdk) _sdk->NavigateToSidebar(std::move(success), std::move(fail));
+}
+void NimboSdk::MPush_ReqItems(const std::string& planId, int count, std::function<void(const nlohmann::json&)> success,
+                              ActionString fail) {
+    if (_sdk) _sdk->MPush_ReqItems(planId, count, std::move(success), std::move(fail));
+}
+void NimboSdk::MPush_ClickItem(const std::string& content, Action success, ActionString fail) {
+    if (_sdk) _sdk->MPush_ClickItem(content, std::move(success), std::move(fail));
+}
+void NimboSdk::PlayMiniGameBgm(const std::string& url) { if (_sdk) _sdk->PlayMiniGameBgm(url); }
+void NimboSdk::StopMiniGameBgm() { if (_sdk) _sdk->StopMiniGameBgm(); }
+bool NimboSdk::IsSupportShortcut() { return _sdk && _sdk->IsSupportShortcut(); }
+void NimboSdk::CreateShortcut(Action success, Action fail) { if (_sdk) _sdk->CreateShortcut(std::move(success), std::move(fail)); }
+bool NimboSdk::IsSupportCommonUse() { return _sdk && _sdk->IsSupportCommonUse(); }
+void NimboSdk::AddCommonUse(Action success, Action fail) { if (_sdk) _sdk->AddCommonUse(std::move(success), std::move(fail)); }
+void NimboSdk::GetSubsidyInfo(ActionString success, ActionString fail) {
+    if (_sdk) _sdk->GetSubsidyInfo(std::move(success), std::move(fail));
+}
 bool NimboSdk::GetSpecialGameSwitch() { return _sdk && _sdk->GetSpecialGameSwitch(); }
 bool NimboSdk::IsEnterFromSidebar() { return _sdk && _sdk->IsEnterFromSidebar(); }
 bool NimboSdk::IsSupportSidebar() { return _sdk && _sdk->IsSupportSidebar(); }
@@ -563,6 +626,13 @@ DeviceInfo NimboSdk::GetDeviceInfo() {
     return DeviceInfo{nl::DeviceInfo::DeviceUniqueIdentifier()};
 }
 void NimboSdk::PhoneVibrate(const std::string& type) { if (_sdk) _sdk->PhoneVibrate(type); }
+SdkRect NimboSdk::GetSafeArea() {
+    if (_sdk) return _sdk->GetSafeArea();
+    auto a = nl::DeviceInfo::SafeArea();
+    return SdkRect{a.x, a.y, a.width, a.height};
+}
+void NimboSdk::OpenWifiSettings() { if (_sdk) _sdk->OpenWifiSettings(); }
+void NimboSdk::OpenPhoneSettings() { if (_sdk) _sdk->OpenPhoneSettings(); }
 bool NimboSdk::IsSeaApp() { return _sdk ? _sdk->IsSeaApp() : CommonTool::IsSeaApp(); }
 void NimboSdk::GetNTP(ActionInt64 success, ActionString fail) {
     if (_sdk) return _sdk->GetNTP(std::move(success), std::move(fail));
@@ -633,6 +703,13 @@ std::vector<std::string> NimboSdk::GetAndroidAssetsFiles(const std::string& dir)
 std::vector<std::string> NimboSdk::GetAAAndroidBundleFiles() {
     return _sdk ? _sdk->GetAAAndroidBundleFiles() : BundleFilesOf(ListAndroidAssets("aa/Android"));
 }
+void NimboSdk::RequestAssetDelivery(const std::string& packName,
+                                    std::function<void(const std::string& code, const std::string& data)> action) {
+    if (_sdk) _sdk->RequestAssetDelivery(packName, std::move(action));
+}
+std::string NimboSdk::GetAssetPath(const std::string& packName) { return _sdk ? _sdk->GetAssetPath(packName) : ""; }
+void NimboSdk::RemovePack(const std::string& packName) { if (_sdk) _sdk->RemovePack(packName); }
+void NimboSdk::CancelPack(const std::string& packName) { if (_sdk) _sdk->CancelPack(packName); }
 std::vector<std::string> NimboSdk::ListAndroidAssets(const std::string&) {
     // The desktop build has no Android asset manager; the Android player lists through it.
     return {};

@@ -217,6 +217,36 @@ public:
     /// Data type 6.
     void GetWeChatClubDataPostPublishNumber(ActionInt64 success, ActionString fail);
     void UploadShareTask(const std::string& taskId, const std::string& fromUid, const std::string* ext, Action success, ActionString fail);
+    /// Three-argument form: no image id.
+    void ShareApp(const std::string& title, const std::string& imageUrl, ActionBool success);
+    void ShareAppWithQuery(const std::string& title, const std::string& imageUrl, const std::string& imageUrlId,
+                           const std::string& query, Action success);
+    void ShareAppWithTask(const std::string& title, const std::string& imageUrl, const std::string& imageUrlId,
+                          const std::string& taskId, const std::string& ext, Action success);
+    void GetShareTaskDetail(const std::string& taskId, std::function<void(const nlohmann::json&)> success, ActionString fail);
+    bool CanShareVideoToRank();
+    void ShareVideoToRank(const std::string& title, const std::string& desc, const std::string& tag,
+                          const std::vector<std::string>& topics, std::function<void(const nlohmann::json&)> success,
+                          ActionString fail, Action cancel);
+    void RequestVideoLikeRank(const std::string& tag, std::function<void(const nlohmann::json&)> success, ActionString fail,
+                              int numOfTop, RankType rankType, bool showToast);
+    void RequestVideoTimeRank(const std::string& tag, std::function<void(const nlohmann::json&)> success, ActionString fail,
+                              int numOfTop, bool showToast);
+    void NavigateToVideoView(const std::string& videoId, Action success, ActionString fail, Action complete);
+    void GetRankData(const nlohmann::json& query, std::function<void(const nlohmann::json&)> success, ActionString fail);
+    void UploadUserRankData(const nlohmann::json& score, Action success, ActionString fail);
+    void SetImRankData(const nlohmann::json& record, ActionBoolString action);
+    void ShowImRankList(const nlohmann::json& record, ActionBoolString action);
+    void NavigateToSidebar(Action success, ActionString fail);
+    void MPush_ReqItems(const std::string& planId, int count, std::function<void(const nlohmann::json&)> success, ActionString fail);
+    void MPush_ClickItem(const std::string& content, Action success, ActionString fail);
+    void PlayMiniGameBgm(const std::string& url);
+    void StopMiniGameBgm();
+    bool IsSupportShortcut();
+    void CreateShortcut(Action success, Action fail);
+    bool IsSupportCommonUse();
+    void AddCommonUse(Action success, Action fail);
+    void GetSubsidyInfo(ActionString success, ActionString fail);
     bool GetSpecialGameSwitch();
     bool IsEnterFromSidebar();
     bool IsSupportSidebar();
@@ -235,6 +265,9 @@ public:
     std::string GetNetWorkCountryIso();
     DeviceInfo GetDeviceInfo();
     void PhoneVibrate(const std::string& type);
+    SdkRect GetSafeArea();
+    void OpenWifiSettings();
+    void OpenPhoneSettings();
     bool IsSeaApp();
     void GetNTP(ActionInt64 success, ActionString fail);
     /// An empty IP becomes "127.0.0.1".
@@ -257,6 +290,10 @@ public:
     void PopUpExitRetention();
     std::vector<std::string> GetAndroidAssetsFiles(const std::string& dir);
     std::vector<std::string> GetAAAndroidBundleFiles();
+    void RequestAssetDelivery(const std::string& packName, std::function<void(const std::string& code, const std::string& data)> action);
+    std::string GetAssetPath(const std::string& packName);
+    void RemovePack(const std::string& packName);
+    void CancelPack(const std::string& packName);
 
     // ---- web requests and toast ----
     void HttpGet(const std::string& url, std::function<void(const HttpGetSuccessResult&)> success, ActionString fail,
