@@ -14,7 +14,6 @@ struct QualityPreset {
     int particleBudget = 0;      ///< most live particles per particle system
     bool postProcessing = false; ///< chromatic-aberration pass
     float resolutionScale = 1;   ///< 3D picture size relative to the window (UI stays sharp)
-    int msaaHint = 0;            ///< multisampling wished for the window (0 = none)
 };
 
 class QualitySettings {
