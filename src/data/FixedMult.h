@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/RatioSize.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjRef.h"
 
@@ -36,5 +37,7 @@ public:
     void Start() override;
     void OnDisable() override;
 };
+
+NL_COMPONENT_ANCHOR(FixedMult);
 
 }  // namespace nl

@@ -71,9 +71,10 @@ public:
     class Builder {
     public:
         explicit Builder(Entry& entry) : entry_(&entry) {}
-        /// Adds the serialised field `name` stored in `member`.
-        template <class M>
-        Builder& Field(std::string name, M T::*member) {
+        /// Adds the serialised field `name` stored in `member` (a member of T or of a base of T).
+        template <class M, class C>
+            requires std::is_base_of_v<C, T>
+        Builder& Field(std::string name, M C::*member) {
             ComponentRegistry::Field f;
             f.name = std::move(name);
             f.check = [](const nlohmann::json& j, std::vector<FieldReference>& refs) {
@@ -122,14 +123,21 @@ private:
 };
 
 /// Registers `Type` under `Name` with the fields that follow (".Field(...)" calls), once per
-/// program, at start-up. Use it in the file that defines the component.
+/// program, at start-up. Use it in the file that defines the component, in the component's
+/// namespace.
 #define NL_REGISTER_COMPONENT(Type, Name, ...)                                                         \
-    static const bool nlRegistered_##Type [[maybe_unused]] =                                          \
-        (::nl::ComponentRegistry::Register<Type>(Name) __VA_ARGS__, true)
+    extern const bool nlRegistered_##Type;                                                            \
+    const bool nlRegistered_##Type = (::nl::ComponentRegistry::Register<Type>(Name) __VA_ARGS__, true)
 /// Same for a transform kind.
 #define NL_REGISTER_TRANSFORM(Type, Name, ...)                                                         \
-    static const bool nlRegistered_##Type [[maybe_unused]] =                                          \
-        (::nl::ComponentRegistry::RegisterTransform<Type>(Name) __VA_ARGS__, true)
+    extern const bool nlRegistered_##Type;                                                            \
+    const bool nlRegistered_##Type = (::nl::ComponentRegistry::RegisterTransform<Type>(Name) __VA_ARGS__, true)
+/// Put in the component's header (same namespace): every program that includes the header links
+/// the registration, even when the game names the type only in prefab and scene files. (Static
+/// libraries otherwise drop an object file nobody calls into, and its registration with it.)
+#define NL_COMPONENT_ANCHOR(Type)                                                                       \
+    extern const bool nlRegistered_##Type;                                                            \
+    [[gnu::used]] static const bool* const nlAnchor_##Type = &nlRegistered_##Type
 
 // ---- field codecs -------------------------------------------------------------------------
 

@@ -357,6 +357,8 @@ const CatalogEntry* ContentStore::Find(std::string_view address) {
     return it == St().index.end() ? nullptr : &St().entries[it->second];
 }
 
+const std::vector<CatalogEntry>& ContentStore::Entries() { return St().entries; }
+
 std::vector<const CatalogEntry*> ContentStore::Match(std::string_view key) {
     std::vector<const CatalogEntry*> out;
     for (const auto& e : St().entries)

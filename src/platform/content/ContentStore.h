@@ -53,6 +53,8 @@ public:
     static const std::string& Root();
     /// The catalog entry of `address`, or null.
     static const CatalogEntry* Find(std::string_view address);
+    /// Every catalog entry, in catalog order.
+    static const std::vector<CatalogEntry>& Entries();
     /// Entries matching a key (address or label).
     static std::vector<const CatalogEntry*> Match(std::string_view key);
 
