@@ -24,6 +24,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
 
 // The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
@@ -237,6 +238,28 @@ TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
     Draw();
     EXPECT_FALSE(Renderer::stats().postPass);
     EXPECT_FALSE(Renderer::stats().shadowPass);
+}
+
+// UI quads: clip rectangles cut, alpha blends over the picture, textures show their pixels.
+TEST_F(RenderSceneTest, UiQuadsClipBlendAndTexture) {
+    cam->gameObject().SetActive(false);  // a black picture under the UI
+    UiDrawList::PushClipRect(Rect{100, 100, 50, 40});
+    UiDrawList::DrawRect(Rect{0, 0, kW, kH}, Color::Red());
+    UiDrawList::PopClipRect();
+    UiDrawList::DrawRect(Rect{300, 100, 40, 40}, Color(1, 1, 1, 0.5f));
+    auto tex = std::make_shared<Texture>(2, 1);
+    tex->filterLinear = false;
+    tex->SetPixel(0, 0, Color::Green());
+    tex->SetPixel(1, 0, Color::Blue());
+    UiDrawList::DrawImage(Rect{300, 300, 100, 50}, tex);
+    const Picture p = Draw();
+    EXPECT_TRUE(Near(p.At(120, 120), Color::Red(), 0.02f));
+    EXPECT_TRUE(Near(p.At(99, 120), Color::Black(), 0.02f));
+    EXPECT_TRUE(Near(p.At(120, 141), Color::Black(), 0.02f));
+    EXPECT_TRUE(Near(p.At(320, 120), Color(0.5f, 0.5f, 0.5f), 0.03f));
+    EXPECT_TRUE(Near(p.At(320, 320), Color::Green(), 0.02f));
+    EXPECT_TRUE(Near(p.At(380, 320), Color::Blue(), 0.02f));
+    EXPECT_EQ(Renderer::stats().cameras, 0);
 }
 
 struct FocusProbe : Behaviour {
