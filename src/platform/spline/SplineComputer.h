@@ -72,7 +72,7 @@ public:
 
     /// Number of raw samples: sampleRate per segment, plus the end point.
     int sampleCount() const;
-    /// Raw sample `index` (0 .. sampleCount-1), in world space.
+    /// Raw sample `index` (0 .. sampleCount-1), in world space (valid until the curve changes).
     const SplineSample& GetSampleRaw(int index) const;
 
     /// Whole length of the curve, metres.

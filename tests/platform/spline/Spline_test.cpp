@@ -172,6 +172,33 @@ TEST(SplineTest, HintedProjectionNeverRunsBackwardsAndMatchesAFullSearch) {
     EXPECT_NEAR(r.percent, s->Project(far.position), 1e-9);
 }
 
+TEST(SplineTest, HintedProjectionStaysOnItsOwnLegUnderABridge) {
+    Harness h;
+    // A figure eight whose second leg crosses over the first on a bridge 4 m up.
+    std::vector<Vec3> pts;
+    for (int i = 0; i < 40; ++i) {
+        float t = 6.2831853f * i / 40;
+        pts.emplace_back(100 * std::sin(t), 2 - 2 * std::cos(t), 100 * std::sin(t) * std::cos(t));
+    }
+    auto* s = MakeSpline(pts, Type::CatmullRom, true);
+    SplineComputer::Hint hint;
+    SplineSample r;
+    bool globalJumped = false;
+    // Drive the lower leg through the crossing (percent near 0) keeping 4.5 m to the side, toward
+    // where the bridge runs overhead.
+    for (int i = -300; i <= 300; ++i) {
+        double p = std::fmod(1.0 + i / 20000.0, 1.0);
+        SplineSample e = s->Evaluate(p);
+        Vec3 car = e.position + e.right * 4.5f + e.up * 0.5f;
+        s->Project(r, car, hint);
+        double d = std::fabs(r.percent - p);
+        ASSERT_LT(std::min(d, 1 - d), 2e-3) << "step " << i;
+        double g = std::fabs(s->Project(car) - p);
+        if (std::min(g, 1 - g) > 0.1) globalJumped = true;
+    }
+    EXPECT_TRUE(globalJumped);  // a search of the whole spline would have put the car on the bridge
+}
+
 TEST(SplineTest, LocalSpaceCurveFollowsItsObject) {
     Harness h;
     auto* s = MakeSpline({{0, 0, 0}, {0, 0, 10}}, Type::Linear);
