@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace nl {
@@ -14,6 +15,10 @@ struct Registry {
     std::vector<TweenPtr> tweens;
     int hook = -1;
     int lastFrame = 0;
+    // A persistent "[DOTween]" object: Engine::Reset destroys it, which tells the tweens of the
+    // run before (whose captured state may be gone) from those of the new run.
+    ObjRef<GameObject> marker;
+    bool hasMarker = false;
     std::mt19937 random{20240611u};
 };
 
@@ -22,11 +27,24 @@ Registry& R() {
     return r;
 }
 
-// Engine::Reset sets the frame count back to 0: tweens from before belong to a finished run.
+// After an Engine::Reset (the marker is gone, the frame count went back) the tweens left belong
+// to a finished run: they are dropped without callbacks.
 void DropStaleRun() {
     auto& r = R();
-    if (Time::frameCount() < r.lastFrame) r.tweens.clear();
+    if (Time::frameCount() < r.lastFrame || (r.hasMarker && !r.marker)) {
+        r.tweens.clear();
+        r.hasMarker = false;
+    }
     r.lastFrame = Time::frameCount();
+}
+
+void EnsureMarker() {
+    auto& r = R();
+    if (r.marker) return;
+    GameObject* go = GameObject::Create("[DOTween]");
+    DontDestroyOnLoad(go);
+    r.marker = go;
+    r.hasMarker = true;
 }
 
 // A tween without a value: its callbacks are the point.
@@ -44,6 +62,7 @@ void DOTween::Register(const TweenPtr& tween) {
     auto& r = R();
     DropStaleRun();
     if (r.hook < 0) r.hook = Engine::AddHook(EnginePhase::Tweens, [] { DOTween::Update(); });
+    EnsureMarker();
     r.tweens.push_back(tween);
 }
 

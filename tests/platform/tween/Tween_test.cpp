@@ -270,4 +270,18 @@ TEST(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     EXPECT_EQ(called, 1);
 }
 
+TEST(TweenTest, TweensOfAFinishedRunAreDropped) {
+    auto value = std::make_shared<float>(0);
+    {
+        Harness first;
+        // Never stepped: the engine is reset with the tween still pending.
+        DOTween::To<float>([value] { return *value; }, [value](const float& v) { *value = v; }, 1, 1);
+        EXPECT_EQ(DOTween::TotalActiveTweens(), 1);
+    }
+    Harness second;
+    EXPECT_EQ(DOTween::TotalActiveTweens(), 0);
+    second.Step(10);
+    EXPECT_EQ(*value, 0);
+}
+
 }  // namespace
