@@ -1,0 +1,20 @@
+#include "platform/physics/VehicleWheel.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace nl {
+
+WheelCollider* VehicleWheel::wheelCollider() const { return GetComponent<WheelCollider>(); }
+
+void VehicleWheel::LateUpdate() {
+    Transform* model = wheelModel.get();
+    WheelCollider* wc = wheelCollider();
+    if (!model || !wc || !wc->isActiveAndEnabled()) return;
+    Vec3 p;
+    Quat q;
+    wc->GetWorldPose(p, q);
+    model->SetPositionAndRotation(p, q);
+}
+
+}  // namespace nl

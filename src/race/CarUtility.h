@@ -1,0 +1,23 @@
+#pragma once
+// Authoring helpers for car models (called by content tools).
+
+#include <string_view>
+
+namespace nl {
+
+class GameObject;
+
+class CarUtility {
+public:
+    /// Name of the child that holds a car model's wheel colliders.
+    static constexpr std::string_view kWheelCollidersName = "WheelColliders";
+
+    /// Builds the wheel colliders of a car model from its "WheelsMesh" child: one object per wheel
+    /// mesh under the "WheelColliders" holder, at the centre of the wheel's rendered bounds, with a
+    /// wheel collider (the game's wheel settings; radius from the wheel's first child) and the
+    /// vehicle's wheel part showing that mesh. Running it again updates the same objects.
+    /// Returns false (and logs) when the model has no "WheelsMesh".
+    static bool CreateWheels(GameObject& car);
+};
+
+}  // namespace nl
