@@ -13,6 +13,10 @@ struct GoodsBuyExcelItem : ExcelItemBase {
     std::string describe;  ///< description
     std::string price;     ///< price text
     std::string goodID;    ///< store product id
+
+    const std::string& describe_Attribute() const { return describe; }
+    const std::string& price_Attribute() const { return price; }
+    const std::string& goodID_Attribute() const { return goodID; }
 };
 
 /// The goods table.

@@ -15,6 +15,11 @@ struct MultilingualExcelItem : ExcelItemBase {
     std::optional<std::string> cn_value;  ///< Chinese text
     std::optional<std::string> us_value;  ///< English text
     std::optional<std::string> jp_value;  ///< Japanese text
+
+    const std::string& dic_key_Attribute() const { return dic_key; }
+    const std::optional<std::string>& cn_value_Attribute() const { return cn_value; }
+    const std::optional<std::string>& us_value_Attribute() const { return us_value; }
+    const std::optional<std::string>& jp_value_Attribute() const { return jp_value; }
 };
 
 /// The text table.

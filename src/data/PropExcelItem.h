@@ -18,6 +18,15 @@ struct PropExcelItem : ExcelItemBase {
     bool sell = false;     ///< on sale
     std::string buffDesc;  ///< effect description
     int price1 = 0;        ///< second price (gems)
+
+    const std::string& propName_Attribute() const { return propName; }
+    const std::string& propImg_Attribute() const { return propImg; }
+    bool type1_Attribute() const { return type1; }
+    int price_Attribute() const { return price; }
+    const std::string& desc_Attribute() const { return desc; }
+    bool sell_Attribute() const { return sell; }
+    const std::string& buffDesc_Attribute() const { return buffDesc; }
+    int price1_Attribute() const { return price1; }
 };
 
 /// The prop table.
