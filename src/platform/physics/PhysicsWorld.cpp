@@ -176,6 +176,7 @@ PhysicsWorld::PhysicsWorld() {
     world_ = std::make_unique<NlDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), this);
     world_->setGravity(ToBt(gravity_));
     world_->getSolverInfo().m_numIterations = 10;
+    world_->setForceUpdateAllAabbs(false);  // static objects update theirs when their transform moves
     ClearSettings();
 }
 
@@ -436,12 +437,12 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                           bool hitTriggers, const Rigidbody* ignore, RaycastHit& hit) {
+                           bool hitTriggers, const Rigidbody* ignore, RaycastHit& hit, bool syncFirst) {
     float len = glm::length(direction);
     if (len < 1e-8f || !(maxDistance > 0)) return false;
     maxDistance = std::min(maxDistance, 1e6f);
     Vec3 dir = direction / len;
-    SyncTransformsIn();
+    if (syncFirst) SyncTransformsIn();
     ClosestRay cb(layerMask, hitTriggers);
     cb.ignore = ignore;
     world_->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
@@ -515,15 +516,18 @@ void PhysicsWorld::Step(float dt) {
         int count = int(std::count(wheelBodies_.begin(), wheelBodies_.end(), rb));
         wheels[i]->sprungMass_ = rb ? rb->mass() / float(std::max(1, count)) : 0.0f;
     }
-    for (WheelCollider* w : wheels)
-        if (std::find(wheels_.begin(), wheels_.end(), w) != wheels_.end()) w->PhysicsStep(dt);
+    for (size_t i = 0; i < wheels.size(); ++i)
+        if (std::find(wheels_.begin(), wheels_.end(), wheels[i]) != wheels_.end())
+            wheels[i]->PhysicsStep(dt, wheelBodies_[i]);
     if (dt > 0) world_->stepSimulation(dt, 0);
     SyncTransformsOut();
     GatherContacts();
 }
 
 void PhysicsWorld::GatherContacts() {
+    // Pairs still touching move over from the last step untouched; only new pairs are built.
     std::map<ContactKey, Contact> now;
+    freshKeys_.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -540,11 +544,13 @@ void PhysicsWorld::GatherContacts() {
             if (!ca || !cb) continue;
             bool swapped = cb->serial_ < ca->serial_;
             ContactKey key = swapped ? ContactKey{cb->serial_, ca->serial_} : ContactKey{ca->serial_, cb->serial_};
-            auto [it, fresh] = now.try_emplace(key);
-            Contact& c = it->second;
-            if (!fresh) {
-                c.forA.impulse += float(pt.getAppliedImpulse());
-                c.forB.impulse = c.forA.impulse;
+            if (auto it = now.find(key); it != now.end()) {
+                it->second.forA.impulse += float(pt.getAppliedImpulse());
+                it->second.forB.impulse = it->second.forA.impulse;
+                continue;
+            }
+            if (auto node = contacts_.extract(key)) {
+                now.insert(std::move(node));
                 continue;
             }
             Collider* first = swapped ? cb : ca;
@@ -556,6 +562,7 @@ void PhysicsWorld::GatherContacts() {
             Vec3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
             Vec3 vFirst = pFirst->rigidbody ? pFirst->rigidbody->preStepVelocity_ : Vec3(0);
             Vec3 vSecond = pSecond->rigidbody ? pSecond->rigidbody->preStepVelocity_ : Vec3(0);
+            Contact c;
             c.a = first;
             c.b = second;
             c.trigger = pa->trigger || pb->trigger;
@@ -563,16 +570,18 @@ void PhysicsWorld::GatherContacts() {
                                pSecond->rigidbody, first};
             c.forB = Collision{point, -nFirst, vSecond - vFirst, float(pt.getAppliedImpulse()), first,
                                pFirst->rigidbody, second};
+            now.emplace(key, std::move(c));
+            freshKeys_.push_back(key);
         }
     }
-    for (auto& [key, c] : now)
-        if (!contacts_.count(key)) QueueEvents(c, true);
-    for (auto& [key, c] : contacts_)
-        if (!now.count(key)) {
-            c.forA.impulse = c.forB.impulse = 0;
-            QueueEvents(c, false);
-        }
-    contacts_ = std::move(now);
+    // Enters in creation order of the colliders, so runs repeat exactly; then the exits.
+    std::sort(freshKeys_.begin(), freshKeys_.end());
+    for (const ContactKey& key : freshKeys_) QueueEvents(now.at(key), true);
+    for (auto& [key, c] : contacts_) {
+        c.forA.impulse = c.forB.impulse = 0;
+        QueueEvents(c, false);
+    }
+    contacts_.swap(now);
 }
 
 void PhysicsWorld::QueueEvents(const Contact& c, bool enter) {

@@ -47,7 +47,7 @@ public:
     void DeliverEvents();
     /// Closest hit along a ray (see Physics::Raycast), skipping the colliders of `ignore`.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
-                 const Rigidbody* ignore, RaycastHit& hit);
+                 const Rigidbody* ignore, RaycastHit& hit, bool syncFirst = true);
     /// Pushes transform moves made by game code to Bullet (also done before each step and query).
     void SyncTransformsIn();
 
@@ -116,6 +116,7 @@ private:
     std::set<PairKey> ignored_;
     std::map<ContactKey, Contact> contacts_;  // touching pairs after the last step
     std::vector<Event> events_;
+    std::vector<ContactKey> freshKeys_;  // scratch of GatherContacts
     int lastFrame_ = 0;
     Vec3 gravity_{0, -9.81f, 0};
 };

@@ -45,9 +45,8 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     rotation = t.rotation() * math::AngleAxis(steerAngle, math::kUp) * math::AngleAxis(spinAngle_, math::kRight);
 }
 
-void WheelCollider::PhysicsStep(float dt) {
+void WheelCollider::PhysicsStep(float dt, Rigidbody* rb) {
     grounded_ = false;
-    Rigidbody* rb = attachedRigidbody();
     float inertia = std::max(1e-3f, 0.5f * mass * radius * radius);
     if (!rb || !rb->inWorld() || rb->isKinematic() || dt <= 0) {
         extension_ = suspensionDistance;
@@ -58,7 +57,7 @@ void WheelCollider::PhysicsStep(float dt) {
     Vec3 top = t.TransformPoint(center);
     RaycastHit ray;
     float reach = suspensionDistance + radius;
-    if (!PhysicsWorld::Get().Raycast(top, -up, reach, groundMask, false, rb, ray)) {
+    if (!PhysicsWorld::Get().Raycast(top, -up, reach, groundMask, false, rb, ray, false)) {
         // In the air: the wheel spins freely under its torques and slows by its own damping.
         extension_ = suspensionDistance;
         float torque = motorTorque - wheelDampingRate * spin_;

@@ -17,6 +17,8 @@
 
 namespace nl {
 
+class Rigidbody;
+
 class WheelCollider : public Collider {
 public:
     /// Wheel radius, m.
@@ -65,8 +67,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    /// One physics step of `dt` s: cast, then add suspension and tyre forces to the body.
-    void PhysicsStep(float dt);
+    /// One physics step of `dt` s: cast, then add suspension and tyre forces to `rb` (the
+    /// attached rigid body, found by the world for the step).
+    void PhysicsStep(float dt, Rigidbody* rb);
 
     bool grounded_ = false;
     WheelHit hit_;
