@@ -70,12 +70,17 @@ public:
             callback(*this);
             return;
         }
-        ContentHandle self = *this;
-        op_->completed.push_back([self, cb = std::move(callback)] { cb(self); });
+        // Weak: a waiting callback must not keep its own operation alive.
+        std::weak_ptr<ContentOperation> weak = op_;
+        op_->completed.push_back([weak, cb = std::move(callback)] {
+            if (auto op = weak.lock()) cb(ContentHandle(op));
+        });
     }
     /// Blocks until the operation is done and runs its completion now (main thread only).
     void WaitForCompletion() const {
-        if (op_ && !IsDone() && op_->waitHook) op_->waitHook();
+        if (!op_ || IsDone() || !op_->waitHook) return;
+        auto hook = op_->waitHook;  // completing clears the operation's own copy
+        hook();
     }
 
     bool operator==(const ContentHandle& o) const { return op_ == o.op_; }

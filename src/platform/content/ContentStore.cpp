@@ -160,6 +160,7 @@ void Complete(const std::shared_ptr<ContentOperation>& op, std::string error) {
     op->status = error.empty() ? AsyncOperationStatus::Succeeded : AsyncOperationStatus::Failed;
     op->error = std::move(error);
     op->percent = 1;
+    op->waitHook = nullptr;  // it may hold the operation itself
     auto callbacks = std::move(op->completed);
     op->completed.clear();
     for (auto& cb : callbacks) cb();
