@@ -4,23 +4,12 @@
 
 #include "content/AALoadMgr.h"
 #include "platform/audio/Vibration.h"
-#include "platform/content/ContentStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 
 namespace nl {
 
 SoundMgr::SoundMgr() {
-    // Clips in the content catalog are WAV files.
-    ContentStore::RegisterAssetType<AudioClip>([](const std::string& bytes, const std::string& file, std::string& error) {
-        std::string why;
-        const size_t slash = file.find_last_of('/');
-        std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-        if (const size_t dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
-        auto clip = AudioClip::FromWav(bytes, name, &why);
-        if (!clip) error = file + ": " + why;
-        return clip;
-    });
     PoolRoot();
     Vibration::Init();
 }

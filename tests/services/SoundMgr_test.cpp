@@ -141,12 +141,12 @@ TEST_F(SoundMgrTest, SwitchedOffRequestsAreIgnoredNotRemembered) {
     AudioSource* loop = sm.audioDataDic["016_dududu"].source->audioSource.get();
     SoundMgr::sound_on = 0;
     sm.ChangeSoundVolume(0);
-    EXPECT_FLOAT_EQ(loop->volume(), 0);
+    EXPECT_FLOAT_EQ(loop->volume, 0);
     sm.PlaySoundFX("011_click");
     EXPECT_TRUE(sm.loadingClip.empty());
     SoundMgr::sound_on = 1;
     sm.ChangeSoundVolume(1);
-    EXPECT_FLOAT_EQ(loop->volume(), 1);
+    EXPECT_FLOAT_EQ(loop->volume, 1);
     h.RunFor(2.0f);
     EXPECT_TRUE(loop->isPlaying());
 

@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/content/ContentStore.h"
 #include "platform/core/Log.h"
 
 namespace nl {
@@ -26,6 +27,17 @@ void Put16(std::string& s, uint16_t v) {
     s.push_back(char(v & 0xFF));
     s.push_back(char(v >> 8));
 }
+
+// Clips in the content catalog (type "AudioClip") are WAV files.
+const bool kDecoderRegistered = [] {
+    ContentStore::RegisterAssetType<AudioClip>([](const std::string& bytes, const std::string& file, std::string& error) {
+        std::string why;
+        auto clip = AudioClip::FromWav(bytes, std::filesystem::path(file).stem().string(), &why);
+        if (!clip) error = file + ": " + why;
+        return clip;
+    });
+    return true;
+}();
 
 }  // namespace
 

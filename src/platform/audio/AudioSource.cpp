@@ -6,13 +6,42 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace nl {
 
 void AudioSource::SetVolume(float v) {
-    volume_ = std::clamp(v, 0.0f, 1.0f);
-    if (channel_ >= 0 && AudioDevice::isOpen()) Mix_Volume(channel_, int(std::lround(volume_ * MIX_MAX_VOLUME)));
+    volume = std::clamp(v, 0.0f, 1.0f);
+    ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (channel_ >= 0 && AudioDevice::isOpen()) Mix_Volume(channel_, int(std::lround(volume * MIX_MAX_VOLUME)));
+    appliedVolume_ = volume;
+}
+
+void AudioSource::LoadClip() {
+    if (loading_ || clip || clipAddress.empty()) return;
+    loading_ = true;
+    ObjRef<AudioSource> self(this);
+    const std::string address = clipAddress;
+    ContentStore::LoadAssetAsync<AudioClip>(address).Completed([self, address](const ContentHandle& h) {
+        AudioSource* src = self.get();
+        if (src == nullptr) return;
+        src->loading_ = false;
+        auto loaded = h.Result<AudioClip>();
+        if (!loaded) {
+            Log::Warning("AudioSource on \"" + src->name() + "\": no clip at \"" + address + "\": " + h.OperationException());
+            return;
+        }
+        if (!src->clip) src->clip = loaded;
+        if (src->playWhenLoaded_ && src->receivesCallbacks()) src->Play();
+        src->playWhenLoaded_ = false;
+    });
 }
 
 void AudioSource::HaltChannel() {
@@ -25,6 +54,8 @@ void AudioSource::Play() {
     HaltChannel();
     if (!clip) {
         playing_ = false;
+        playWhenLoaded_ = !clipAddress.empty();
+        LoadClip();
         return;
     }
     playing_ = true;
@@ -33,7 +64,7 @@ void AudioSource::Play() {
     startFrame_ = Time::frameCount();
     if (Mix_Chunk* chunk = clip->chunk()) {
         channel_ = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (channel_ >= 0) Mix_Volume(channel_, int(std::lround(volume_ * MIX_MAX_VOLUME)));
+        ApplyVolume();
     }
 }
 
@@ -58,12 +89,17 @@ void AudioSource::Stop() {
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
+    else LoadClip();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+    playWhenLoaded_ = false;
+}
 
 void AudioSource::Update() {
     if (!playing_ || paused_ || !clip) return;
+    if (volume != appliedVolume_) ApplyVolume();
     if (startFrame_ == Time::frameCount()) return;  // started during this frame's Update
     time_ += Time::unscaledDeltaTime();
     const float len = clip->length();
@@ -79,5 +115,11 @@ void AudioSource::Update() {
         time_ = 0;
     }
 }
+
+NL_REGISTER_COMPONENT(AudioSource, "AudioSource",
+    .Field("clip", &AudioSource::clipAddress)
+    .Field("loop", &AudioSource::loop)
+    .Field("playOnAwake", &AudioSource::playOnAwake)
+    .Field("volume", &AudioSource::volume));
 
 }  // namespace nl

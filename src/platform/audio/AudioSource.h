@@ -4,6 +4,7 @@
 // a clip "plays" for its length with or without an audio device. Disabling the source stops it.
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -14,13 +15,17 @@ class AudioSource : public Behaviour {
 public:
     /// The clip played.
     std::shared_ptr<AudioClip> clip;
+    /// Content address of the clip for authored sources: loaded when the source is first enabled
+    /// or played without a clip (a Play asked for meanwhile starts once it arrived).
+    std::string clipAddress;
     /// Loops the clip until stopped.
     bool loop = false;
     /// Plays when the source is enabled.
     bool playOnAwake = false;
+    /// Volume 0..1 (a change reaches a playing sound by the next frame; SetVolume at once).
+    float volume = 1.0f;
 
-    /// Volume 0..1 (applies at once to a playing sound).
-    float volume() const { return volume_; }
+    /// Sets the volume (clamped to 0..1) and applies it at once.
     void SetVolume(float v);
 
     /// Plays the clip from the start (restarts a playing one). Nothing without a clip.
@@ -42,7 +47,11 @@ public:
 
 private:
     void HaltChannel();
-    float volume_ = 1.0f;
+    void LoadClip();
+    void ApplyVolume();
+    float appliedVolume_ = -1.0f;
+    bool loading_ = false;
+    bool playWhenLoaded_ = false;
     bool playing_ = false;
     bool paused_ = false;
     float time_ = 0;

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
@@ -57,5 +58,18 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& screen, float w, float h) const {
     const Vec3 viewPoint(nx * tanHalf * aspect * screen.z, ny * tanHalf * screen.z, screen.z);
     return Vec3(glm::inverse(ViewMatrix()) * Vec4(viewPoint, 1.0f));
 }
+
+NL_REGISTER_COMPONENT(Camera, "Camera",
+    .Field("fieldOfView", &Camera::fieldOfView)
+    .Field("nearClipPlane", &Camera::nearClipPlane)
+    .Field("farClipPlane", &Camera::farClipPlane)
+    .Field("cullingMask", &Camera::cullingMask)
+    .Field("clearFlags", &Camera::clearFlags)
+    .Field("backgroundColor", &Camera::backgroundColor)
+    .Field("skyTopColor", &Camera::skyTopColor)
+    .Field("skyHorizonColor", &Camera::skyHorizonColor)
+    .Field("depth", &Camera::depth)
+    .Field("renderType", &Camera::renderType)
+    .Field("cameraStack", &Camera::cameraStack));
 
 }  // namespace nl

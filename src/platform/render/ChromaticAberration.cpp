@@ -1,7 +1,10 @@
 #include "platform/render/ChromaticAberration.h"
 
 #include <algorithm>
+
 #include <vector>
+
+#include "platform/content/ComponentRegistry.h"
 
 namespace nl {
 namespace {
@@ -14,5 +17,7 @@ std::vector<ChromaticAberration*>& Registry() {
 ChromaticAberration* ChromaticAberration::Active() { return Registry().empty() ? nullptr : Registry().front(); }
 void ChromaticAberration::OnEnable() { Registry().push_back(this); }
 void ChromaticAberration::OnDisable() { std::erase(Registry(), this); }
+
+NL_REGISTER_COMPONENT(ChromaticAberration, "ChromaticAberration", .Field("intensity", &ChromaticAberration::intensity));
 
 }  // namespace nl

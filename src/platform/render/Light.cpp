@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/content/ComponentRegistry.h"
+
 namespace nl {
 namespace {
 std::vector<Light*>& Registry() {
@@ -13,5 +15,11 @@ std::vector<Light*>& Registry() {
 Light* Light::Main() { return Registry().empty() ? nullptr : Registry().front(); }
 void Light::OnEnable() { Registry().push_back(this); }
 void Light::OnDisable() { std::erase(Registry(), this); }
+
+NL_REGISTER_COMPONENT(Light, "Light",
+    .Field("color", &Light::color)
+    .Field("intensity", &Light::intensity)
+    .Field("shadows", &Light::shadows)
+    .Field("shadowStrength", &Light::shadowStrength));
 
 }  // namespace nl

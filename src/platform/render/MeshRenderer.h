@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -22,6 +23,19 @@ public:
     std::shared_ptr<Material> material;
     /// Casts shadows (also needs the material's `castShadows`).
     bool castShadows = true;
+
+    // Authored renderers (prefab and scene files) describe their mesh and material with these;
+    // when enabled without a mesh or material, the renderer builds them.
+    /// "Box", "Cylinder", "Sphere", "Plane", or "" (the mesh is set by code).
+    std::string primitive;
+    /// Box size; cylinder diameter (x) and height (y); sphere diameter (x); plane width (x) and depth (z), m.
+    Vec3 primitiveSize{1.0f};
+    /// Colour, emission, lighting, culling ("_cullmode": 0 off, 1 front, 2 back) and blending of the built material.
+    Color color = Color::White();
+    Color emission = Color::Clear();
+    bool lit = true;
+    int cullMode = 2;
+    BlendMode blend = BlendMode::Opaque;
 
     /// Overrides a float property for this renderer ("_cullmode" 0 or 2, ...).
     void SetFloatOverride(const std::string& property, float value);

@@ -1,8 +1,10 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
+
 #include <cmath>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
@@ -89,5 +91,21 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+NL_REGISTER_COMPONENT(ParticleSystem, "ParticleSystem",
+    .Field("emissionRate", &ParticleSystem::emissionRate)
+    .Field("startColor", &ParticleSystem::startColor)
+    .Field("endColor", &ParticleSystem::endColor)
+    .Field("startLifetime", &ParticleSystem::startLifetime)
+    .Field("startSpeed", &ParticleSystem::startSpeed)
+    .Field("startSize", &ParticleSystem::startSize)
+    .Field("coneAngle", &ParticleSystem::coneAngle)
+    .Field("gravity", &ParticleSystem::gravity)
+    .Field("maxParticles", &ParticleSystem::maxParticles)
+    .Field("simulationSpace", &ParticleSystem::simulationSpace)
+    .Field("blend", &ParticleSystem::blend)
+    .Field("playOnAwake", &ParticleSystem::playOnAwake)
+    .Field("looping", &ParticleSystem::looping)
+    .Field("duration", &ParticleSystem::duration));
 
 }  // namespace nl

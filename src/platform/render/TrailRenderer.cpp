@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -28,5 +29,15 @@ void TrailRenderer::LateUpdate() {
     if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance) points_.push_back({p, now});
     else points_.back().born = now;  // standing still keeps the head fresh
 }
+
+NL_REGISTER_COMPONENT(TrailRenderer, "TrailRenderer",
+    .Field("time", &TrailRenderer::time)
+    .Field("startWidth", &TrailRenderer::startWidth)
+    .Field("endWidth", &TrailRenderer::endWidth)
+    .Field("startColor", &TrailRenderer::startColor)
+    .Field("endColor", &TrailRenderer::endColor)
+    .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+    .Field("emitting", &TrailRenderer::emitting)
+    .Field("blend", &TrailRenderer::blend));
 
 }  // namespace nl
