@@ -5,6 +5,7 @@
 
 #include "data/AssetsState.h"
 #include "data/DataMgr.h"
+#include "frame/GameStateData.h"
 #include "frame/MPI.h"
 
 namespace nl {
@@ -51,7 +52,7 @@ void Player_Data::CutGem(int _gem) {
 }
 
 int Player_Data::GetLevelPlayNumValue(int) {
-    const int k = (currentLevelRow ? currentLevelRow() : level_sheet) + 1;
+    const int k = GameStateData::level + 1;
     int& count = levelPlayNumDic[k];
     count += 1;
     const int result = count;

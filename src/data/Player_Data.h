@@ -36,10 +36,6 @@ struct Player_Data {
     bool nos_lv1 = false;                ///< first remote trigger level of the nitro offer passed
     bool nos_lv2 = false;                ///< second remote trigger level passed
 
-    /// The 0-based level-table row of the level in progress (GameStateData.level); bound by the
-    /// frame at boot. Unbound, the record's own `level_sheet` is used.
-    static inline std::function<int()> currentLevelRow;
-
     /// Adds an owned-car entry for `_id` unless one exists (does not save).
     void AddCar(int _id);
     /// The first owned-car entry with `carID` == `_id`, or null.
@@ -54,7 +50,7 @@ struct Player_Data {
     void AddGem(int _gem, bool _isDynamic);
     /// `gem` = max(0, gem − `_gem`); saves; posts nothing.
     void CutGem(int _gem);
-    /// Counts one more play of the level in progress (key: its row + 1); saves; the new count.
+    /// Counts one more play of the level in progress (key: GameStateData.level + 1); saves; the new count.
     int GetLevelPlayNumValue(int lv);
 
     /// The saved form, keys in field order.

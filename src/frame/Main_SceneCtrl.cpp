@@ -1,5 +1,6 @@
 #include "frame/Main_SceneCtrl.h"
 
+#include "frame/GameManager.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 
@@ -17,6 +18,13 @@ Routine Main_SceneCtrl::DelayedInit(Main_SceneCtrl* self) {
     co_await Seconds{5};
     self->GameInitCompleted();  // the routine stops with its behaviour, so `self` is alive here
 }
+
+void Main_SceneCtrl::NextLevel() {
+    GameManager* gm = GameManager::Instance();
+    if (gm->currentState != IngameState::Ingame_LoadingNextLevel) gm->currentState = IngameState::Ingame_LoadingNextLevel;
+}
+
+void Main_SceneCtrl::StartGame() { GameManager::Instance()->currentState = IngameState::Ingame_Playing; }
 
 void Main_SceneCtrl::ShowScene() {
     if (baseCamera) baseCamera->SetActive(true);

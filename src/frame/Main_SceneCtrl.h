@@ -14,6 +14,10 @@ public:
 
     /// Registers the camera, sets Instance, and calls GameInitCompleted after 5 s.
     void Awake() override;
+    /// Sets the game state to Ingame_LoadingNextLevel unless it already is.
+    void NextLevel();
+    /// Sets the game state to Ingame_Playing.
+    void StartGame();
     /// Activates the object of `baseCamera`.
     void ShowScene();
     /// Does nothing.

@@ -4,6 +4,7 @@
 
 #include "data/AssetsState.h"
 #include "data/ExcelMgr.h"
+#include "frame/GameStateData.h"
 #include "frame/MPI.h"
 #include "platform/core/Log.h"
 #include "platform/net/TempDir.h"
@@ -37,7 +38,7 @@ struct DataMgrTest : ::testing::Test {
         data.now = [] { return std::time(nullptr); };
         PrefStore::Close();
         MPI::Instance().Clear();
-        Player_Data::currentLevelRow = nullptr;
+        GameStateData::level = 0;
     }
     /// Closes and reopens the file, as a new run would.
     void Reboot() {
@@ -63,7 +64,7 @@ TEST_F(DataMgrTest, RecordsRoundTripThroughAReload) {
     p.AddGem(-20, true);
     p.AddCar(4);
     p.GetOwnCarAttribute(4)->expLvs = {1, 2, 3};
-    p.level_sheet = 6;
+    GameStateData::level = 6;  // the level in play
     EXPECT_EQ(p.GetLevelPlayNumValue(99), 1);  // the argument is not used
     EXPECT_EQ(p.GetLevelPlayNumValue(0), 2);
     data.commonData->unlock_3 = true;

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "frame/BaseSceneCtrl.h"
+#include "frame/GameManager.h"
 #include "frame/LoadingScene.h"
 #include "frame/Main_SceneCtrl.h"
 #include "frame/RepairStation_SceneCtrl.h"
@@ -179,6 +180,11 @@ TEST(BaseSceneCtrl, ControllersRegisterCameraAndInstance) {
     cam->SetActive(false);
     main->ShowScene();
     EXPECT_TRUE(cam->activeSelf());
+    main->StartGame();
+    EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_Playing);
+    main->NextLevel();
+    main->NextLevel();
+    EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_LoadingNextLevel);
     BaseSceneCtrl::cameraRegistrar = nullptr;
 }
 
