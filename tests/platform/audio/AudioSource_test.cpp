@@ -10,6 +10,10 @@
 #include "platform/core/Time.h"
 #include "platform/headless/Harness.h"
 
+// SDL's audio start-up asks D-Bus about the session, which keeps an allocation for the process
+// lifetime (the sanitizer build runs this test too).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace nl {
 namespace {
 
