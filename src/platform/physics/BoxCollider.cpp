@@ -1,3 +1,4 @@
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/BoxCollider.h"
 
 #include <cmath>
@@ -5,6 +6,10 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace nl {
+
+NL_REGISTER_COMPONENT(BoxCollider, "BoxCollider", .Field("isTrigger", &BoxCollider::isTrigger)
+                          .Field("center", &BoxCollider::center)
+                          .Field("size", &BoxCollider::size));
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vec3& scale, bool) const {
     Vec3 half = glm::abs(size * scale) * 0.5f;

@@ -1,3 +1,4 @@
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/CapsuleCollider.h"
 
 #include <algorithm>
@@ -6,6 +7,12 @@
 #include <btBulletDynamicsCommon.h>
 
 namespace nl {
+
+NL_REGISTER_COMPONENT(CapsuleCollider, "CapsuleCollider", .Field("isTrigger", &CapsuleCollider::isTrigger)
+                          .Field("center", &CapsuleCollider::center)
+                          .Field("radius", &CapsuleCollider::radius)
+                          .Field("height", &CapsuleCollider::height)
+                          .Field("direction", &CapsuleCollider::direction));
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale, bool) const {
     Vec3 s = glm::abs(scale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 
 namespace nl {
@@ -17,5 +18,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale, bool moving) const override;
 };
+
+NL_COMPONENT_ANCHOR(CapsuleCollider);
 
 }  // namespace nl

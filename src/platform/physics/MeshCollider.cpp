@@ -1,3 +1,4 @@
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/MeshCollider.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -5,6 +6,11 @@
 #include "platform/core/Log.h"
 
 namespace nl {
+
+// The triangles come from code (the road builder calls SetMesh); files choose trigger and convex.
+NL_REGISTER_COMPONENT(MeshCollider, "MeshCollider", .Field("isTrigger", &MeshCollider::isTrigger)
+                          .Field("center", &MeshCollider::center)
+                          .Field("convex", &MeshCollider::convex));
 
 MeshCollider::MeshCollider() = default;
 MeshCollider::~MeshCollider() = default;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 
 class btTriangleIndexVertexArray;
@@ -35,5 +36,7 @@ private:
     mutable std::vector<float> scaled_;  // vertex data Bullet's triangle mesh points into
     mutable std::unique_ptr<btTriangleIndexVertexArray> triangles_;
 };
+
+NL_COMPONENT_ANCHOR(MeshCollider);
 
 }  // namespace nl

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
@@ -22,6 +23,20 @@ float BulletDamping(float drag) {
     return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 }  // namespace
+
+// Fields are private behind setters that update the live body; files write them before OnEnable.
+bool Rigidbody::RegisterFields() {
+    ComponentRegistry::Register<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass_)
+        .Field("drag", &Rigidbody::drag_)
+        .Field("angularDrag", &Rigidbody::angularDrag_)
+        .Field("useGravity", &Rigidbody::useGravity_)
+        .Field("isKinematic", &Rigidbody::isKinematic_)
+        .Field("centerOfMass", &Rigidbody::centerOfMass_);
+    return true;
+}
+extern const bool nlRegistered_Rigidbody;
+const bool nlRegistered_Rigidbody = Rigidbody::RegisterFields();
 
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;

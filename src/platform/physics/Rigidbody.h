@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/ForceMode.h"
@@ -79,6 +80,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+    /// Registers the serialised fields (once, at start-up).
+    static bool RegisterFields();
+
 private:
     friend class PhysicsWorld;
     friend class Collider;
@@ -99,5 +103,7 @@ private:
     uint64_t syncedVersion_ = ~0ull;
     Vec3 preStepVelocity_{0};
 };
+
+NL_COMPONENT_ANCHOR(Rigidbody);
 
 }  // namespace nl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 
 namespace nl {
@@ -13,5 +14,7 @@ public:
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale, bool moving) const override;
 };
+
+NL_COMPONENT_ANCHOR(SphereCollider);
 
 }  // namespace nl

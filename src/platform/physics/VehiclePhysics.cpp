@@ -7,10 +7,15 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsFields.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace nl {
+
+NL_REGISTER_COMPONENT(VehiclePhysics, "VehiclePhysics", .Field("settings", &VehiclePhysics::settings)
+                          .Field("canControl", &VehiclePhysics::canControl)
+                          .Field("gripGround", &VehiclePhysics::gripGround));
 
 namespace {
 constexpr float kGravity = 9.81f;

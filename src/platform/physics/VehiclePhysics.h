@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjRef.h"
 #include "platform/physics/VehicleInputs.h"
@@ -113,5 +114,7 @@ private:
     float lastGrounded_ = -1e9f;
     float crashSoundGuard_ = 0;
 };
+
+NL_COMPONENT_ANCHOR(VehiclePhysics);
 
 }  // namespace nl

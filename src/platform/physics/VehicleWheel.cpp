@@ -1,9 +1,12 @@
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/VehicleWheel.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace nl {
+
+NL_REGISTER_COMPONENT(VehicleWheel, "VehicleWheel", .Field("wheelModel", &VehicleWheel::wheelModel));
 
 WheelCollider* VehicleWheel::wheelCollider() const { return GetComponent<WheelCollider>(); }
 

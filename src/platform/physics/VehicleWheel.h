@@ -2,6 +2,7 @@
 // The vehicle's wheel part: ties a wheel collider (on the same object) to the mesh that shows the
 // wheel, and moves that mesh to the collider's pose (suspension travel, steering, spin) each frame.
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjRef.h"
 #include "platform/core/Transform.h"
@@ -20,5 +21,7 @@ public:
 
     void LateUpdate() override;
 };
+
+NL_COMPONENT_ANCHOR(VehicleWheel);
 
 }  // namespace nl

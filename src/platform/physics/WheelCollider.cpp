@@ -6,11 +6,23 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsFields.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace nl {
+
+NL_REGISTER_COMPONENT(WheelCollider, "WheelCollider", .Field("center", &WheelCollider::center)
+                          .Field("radius", &WheelCollider::radius)
+                          .Field("mass", &WheelCollider::mass)
+                          .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
+                          .Field("suspensionDistance", &WheelCollider::suspensionDistance)
+                          .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
+                          .Field("suspensionSpring", &WheelCollider::suspensionSpring)
+                          .Field("forwardFriction", &WheelCollider::forwardFriction)
+                          .Field("sidewaysFriction", &WheelCollider::sidewaysFriction)
+                          .Field("groundMask", &WheelCollider::groundMask));
 
 namespace {
 constexpr float kGravity = 9.81f;

@@ -10,6 +10,7 @@
 // the tyre's sideways slide, limited by the sideways curve; all applied at the contact point
 // raised by forceAppPointDistance.
 
+#include "platform/content/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/JointSpring.h"
 #include "platform/physics/WheelFrictionCurve.h"
@@ -78,5 +79,7 @@ private:
     float spinAngle_ = 0;   // degrees
     float sprungMass_ = 0;
 };
+
+NL_COMPONENT_ANCHOR(WheelCollider);
 
 }  // namespace nl
