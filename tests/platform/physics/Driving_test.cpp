@@ -76,6 +76,30 @@ TEST(Driving, AcceleratesToItsTopSpeedOnTheStraightThenBrakesToAStop) {
     EXPECT_NEAR(HeightAboveRoad(d.car), 0.6f, 0.1f);
 }
 
+TEST(Driving, BoostRaisesTheTopSpeedAndItSettlesBackAfterwards) {
+    Drive d;
+    d.track.Straight(2500);
+    d.Start({0, 0, 10}, 150);
+    d.inputs->throttle = 1;
+    d.h.RunFor(15);
+    EXPECT_NEAR(d.car->speed(), 150, 4);
+    // The nitro: twice the final drive, 45 km/h of boost speed on top of the same maximum.
+    d.car->finalRatio = 2 * d.car->settings.finalDriveRatio;
+    d.car->boostSpeed = 45;
+    d.car->SetMaxSpeed(150);
+    d.h.RunFor(8);
+    EXPECT_GT(d.car->speed(), 0.9f * 195);
+    EXPECT_LE(d.car->speed(), 198);
+    // Over: back to the base maximum within a few seconds, still on its wheels.
+    d.car->finalRatio = d.car->settings.finalDriveRatio;
+    d.car->boostSpeed = 0;
+    d.car->SetMaxSpeed(150);
+    d.h.RunFor(6);
+    EXPECT_NEAR(d.car->speed(), 150, 4);
+    EXPECT_GT(d.up().y, 0.98f);
+    EXPECT_NEAR(HeightAboveRoad(d.car), 0.6f, 0.1f);
+}
+
 TEST(Driving, ClearsTheRampAndLandsUpright) {
     Drive d;
     d.track.Ramp(200, 25, 6);
