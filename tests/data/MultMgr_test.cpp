@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "data/ExcelMgr.h"
 #include "data/FixedMult.h"
+#include "data/Localization_JSON.h"
 #include "data/Localization_SO.h"
 #include "frame/MPI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/content/ContentStore.h"
 #include "platform/headless/Harness.h"
+#include "platform/net/TempDir.h"
 
 namespace nl {
 namespace {
@@ -160,6 +164,29 @@ TEST_F(TextsTest, ObjectVariantLabelShowsTheCurrentCodeOnly) {
     MPI::Instance().DisPatch("REST_MULTILINGUAL");
     EXPECT_EQ(shown, "Start");
     FixedMult::textSetter = nullptr;
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+TEST(Localization_JSON, TextsFromTheBuiltInResource) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() + "/Resources");
+    test::TempDir::Write(dir.Path() + "/catalog.json", R"({"entries": []})");
+    ASSERT_TRUE(ContentStore::Initialize(dir.Path()));
+    LogCapture log;
+    Localization_JSON::SetLanguage("us");
+    EXPECT_TRUE(log.Contains("没有读取到该多语言文本"));
+    test::TempDir::Write(dir.Path() + "/Resources/Localization.json",
+                         R"([{"name": "start", "us": "Start", "cn": "开始"}, {"name": "only_cn", "cn": "仅中文"}])");
+    Localization_JSON::SetLanguage("us");
+    EXPECT_EQ(Localization_JSON::GetText("start"), "Start");
+    EXPECT_EQ(Localization_JSON::GetText("only_cn"), "");
+    EXPECT_EQ(Localization_JSON::GetText("nope"), "nope  [us] No text defined");
+    ContentStore::Reset();
 }
 
 }  // namespace

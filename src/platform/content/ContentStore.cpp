@@ -85,7 +85,8 @@ StoreState& St() {
 /// The single worker thread with a priority queue.
 class Worker {
 public:
-    Worker() : thread_([this] { Run(); }) {}
+    // The queue's state is made first so that it outlives the worker at exit.
+    Worker() : queueReady_((MainThreadQueue::Pending(), true)), thread_([this] { Run(); }) {}
     ~Worker() {
         {
             std::lock_guard lock(m_);
@@ -141,6 +142,7 @@ private:
     std::condition_variable cv_;
     std::vector<std::shared_ptr<Job>> queue_;
     bool stop_ = false;
+    bool queueReady_ = false;
     std::thread thread_;
 };
 

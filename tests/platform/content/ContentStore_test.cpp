@@ -42,6 +42,13 @@ NL_REGISTER_COMPONENT(Spinner, "Spinner",
                       .Field("target", &Spinner::target)
                       .Field("pivot", &Spinner::pivot));
 
+/// A transform kind with a field of its own, as UI rectangles have.
+class PanelTransform : public Transform {
+public:
+    Vec2 size{0};
+};
+NL_REGISTER_TRANSFORM(PanelTransform, "PanelTransform", .Field("size", &PanelTransform::size));
+
 const char* kCar = R"({"name": "Car", "tag": "Car", "layer": 10,
   "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
   "components": [{"type": "Spinner", "fields": {"speed": 2.5, "steps": [1, 2], "tint": "#FF0000",
@@ -154,6 +161,25 @@ TEST_F(ContentStoreTest, InstantiatesTemplateWithFieldsAndReferencesBeforeAwake)
     GameObject* stranger = GameObject::Create("Stranger");
     EXPECT_FALSE(ContentStore::ReleaseInstance(stranger));
     EXPECT_FALSE(ContentStore::ReleaseInstance(nullptr));
+}
+
+TEST_F(ContentStoreTest, TemplatesNameTheirTransformKind) {
+    fx.Add("Panel", "Panel.prefab", "GameObject",
+           R"({"name": "Panel", "transform": {"type": "PanelTransform", "size": [300, 120], "position": [5, 0, 0]},
+               "children": [{"name": "Label", "transform": {"type": "PanelTransform"}}]})");
+    fx.Add("BadPanel", "BadPanel.prefab", "GameObject", R"({"name": "P", "transform": {"type": "Nope"}})");
+    ASSERT_TRUE(fx.Open());
+    ContentHandle ok = ContentStore::InstantiateAsync("Panel");
+    ContentHandle bad = ContentStore::InstantiateAsync("BadPanel");
+    ASSERT_TRUE(Wait(ok) && Wait(bad));
+    auto panel = ok.Result<GameObject>();
+    ASSERT_TRUE(panel);
+    auto* t = dynamic_cast<PanelTransform*>(&panel->transform());
+    ASSERT_NE(t, nullptr);
+    EXPECT_FLOAT_EQ(t->size.x, 300);
+    EXPECT_FLOAT_EQ(t->localPosition().x, 5);
+    EXPECT_NE(dynamic_cast<PanelTransform*>(t->GetChild(0)), nullptr);
+    EXPECT_NE(bad.OperationException().find("unknown transform type \"Nope\""), std::string::npos);
 }
 
 TEST_F(ContentStoreTest, InstantiateWaitsOnTheSpot) {
