@@ -1,0 +1,603 @@
+#include "race/CarMover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "data/DataMgr.h"
+#include "frame/GameManager.h"
+#include "frame/GameStateData.h"
+#include "frame/M_Operation.h"
+#include "frame/MPI.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/TransformTweens.h"
+#include "race/CarRace.h"
+#include "race/DistanceCounter.h"
+#include "race/Game_SceneCtrl.h"
+#include "race/InputControl.h"
+#include "race/Level.h"
+#include "race/RaceSounds.h"
+#include "race/RaceTuning.h"
+#include "race/RacerCamera.h"
+#include "race/Stunts.h"
+#include "services/LG_lEVEL.h"
+#include "services/RoutineExtent.h"
+#include "services/SdkMgr.h"
+#include "services/Util.h"
+
+namespace nl {
+
+namespace {
+
+constexpr uint32_t kRoadMask = 1u << 6;
+constexpr uint32_t kCarMask = 1u << 10;
+
+bool Playing() {
+    GameManager* gm = GameManager::InstanceIfAny();
+    return gm && gm->currentState == IngameState::Ingame_Playing;
+}
+
+std::string MemoryTier() {
+    GameManager* gm = GameManager::InstanceIfAny();
+    return gm ? gm->strMemory : std::string();
+}
+
+Game_SceneCtrl* Ctrl() { return Game_SceneCtrl::InstanceIfAny(); }
+
+Level* CurrentLevel() {
+    Game_SceneCtrl* c = Ctrl();
+    return c ? c->currentLevel.get() : nullptr;
+}
+
+RacerCamera* RaceCam() {
+    Game_SceneCtrl* c = Ctrl();
+    return c ? c->raceCam.get() : nullptr;
+}
+
+float RandomRange(float lo, float hi) { return float(Util::NextDouble(lo, hi)); }
+
+GameObject* FindChild(Transform& t, const char* name) {
+    Transform* c = t.Find(name);
+    return c ? &c->gameObject() : nullptr;
+}
+
+// The input singleton's reset at a crash, scene entry and race end.
+void DisableInput() { InputControl::Instance()->SetInputControl(false); }
+
+}  // namespace
+
+// ---- creation and placement -------------------------------------------------------------------
+
+void CarMover::Awake() {
+    vehicle_ = GetComponent<VehiclePhysics>();
+    rb_ = GetComponent<Rigidbody>();
+    for (Collider* c : gameObject().GetComponents<Collider>())
+        if (!c->isTrigger) {
+            collider_ = c;
+            break;
+        }
+    Transform& t = transform();
+    if (GameObject* label = FindChild(t, "disCounter")) disCounter_ = label->GetComponent<DistanceCounter>();
+    if (GameObject* g = FindChild(t, "Trail")) trail_ = g;
+    if (GameObject* g = FindChild(t, "Trail_1")) trail_1_ = g;
+    if (GameObject* g = FindChild(t, "Car_explode_ball")) Car_explode_balll = g;
+    if (GameObject* g = FindChild(t, "nitrogenFX")) nitrogenFX_ = g;
+    if (GameObject* g = FindChild(t, "smoke")) smoke_ = g;
+    inputs = std::make_shared<VehicleInputs>();
+
+    const std::string tier = MemoryTier();
+    if (tier == "low") {
+        if (trail_) trail_->SetActive(false);
+        if (trail_1_) trail_1_->SetActive(false);
+        if (windlinesEffect) windlinesEffect->emissionRate /= 2.0f;
+        if (smoke_) smoke_->SetActive(false);
+        windQualityNum = 0.3f;
+        if (nitrogenFX_) {
+            for (const char* n : {"Car_speedup_chehen_L", "Car_speedup_chehen_R"})
+                if (GameObject* g = FindChild(nitrogenFX_->transform(), n)) g->SetActive(false);
+        }
+    } else if (tier == "mid") {
+        if (trail_) trail_->SetActive(true);
+        if (trail_1_) trail_1_->SetActive(true);
+        if (windlinesEffect) windlinesEffect->emissionRate /= 0.8f;
+        if (smoke_) smoke_->SetActive(true);
+        windQualityNum = 0.6f;
+    } else {
+        if (smoke_) smoke_->SetActive(true);
+        windQualityNum = 1;
+    }
+    dj_spawn = RaceTuning::Total().respawnPercent;
+}
+
+void CarMover::InitVehicle() {
+    if (!vehicle_) return;
+    const GameTotal_SO& total = RaceTuning::Total();
+    vehicle_->settings.maxSpeedLimit = total.maxspeed_limit;
+    vehicle_->settings.explosionForce = total.explosionForce;
+    vehicle_->Initialize(0);
+}
+
+void CarMover::AI_RandomColor() {
+    const auto& colors = RaceTuning::Total().raceColors;
+    if (!carBody || colors.empty()) return;
+    const Color& c = colors[size_t(Util::RandomRange(0, int(colors.size())))];
+    if (auto* r = carBody->gameObject().GetComponent<MeshRenderer>()) r->SetColorOverride("_Color0", c);
+}
+
+Transform* CarMover::TargetPoint() const {
+    CarRace* root = carRace.get();
+    return root && root->sPath ? root->sPath->TargetPoint() : nullptr;
+}
+
+double CarMover::Progress() const {
+    CarRace* root = carRace.get();
+    return root && root->sPath ? root->sPath->GetCurrentProgress_D() : 0.0;
+}
+
+// ---- activation -------------------------------------------------------------------------------
+
+void CarMover::ActivateRace() {
+    activate = true;
+    if (vehicle_) {
+        vehicle_->canControl = true;
+        vehicle_->StartEngine();
+        vehicle_->OverrideInputs(inputs);
+    }
+    CarRace* root = carRace.get();
+    const int id = root ? root->carID : 0;
+    if (isAI) {
+        SetInitSteer();
+        if (const CarsExcelItem* row = RaceTuning::Car(id)) maxSpeed = defalutMaxSpeed = float(row->maxSpeed);
+        if (carSource[1]) {
+            carSource[1]->SetVolume(0);
+            carSource[1]->Play();
+        }
+        if (carSource[0]) carSource[0]->Stop();
+        const Vec2 steer = RaceTuning::Total().aiSteer;
+        ai_SteerT = Time::time() + RandomRange(steer.x, steer.y);
+    } else {
+        const GameTotal_SO& total = RaceTuning::Total();
+        Player_Data* player = DataMgr::Instance().playerData.get();
+        const int yxCar = player ? player->yxCar : id;
+        const CarsExcelItem* row = RaceTuning::Car(yxCar);
+        if (!row) row = RaceTuning::Car(id);
+        int control = row ? row->control : 0;
+        int speed = row ? row->maxSpeed : int(maxSpeed);
+        int accel = row ? row->acceleration : int(default_finalRatio);
+        if (M_Operation::isOperation) {
+            const auto& list = M_Operation::Instance().configs.rc_is_control;
+            const int n = list.empty() ? 0 : list[0];
+            if (n >= 1) control = n;
+            if (n >= 2 && list.size() > 1) speed = list[1];
+            if (n >= 3 && list.size() > 2) accel = list[2];
+        }
+        std::array<int, 3> lv{0, 0, 0};
+        if (player)
+            if (CarUpAttribute* own = player->GetOwnCarAttribute(yxCar)) lv = own->expLvs;
+        const auto& exp = total.carExp;
+        auto gain = [&](size_t i) { return i < exp.size() ? exp[i] : 0; };
+        maxSpeed = float(speed + lv[1] * gain(1));
+        defalutMaxSpeed = maxSpeed;
+        mNitrogenBoostSpeed = 0.3f * maxSpeed;
+        default_finalRatio = float(accel + lv[2] * gain(2));
+        const int c = std::clamp(control + lv[0] * gain(0), 0, int(total.control_limit));
+        sensitivity = float(c) / total.control_sensitivity;
+        if (carSource[0]) {
+            carSource[0]->SetVolume(0);
+            carSource[0]->Play();
+        }
+        if (carSource[1]) carSource[1]->Stop();
+        ShowWindLines(true);
+    }
+    if (vehicle_) vehicle_->SetMaxSpeed(maxSpeed);
+}
+
+// ---- per frame --------------------------------------------------------------------------------
+
+void CarMover::Update() {
+    if (!Playing() || !activate) return;
+    RestartCheck();
+    if (isAI) {
+        AI_MoveForward();
+        AI_Steer();
+        if (carSource[1] && vehicle_) {
+            const float r = math::Clamp01(currentSpeed / vehicle_->maxSpeed());
+            carSource[1]->SetVolume(0.2f * r);
+        }
+    } else {
+        if (!isImpact) {
+            AirCheck();
+            if (!isRestart) Player_MoveForward();
+            Player_Steer();
+        }
+        MPI::Instance().DisPatch("KMH_Event", int(currentSpeed * 0.75f));
+        Effects();
+    }
+    HandleSteering();
+    if (vehicle_) currentSpeed = vehicle_->speed();
+    if (disCounter_) disCounter_->distance = float(Progress());
+    if (waitingRestart && isRestart && Time::frameCount() % 120 == 0) BeRebornCar(true);
+}
+
+void CarMover::AirCheck() {
+    Transform* target = TargetPoint();
+    if (!target || !vehicle_) return;
+    const Vec3 pos = transform().position();
+    const bool hit = Physics::Raycast(pos, -target->up(), airHit, 100.0f, kRoadMask);
+    if (hit && inAir == 0 && !vehicle_->isGrounded() && currentSpeed > 50 && math::Distance(airHit.point, pos) > 2.0f)
+        inAir = 1;
+    if (inAir == 1 && vehicle_->isGrounded()) {
+        inAir = 0;
+        PlayCrashBlock();
+        if (RacerCamera* cam = RaceCam()) cam->Shake();
+    }
+}
+
+void CarMover::PlayCrashBlock() { RaceSounds::Play(Util::RandomRange(0, 2) == 0 ? "003_crash_ground" : "006_crash_block"); }
+
+void CarMover::Player_MoveForward() {
+    InputControl* input = InputControl::Instance();
+    const float dt = Time::deltaTime();
+    if (isNitrogen || input->isAccelerating) {
+        throttleInput = 1;
+        brakeInput = 0;
+    } else {
+        throttleInput -= dt;
+        brakeInput += dt;
+    }
+    throttleInput = math::Clamp01(throttleInput);
+    brakeInput = math::Clamp01(brakeInput);
+    inputs->throttle = throttleInput;
+    inputs->handbrake = brakeInput;
+}
+
+void CarMover::Player_Steer() {
+    targetNextPositionX = std::clamp(InputControl::Instance()->ShiftOffsetInput * sensitivity, -offsetX, offsetX);
+    if (Transform* target = TargetPoint()) target->SetLocalPosition({targetNextPositionX, 0, 0});
+}
+
+void CarMover::Effects() {
+    const float max = vehicle_ ? vehicle_->maxSpeed() : 0.0f;
+    const float r = max > 0 ? math::Clamp01(currentSpeed / max) : 0.0f;
+    if (windlinesEffect) {
+        Color c = windlinesEffect->startColor;
+        c.a = math::Clamp01((50.0f + 100.0f * r) / 255.0f);
+        windlinesEffect->startColor = c;
+        windlinesEffect->maxParticles = max > 0 ? int(currentSpeed * (20.0f / max) * windQualityNum) : 0;
+    }
+    if (carSource[0]) carSource[0]->SetVolume(isNitrogen ? r * 0.3f : r * 0.15f);
+    if (MemoryTier() != "low" && smoke_) smoke_->SetActive(currentSpeed < 25);
+}
+
+void CarMover::HandleSteering() {
+    Transform* target = TargetPoint();
+    if (!target) return;
+    const Vec3 local = transform().InverseTransformPoint(target->position());
+    const float len = math::Length(local);
+    currentSteerAngle = len > 1e-6f ? local.x / len * mSteerAngle : 0.0f;
+    if (!vehicle_) return;
+    const auto& wheels = vehicle_->wheels();
+    for (size_t i = 0; i < wheels.size() && i < 2; ++i)
+        if (wheels[i]) wheels[i]->steerAngle = currentSteerAngle;
+}
+
+void CarMover::AI_MoveForward() { inputs->throttle = speedReduce; }
+
+void CarMover::AI_Steer() {
+    if (Time::time() > ai_SteerT) {
+        const Vec2 steer = RaceTuning::Total().aiSteer;
+        targetNextPositionX = RandomRange(-offsetX, offsetX);
+        ai_SteerT = Time::time() + RandomRange(steer.x, steer.y);
+    }
+    if (Transform* target = TargetPoint()) target->SetLocalPosition({targetNextPositionX, 0, 0});
+}
+
+void CarMover::SetInitSteer() {
+    CarRace* root = carRace.get();
+    Transform* projector = root && root->sPath ? root->sPath->CurrentProjector() : nullptr;
+    float x = 0;
+    if (projector) x = glm::dot(transform().position() - projector->position(), projector->right());
+    targetNextPositionX = std::clamp(x, -offsetX, offsetX);
+    if (Transform* target = TargetPoint()) target->SetLocalPosition({targetNextPositionX, 0, 0});
+}
+
+// ---- nitro ------------------------------------------------------------------------------------
+
+bool CarMover::nitroRunning() const { return nitroRoutine_ && nitroRoutine_.IsRunning(); }
+
+void CarMover::Nitrogen() {
+    LG_lEVEL::Report(Level_status::nos);
+    isNitrogen = true;
+    if (nitroRunning()) StopCoroutine(nitroRoutine_);
+    nitroRoutine_ = StartCoroutine(NitrogenRoutine());
+}
+
+Routine CarMover::NitrogenRoutine() {
+    if (nitrogenFX_) nitrogenFX_->SetActive(true);
+    if (vehicle_) vehicle_->finalRatio = 2.0f * default_finalRatio;
+    Level* level = CurrentLevel();
+    if (level && collider_) level->SetIgnoreLayerCollision(*collider_);
+    if (vehicle_) {
+        vehicle_->boostSpeed = mNitrogenBoostSpeed;
+        vehicle_->SetMaxSpeed(maxSpeed);
+    }
+    co_await Seconds{nitrogenBoostTimer};
+    if (vehicle_) {
+        vehicle_->finalRatio = default_finalRatio;
+        vehicle_->boostSpeed = 0;
+        vehicle_->SetMaxSpeed(maxSpeed);
+    }
+    isNitrogen = false;
+    if (Game_SceneCtrl* c = Ctrl()) c->AIResetMaxSpeed();
+    if (nitrogenFX_) nitrogenFX_->SetActive(false);
+    level = CurrentLevel();
+    if (level && collider_) level->RestoreCollision(*collider_);
+}
+
+void CarMover::CancelNitro() {
+    if (vehicle_) {
+        vehicle_->boostSpeed = 0;
+        vehicle_->finalRatio = default_finalRatio;
+        vehicle_->SetMaxSpeed(maxSpeed);
+    }
+    if (nitrogenFX_) nitrogenFX_->SetActive(false);
+    isNitrogen = false;
+    if (Game_SceneCtrl* c = Ctrl()) c->AIResetMaxSpeed();
+    if (nitroRunning()) StopCoroutine(nitroRoutine_);
+    nitroRoutine_ = {};
+}
+
+// ---- crash, stray and rebirth -----------------------------------------------------------------
+
+void CarMover::OnCollisionEnter(const Collision& collision) {
+    if (isRestart) return;
+    GameObject* other = collision.gameObject();
+    if (!isImpact && other && other->CompareTag("Impact")) {
+        ShowWindLines(false);
+        if (Car_explode_balll) Car_explode_balll->SetActive(true);
+        isImpact = true;
+        if (!isAI) {
+            DisableInput();
+            if (RacerCamera* cam = RaceCam()) {
+                cam->isActive = false;
+                cam->Shake();
+            }
+            RaceSounds::Play("005_crash_death");
+            lastPosition = transform().position();
+            isDead = true;
+        }
+        RoutineExtent::AddTimer(*this, 1.5f, [this] {
+            if (Car_explode_balll) Car_explode_balll->SetActive(false);
+            BeRebornCar();
+            isImpact = false;
+        });
+    }
+    if (isAI || isRestart || currentSpeed <= 99 || !vehicle_) return;
+    const auto result = vehicle_->Impact(collision, isNitrogen);
+    if (result.kind == VehiclePhysics::ImpactKind::Car) {
+        if (RacerCamera* cam = RaceCam()) cam->Shake();
+        RaceSounds::Play("004_crash_car");
+    } else if (result.kind == VehiclePhysics::ImpactKind::Obstacle && result.playObstacleSound) {
+        PlayCrashBlock();
+    }
+}
+
+void CarMover::RestartCheck() {
+    if (isRestart) return;
+    Transform* target = TargetPoint();
+    if (target && math::Distance(transform().position(), target->position()) > beRebornDis) BeRebornCar();
+}
+
+SplineSample CarMover::ChooseRebirthSample() const {
+    CarRace* root = carRace.get();
+    if (!root) return SplineSample{};
+    SplineComputer* track = root->sComputer.get();
+    double q;
+    if (isDead && track) {
+        q = track->Project(lastPosition) - dj_spawn;
+    } else {
+        q = Progress() - dj_spawn;
+    }
+    if (q < 0 || !track) return root->ssSpwan;
+    return track->Evaluate(std::min(q, 1.0));
+}
+
+bool CarMover::SpotOccupied(const Vec3& position) {
+    hitCols = {nullptr, nullptr};
+    const int n = Physics::OverlapSphere(position, 2.5f, std::span<Collider*>(hitCols), kCarMask);
+    CarRace* own = carRace.get();
+    for (int i = 0; i < n; ++i) {
+        Collider* c = hitCols[size_t(i)];
+        if (!c) continue;
+        CarRace* owner = c->gameObject().GetComponentInParent<CarRace>(true);
+        if (owner != own) return true;
+    }
+    return false;
+}
+
+int CarMover::ProgressBucket() const {
+    const int p = GameStateData::LevelProgress1;
+    return (p > 0 && (p == 25 || p == 50 || p == 75 || p == 100)) ? p : 25;
+}
+
+void CarMover::ReportDeath() {
+    LG_lEVEL::Report("death_" + std::to_string(ProgressBucket()));
+    KVPairItems bag;
+    bag.Set("id", GameStateData::level_dz + 1);
+    bag.Set("death", 1);
+    Player_Data* player = DataMgr::Instance().playerData.get();
+    if (player && !player->isClearance) {
+        auto it = player->levelPlayNumDic.find(GameStateData::level + 1);
+        bag.Set("time", it == player->levelPlayNumDic.end() ? 0 : it->second);
+    }
+    SdkMgr::Instance()->Report("level", &bag);
+}
+
+void CarMover::ReviveAdvert() {
+    fuhuoNum += 1;
+    const auto& list = M_Operation::Instance().configs.rc_is_adrevive;
+    if (list.size() >= 2 && list[0] != 0 && fuhuoNum >= list[1]) {
+        fuhuoNum = 0;
+        SdkMgr::Instance()->ShowInterstitialAd("revive");
+    }
+}
+
+void CarMover::BeRebornCar(bool retry) {
+    if (isRestart && !retry) return;
+    isRestart = true;
+    if (rb_) rb_->SetIsKinematic(true);
+    if (isAI) {
+        if (reviveRoutine_ && reviveRoutine_.IsRunning()) StopCoroutine(reviveRoutine_);
+        reviveRoutine_ = StartCoroutine(AI_DelayRevive());
+        return;
+    }
+    const SplineSample s = ChooseRebirthSample();
+    if (SpotOccupied(s.position)) {
+        waitingRestart = true;
+        dj_spawn += RaceTuning::Total().respawnPercent;
+        return;
+    }
+    ReportDeath();
+    ReviveAdvert();
+    PlacePlayer(s);
+}
+
+void CarMover::BeRebornCar_Reset() {
+    if (isRestart) return;
+    isRestart = true;
+    if (rb_) rb_->SetIsKinematic(true);
+    const SplineSample s = ChooseRebirthSample();
+    if (SpotOccupied(s.position)) {
+        waitingRestart = true;
+        dj_spawn += RaceTuning::Total().respawnPercent;
+        return;
+    }
+    LG_lEVEL::Report("refresh_" + std::to_string(ProgressBucket()));
+    PlacePlayer(s);
+}
+
+Routine CarMover::AI_DelayRevive() {
+    co_await Seconds{1.5f};
+    CarRace* root = carRace.get();
+    if (!root) co_return;
+    const SplineSample s = root->FindClosestPoint(dj_spawn);
+    if (SpotOccupied(s.position)) {
+        waitingRestart = true;
+        dj_spawn += RaceTuning::Total().respawnPercent;
+        co_return;
+    }
+    PlaceOpponent(s);
+}
+
+void CarMover::PlaceCommon(const SplineSample& s) {
+    transform().SetPositionAndRotation(s.position + Vec3(0, 1, 0), s.rotation());
+    targetNextPositionX = 0;
+    if (Transform* target = TargetPoint()) target->SetLocalPosition({0, 0, 0});
+    inputs->throttle = 0;
+    if (vehicle_) vehicle_->gripGround = false;
+    if (rb_) {
+        rb_->SetVelocity(Vec3(0));
+        rb_->SetAngularVelocity(Vec3(0));
+    }
+    currentSpeed = 0;
+    waitingRestart = false;
+    if (rb_) rb_->SetIsKinematic(false);
+    isRestart = false;
+    ++rebornCount;
+}
+
+void CarMover::PlacePlayer(const SplineSample& s) {
+    PlaceCommon(s);
+    ShowWindLines(true);
+    InputControl::Instance()->SetInputControl(true);
+    if (RacerCamera* cam = RaceCam()) cam->isActive = true;
+    CancelNitro();
+    isDead = false;
+    Level* level = CurrentLevel();
+    if (level && collider_) level->RestoreCollision(*collider_);
+    dj_spawn = RaceTuning::Total().respawnPercent;
+}
+
+void CarMover::PlaceOpponent(const SplineSample& s) {
+    PlaceCommon(s);
+    dj_spawn = RaceTuning::Total().respawnPercent;
+}
+
+// ---- triggers and finish ----------------------------------------------------------------------
+
+void CarMover::OnTriggerEnter(Collider& other) {
+    if (Stunts* stunt = other.GetComponent<Stunts>()) {
+        if (stunt->stuntType == StuntType::Finish && activate) {
+            if (isAI)
+                OnFinish();
+            else if (Game_SceneCtrl* c = Ctrl())
+                c->GameEnd();
+        } else if (stunt->stuntType == StuntType::GripZone && stunt->bol && vehicle_) {
+            vehicle_->gripGround = true;
+        }
+    }
+    if (other.gameObject().CompareTag("SavePoint")) lastPosition = other.transform().position();
+}
+
+void CarMover::OnTriggerExit(Collider& other) {
+    if (Stunts* stunt = other.GetComponent<Stunts>())
+        if (stunt->stuntType == StuntType::GripZone && !stunt->bol && vehicle_) vehicle_->gripGround = false;
+}
+
+void CarMover::OnFinish() {
+    if (vehicle_) {
+        vehicle_->SetMaxSpeed(0);
+        vehicle_->throttleInput = 0;
+        vehicle_->brakeInput = 1;
+        vehicle_->SetEnabled(false);
+    }
+    if (rb_) rb_->SetIsKinematic(true);
+    const int rank = GetRank();
+    Level* level = CurrentLevel();
+    Transform* slots = level ? level->EndPoint.get() : nullptr;
+    if (slots && rank >= 1 && rank <= slots->childCount()) {
+        Transform* slot = slots->GetChild(rank - 1);
+        const Vec3 p = slot->position();
+        DOMove(transform(), Vec3(p.x, transform().position().y, p.z), 1.0f);
+        DORotateQuaternion(transform(), slot->rotation(), 0.5f);
+    } else {
+        Log::Warning("CarMover.OnFinish: no parking slot for rank " + std::to_string(rank));
+    }
+    ShowWindLines(false);
+    activate = false;
+    for (auto& src : carSource)
+        if (src) src->Stop();
+}
+
+int CarMover::GetRank() const { return disCounter_ ? disCounter_->rank : 6; }
+
+void CarMover::ShowHideDisCounter(bool show) {
+    if (disCounter_) disCounter_->gameObject().SetActive(show);
+}
+
+void CarMover::ShowWindLines(bool show) {
+    if (windlinesEffect) windlinesEffect->gameObject().SetActive(show);
+}
+
+// ---- tuning hooks -----------------------------------------------------------------------------
+
+void CarMover::Test_MaxSpeed(float v) {
+    if (vehicle_) vehicle_->SetMaxSpeed(v);
+}
+
+void CarMover::Test_Acceleration(float v) {
+    default_finalRatio = std::clamp(v, 0.0f, RaceTuning::Total().acceleration_limit);
+    if (vehicle_) vehicle_->finalRatio = default_finalRatio;
+}
+
+void CarMover::Test_Control(float v) {
+    const GameTotal_SO& total = RaceTuning::Total();
+    sensitivity = std::clamp(v, 0.0f, total.control_limit) / total.control_sensitivity;
+    Log::Info("Test_Control=sensitivity=" + std::to_string(sensitivity));
+}
+
+}  // namespace nl

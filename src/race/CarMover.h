@@ -1,0 +1,198 @@
+#pragma once
+// The driving controller of every car (child 1 of the car root), player's and opponents'. It does
+// not simulate the car: VehiclePhysics on the same object turns the input record into motion.
+//
+// Per frame, in Ingame_Playing while racing:
+//   1. straying check (farther than beRebornDis from the steering target → rebirth);
+//   2. opponent: throttle = speedReduce, a new random lane every aiSteer seconds;
+//      player: airborne check and landing, throttle from the finger (or nitro), lane from the
+//      lateral drag × sensitivity, speed event, wind lines, engine volume and smoke;
+//   3. wheel angle toward the steering target point; speed and progress copied;
+//   4. every 120th frame a rebirth blocked by an occupied spot is tried again.
+// Crashes into deadly obstacles explode the car and rebirth it a little behind (1.5 s later);
+// the player's fast crashes push other cars and props. Nitro doubles the final drive, adds 30 %
+// top speed, slows the opponents and lets the car pass through deadly obstacles for 8 s.
+
+#include <array>
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/ObjRef.h"
+#include "platform/core/Routine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehicleInputs.h"
+#include "platform/physics/VehiclePhysics.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/spline/SplineSample.h"
+
+namespace nl {
+
+class CarRace;
+class DistanceCounter;
+
+class CarMover : public Behaviour {
+public:
+    // ---- composition --------------------------------------------------------------------------
+    /// The car root.
+    ObjRef<CarRace> carRace;
+    /// The painted body (opponents are recoloured).
+    ObjRef<Transform> carBody;
+    /// Engine sources: 0 the player's engine, 1 an opponent's.
+    std::array<ObjRef<AudioSource>, 2> carSource;
+    /// Wind lines shown at speed.
+    ObjRef<ParticleSystem> windlinesEffect;
+    /// The explosion effect ("Car_explode_ball").
+    ObjRef<GameObject> Car_explode_balll;
+
+    // ---- driving ------------------------------------------------------------------------------
+    /// Racing: the per-frame logic runs only while true.
+    bool activate = false;
+    /// AI mode.
+    bool isAI = false;
+    /// Wheel angle at full lateral deflection, degrees.
+    float mSteerAngle = 40;
+    /// Half-width of the lateral band of the target point, m.
+    float offsetX = 6;
+    /// Nitro running.
+    bool isNitrogen = false;
+    /// Nitro duration, s.
+    float nitrogenBoostTimer = 8;
+    /// Extra top speed during nitro, km/h (the player's: 30 % of maxSpeed).
+    float mNitrogenBoostSpeed = 350;
+    /// Top speed handed to the vehicle, km/h.
+    float maxSpeed = 0;
+    float defalutMaxSpeed = 0;
+    /// The record the vehicle reads.
+    std::shared_ptr<VehicleInputs> inputs;
+    /// Vehicle speed, km/h, copied every frame.
+    float currentSpeed = 0;
+    /// Last wheel angle, degrees.
+    float currentSteerAngle = 0;
+    /// The player's throttle and release ramps, 0..1.
+    float throttleInput = 0;
+    float brakeInput = 0;
+    /// Lateral gain of the player: metres per screen width of drag.
+    float sensitivity = 1;
+    /// Normal final-drive ratio.
+    float default_finalRatio = 3;
+    /// Particle budget factor by memory tier.
+    float windQualityNum = 1;
+    /// 1 while the player's car is airborne after a jump.
+    int inAir = 0;
+    /// Lateral offset asked of the target point, m.
+    float targetNextPositionX = 0;
+    /// Opponent throttle: 0.3 while the player's nitro runs.
+    float speedReduce = 1;
+    /// Time (s) the opponent draws its next lane.
+    float ai_SteerT = 0;
+
+    // ---- crash and rebirth --------------------------------------------------------------------
+    /// Where the player's car died or last passed a save point.
+    Vec3 lastPosition{0};
+    /// A deadly crash is being handled (1.5 s).
+    bool isImpact = false;
+    /// The player's car died; the next rebirth starts from lastPosition.
+    bool isDead = false;
+    /// A rebirth is in progress (the car is frozen).
+    bool isRestart = false;
+    /// The last rebirth attempt found its spot occupied.
+    bool waitingRestart = false;
+    /// Distance to the steering target beyond which the car is reborn, m.
+    float beRebornDis = 30;
+    /// How far back the rebirth point lies, track fraction.
+    float dj_spawn = 0.003f;
+    /// Result buffer of the occupancy test.
+    std::array<Collider*, 2> hitCols{nullptr, nullptr};
+    /// Player deaths since the last revive advert.
+    int fuhuoNum = 0;
+    /// Rebirths so far (crash, stray, reset or retry that placed the car).
+    int rebornCount = 0;
+    /// The last airborne ray's hit.
+    RaycastHit airHit;
+
+    // ---- operations ---------------------------------------------------------------------------
+    /// Placement: vehicle initialised with id 0 and tuned from the game settings.
+    void InitVehicle();
+    /// Race start.
+    void ActivateRace();
+    /// The player's nitro (opponents already slowed by the controller).
+    void Nitrogen();
+    /// Parks the car in the slot of its rank under "EndPos".
+    void OnFinish();
+    /// The label's rank, or 6 without a label.
+    int GetRank() const;
+    /// Label on or off (when present).
+    void ShowHideDisCounter(bool show);
+    /// Rebirth after a crash, a stray or a retry (refused while frozen unless `retry`).
+    void BeRebornCar(bool retry = false);
+    /// Rebirth asked for by the HUD (refused while frozen).
+    void BeRebornCar_Reset();
+    /// Straying check.
+    void RestartCheck();
+    /// Opponent: lane from the car's current offset, clamped to the band.
+    void SetInitSteer();
+    /// Opponent: a new random lane when its time has come; target point to the lane.
+    void AI_Steer();
+    /// Opponent throttle = speedReduce.
+    void AI_MoveForward();
+    /// Opponent body colour from raceColors.
+    void AI_RandomColor();
+    void OnReduceSpeed() { speedReduce = 0.3f; }
+    void OnReduceSpeedRestore() { speedReduce = 1; }
+    /// Tuning hooks.
+    void Test_MaxSpeed(float v);
+    void Test_Acceleration(float v);
+    void Test_Control(float v);
+
+    VehiclePhysics* vehicle() const { return vehicle_.get(); }
+    Rigidbody* body() const { return rb_.get(); }
+    Collider* carCollider() const { return collider_.get(); }
+    DistanceCounter* disCounter() const { return disCounter_.get(); }
+    GameObject* nitrogenFX() const { return nitrogenFX_.get(); }
+    /// The nitro routine is running.
+    bool nitroRunning() const;
+
+    void Awake() override;
+    void Update() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    void Player_MoveForward();
+    void Player_Steer();
+    void AirCheck();
+    void Effects();
+    void HandleSteering();
+    SplineSample ChooseRebirthSample() const;
+    bool SpotOccupied(const Vec3& position);
+    int ProgressBucket() const;
+    void ReportDeath();
+    void ReviveAdvert();
+    void PlacePlayer(const SplineSample& s);
+    void PlaceOpponent(const SplineSample& s);
+    void PlaceCommon(const SplineSample& s);
+    void CancelNitro();
+    void ShowWindLines(bool show);
+    void PlayCrashBlock();
+    Routine NitrogenRoutine();
+    Routine AI_DelayRevive();
+    Transform* TargetPoint() const;
+    double Progress() const;
+
+    ObjRef<VehiclePhysics> vehicle_;
+    ObjRef<Rigidbody> rb_;
+    ObjRef<Collider> collider_;
+    ObjRef<DistanceCounter> disCounter_;
+    ObjRef<GameObject> trail_, trail_1_, nitrogenFX_, smoke_;
+    RoutineHandle nitroRoutine_{};
+    RoutineHandle reviveRoutine_{};
+};
+
+}  // namespace nl

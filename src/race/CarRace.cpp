@@ -1,0 +1,57 @@
+#include "race/CarRace.h"
+
+#include <algorithm>
+
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Rigidbody.h"
+#include "race/CarMover.h"
+#include "race/Game_SceneCtrl.h"
+#include "race/Level.h"
+
+namespace nl {
+
+void CarRace::Awake() {
+    Transform& t = transform();
+    if (!sPath && t.childCount() > 0) sPath = t.GetChild(0)->gameObject().GetComponent<S_Path>();
+    if (!carMover && t.childCount() > 1) carMover = t.GetChild(1)->gameObject().GetComponent<CarMover>();
+}
+
+void CarRace::Initialize(const Vec3& position) {
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
+    if (level) sComputer = level->sComputer;
+    CarMover* mover = carMover.get();
+    if (mover) {
+        mover->carRace = this;
+        // The car model may have been made elsewhere: bring its body to where it now stands.
+        if (Rigidbody* rb = mover->body()) {
+            rb->MovePosition(mover->transform().position());
+            rb->MoveRotation(mover->transform().rotation());
+            rb->SetVelocity(Vec3(0));
+            rb->SetAngularVelocity(Vec3(0));
+        }
+        mover->InitVehicle();
+    }
+    if (sPath) sPath->Initialize(mover ? &mover->transform() : &transform(), sComputer.get());
+    if (mover && mover->isAI) mover->AI_RandomColor();
+    if (sComputer) sComputer->Project(ssSpwan, position);
+}
+
+void CarRace::AI_Go() {
+    if (!carMover) return;
+    carMover->ShowHideDisCounter(true);
+    carMover->ActivateRace();
+}
+
+SplineSample CarRace::FindClosestPoint(float back) const {
+    const double q = (sPath ? sPath->GetCurrentProgress_D() : 0.0) - back;
+    if (q < 0 || !sComputer) return ssSpwan;
+    return sComputer->Evaluate(std::min(q, 1.0));
+}
+
+void CarRace::AARelease() {
+    if (!ContentStore::ReleaseInstance(&gameObject())) Destroy(&gameObject());
+}
+
+}  // namespace nl

@@ -1,0 +1,26 @@
+#pragma once
+// The floating rank label over a car ("disCounter"): the car's progress along the track and its
+// place in the race, redrawn as "1st", "2nd", "3rd", "4th"….
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace nl {
+
+class DistanceCounter : public Behaviour {
+public:
+    /// The label's text as drawn.
+    std::string text;
+    /// Progress along the track, fraction 0..1 (written by the car every frame).
+    float distance = 0;
+    /// 1-based place.
+    int rank = 0;
+
+    /// Writes the rank's ordinal into `text`.
+    void Redraw();
+    /// "1st", "2nd", "3rd", otherwise the number followed by "th".
+    static std::string Ordinal(int rank);
+};
+
+}  // namespace nl

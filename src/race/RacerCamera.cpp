@@ -1,0 +1,154 @@
+#include "race/RacerCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/tween/DOTween.h"
+#include "platform/tween/TransformTweens.h"
+#include "race/CarMover.h"
+#include "race/CarRace.h"
+#include "race/Game_SceneCtrl.h"
+#include "race/Level.h"
+#include "race/RaceTuning.h"
+
+namespace nl {
+
+namespace {
+
+// Turns `from` toward `to` by at most `maxRadians` (directions, not necessarily unit length).
+Vec3 RotateDirTowards(const Vec3& from, const Vec3& to, float maxRadians) {
+    const Vec3 a = math::SafeNormalize(from), b = math::SafeNormalize(to);
+    const float angle = std::acos(std::clamp(glm::dot(a, b), -1.0f, 1.0f));
+    if (angle <= maxRadians || angle < 1e-6f) return to;
+    const Quat q = math::FromToRotation(a, b);
+    const Quat part = math::Slerp(math::Identity(), q, maxRadians / angle);
+    return part * a * glm::length(to);
+}
+
+}  // namespace
+
+void RacerCamera::Awake() {
+    _sTracer = GetComponent<SplineTracer>();
+    if (_mainCam) {
+        postVolume = _mainCam->gameObject().GetComponent<ChromaticAberration>();
+        chromaticAberration = postVolume;
+        _mainCam->cullingMask = ~(1u << 5);
+        if (Transform* blur = _mainCam->transform().Find("Blur")) blur->gameObject().SetActive(false);
+    }
+}
+
+void RacerCamera::Start() {
+    if (_mainCam) _fov = _mainCam->fieldOfView;
+}
+
+void RacerCamera::Initialize(CarRace* car) {
+    _carRace = car;
+    _carMover = car ? car->carMover.get() : nullptr;
+    isActive = true;
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
+    track_ = level ? level->sComputer.get() : (car ? car->sComputer.get() : nullptr);
+    if (_sTracer) _sTracer->SetSpline(track_.get());
+    hint_.Reset();
+    if (_sTracer) _sTracer->ResetHint();
+    if (_mainCam) _mainCamTrDeFaultPos = _mainCam->transform().localPosition();
+    isShake = false;
+}
+
+void RacerCamera::ChangeCameraPos(int index, bool animate) {
+    Transform* pose = index == 0 ? mainPos.get() : gamePos.get();
+    if (!pose || !_mainCam) return;
+    Transform& cam = _mainCam->transform();
+    if (animate) {
+        DOLocalMove(cam, pose->localPosition(), 1.0f);
+        DOLocalRotateQuaternion(cam, pose->localRotation(), 1.0f);
+    } else {
+        cam.SetLocalPositionAndRotation(pose->localPosition(), pose->localRotation());
+    }
+}
+
+void RacerCamera::GameEnd() {
+    if (_sTracer) _sTracer->SetEnabled(false);
+    isActive = false;
+    if (fovRoutine_ && fovRoutine_.IsRunning()) StopCoroutine(fovRoutine_);
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
+    if (!_mainCam || !level || !level->end_Cam) return;
+    Transform& cam = _mainCam->transform();
+    DOMove(cam, level->end_Cam->position(), 0.5f);
+    DORotateQuaternion(cam, level->end_Cam->rotation(), 0.5f);
+}
+
+void RacerCamera::Shake() {
+    if (isShake || !_mainCam) return;
+    isShake = true;
+    ObjRef<RacerCamera> self(this);
+    DOShakePosition(_mainCam->transform(), 0.25f, RaceTuning::Total().shakeStrength, 20, 90, false, true)
+        ->OnComplete([self] {
+            if (RacerCamera* c = self.get()) c->isShake = false;
+        });
+}
+
+void RacerCamera::ChangeState(bool up) {
+    if (fovRoutine_ && fovRoutine_.IsRunning()) StopCoroutine(fovRoutine_);
+    fovRoutine_ = StartCoroutine(FovRoutine(_maxFov + (up ? 20.0f : -20.0f)));
+}
+
+Routine RacerCamera::FovRoutine(float target) {
+    for (;;) {
+        const float before = _maxFov;
+        _maxFov = std::clamp(math::MoveTowards(_maxFov, target, 15.0f * Time::deltaTime()), before, 130.0f);
+        if (_maxFov == target || _maxFov == before) co_return;  // arrived, or it cannot move that way
+        co_await NextFrame{};
+    }
+}
+
+void RacerCamera::SetOffsetOnce() {
+    ObjRef<RacerCamera> self(this);
+    DOTween::To<Vec3>([self] { return self ? self->_offset : Vec3(0); },
+                      [self](const Vec3& v) {
+                          if (self) self->_offset = v;
+                      },
+                      Vec3(0), _timeToReturnOffset);
+}
+
+void RacerCamera::LateUpdate() {
+    CarMover* car = _carMover.get();
+    if (!car || !isActive || !_mainCam) return;
+    VehiclePhysics* vehicle = car->vehicle();
+    const float s = car->currentSpeed;
+    const float m = vehicle ? vehicle->maxSpeed() : 0.0f;
+    const float dt = Time::deltaTime();
+    Transform& rig = transform();
+    Transform& cam = _mainCam->transform();
+
+    if (m > 0) {
+        _fov = (_maxFov - _minFov) / m * s;
+        _mainCam->fieldOfView = _fov + _minFov;
+    }
+    if (_sTracer && _sTracer->spline())
+        _sTracer->Project(rig.position(), _sSample);
+    else if (track_)
+        track_->Project(_sSample, rig.position(), hint_, 0.0, 1.0);
+    rig.SetPosition(math::Lerp(rig.position(), car->transform().position() + _offset, math::Clamp01(lerpSpeed * dt)));
+    if (track_) {
+        Vec3 f = math::Lerp(rig.forward(), _sSample.direction, math::Clamp01(10.0f * dt));
+        f = RotateDirTowards(rig.forward(), f, 0.17453292f);
+        const Quat goal = math::LookRotation(f, _sSample.up);
+        rig.SetRotation(math::RotateTowards(rig.rotation(), goal, fordSpeed * dt));
+    }
+    const float r = m > 0 ? math::Clamp01(s / m) : 0.0f;
+    const Vec3 P = car->isNitrogen ? gamePos2 : gamePos1;
+    targetPosition = _mainCamTrDeFaultPos + (P - _mainCamTrDeFaultPos) * r;
+    cam.SetLocalPosition(math::Lerp(cam.localPosition(), targetPosition, math::Clamp01(5.0f * dt)));
+    if (!GameManager::postProcessing) {
+        if (postVolume) postVolume->SetEnabled(false);
+        return;
+    }
+    if (chromaticAberration) chromaticAberration->intensity = 0.15f * r;
+}
+
+}  // namespace nl

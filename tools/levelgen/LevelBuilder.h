@@ -1,0 +1,32 @@
+#pragma once
+// Builds a level scene from its track recipe: the track spline laid segment by segment (straights,
+// banked curves, hills, loops shifted sideways so the exit clears the entry, kicker jumps), the
+// road on layer 6, the start grid, the parking slots, the finish trigger, save points, deadly
+// obstacles, grip markers around every loop, obstacle zones with pushable props, the race
+// controller, the camera rig and the nitro preview root.
+
+#include <vector>
+
+#include "TrackRecipe.h"
+#include "platform/core/GameObject.h"
+#include "platform/spline/SplinePoint.h"
+
+namespace nl {
+
+class LevelBuilder {
+public:
+    /// A laid-out track: control points and where its loops lie (distances along the track, m).
+    struct Layout {
+        std::vector<SplinePoint> points;
+        std::vector<std::pair<float, float>> loops;  ///< entry and exit distance of each loop
+        std::vector<float> jumps;                     ///< distance of each jump's lip
+        float length = 0;                             ///< laid length, m
+    };
+    /// Lays the recipe's segments out as control points.
+    static Layout LayTrack(const TrackRecipe& recipe);
+    /// Builds the level's objects in the current creation scene; returns the level root ("Level").
+    /// The race controller, camera rig and "UI_3D_Root" are roots beside it.
+    static GameObject* Build(const TrackRecipe& recipe);
+};
+
+}  // namespace nl

@@ -1,0 +1,158 @@
+#include "RaceSession.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "LevelBuilder.h"
+#include "data/DataMgr.h"
+#include "data/ExcelMgr.h"
+#include "frame/GameManager.h"
+#include "frame/GameStateData.h"
+#include "frame/MPI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "race/CarMover.h"
+#include "race/CarRace.h"
+#include "race/Game_SceneCtrl.h"
+#include "race/InputControl.h"
+#include "race/Level.h"
+#include "services/Util.h"
+
+namespace nl {
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+
+void StepFrame() { Engine::Frame(kDt); }
+}  // namespace
+
+Game_SceneCtrl* RaceSession::ctrl() const { return Game_SceneCtrl::InstanceIfAny(); }
+
+bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, int playerCar) {
+    level_ = level;
+    const TrackRecipe* recipe = nullptr;
+    for (const auto& l : content.levels)
+        if (l.level == level) recipe = &l;
+    if (!recipe) {
+        Log::Error("RaceSession: no recipe for level " + std::to_string(level));
+        return false;
+    }
+    Util::SetRandomSeed(seed);
+    ExcelMgr::soCore = content.MakeConfig();
+    DataMgr& data = DataMgr::Instance();
+    data.playerData = std::make_unique<Player_Data>();
+    data.playerData->level_sheet = level - 1;
+    data.playerData->level = level - 1;
+    data.playerData->currentCar = playerCar;
+    data.playerData->yxCar = playerCar;
+    data.playerData->nitrogen = nitroStock;
+    data.playerData->AddCar(playerCar);
+    data.commonData = std::make_unique<Common_Data>();
+    GameStateData::Reset();
+    GameManager* gm = GameManager::Instance();
+    gm->strMemory = "mid";
+    gm->currentState = IngameState::Ingame_None;
+    InputControl::Instance();
+    Game_SceneCtrl::carLoader = content.MakeCarLoader();
+    LevelBuilder::Build(*recipe);
+    for (int i = 0; i < 600; ++i) {
+        StepFrame();
+        if (ctrl() && ctrl()->isReady) return true;
+    }
+    Log::Error("RaceSession: level " + std::to_string(level) + " did not finish its set-up");
+    return false;
+}
+
+void RaceSession::Autopilot() {
+    Game_SceneCtrl* c = ctrl();
+    if (!c || !c->player || !c->player->carMover) return;
+    CarMover* car = c->player->carMover.get();
+    InputControl* input = InputControl::Instance();
+    if (!input->isAccelerating) input->Throttle();
+    // Aim the target point back across the centre line, harder the farther out the car is.
+    Transform* projector = c->player->sPath ? c->player->sPath->CurrentProjector() : nullptr;
+    if (projector && car->sensitivity > 0) {
+        const float offset = glm::dot(car->transform().position() - projector->position(), projector->right());
+        input->ShiftOffsetInput = -0.5f * offset / car->sensitivity;
+    }
+    Player_Data* p = DataMgr::Instance().playerData.get();
+    const float progress = c->player->sPath ? c->player->sPath->GetCurrentProgress() : 0;
+    if (p && p->nitrogen > 0 && progress > 0.15f && c->IsSetUpPlayerNos() && !car->isRestart) {
+        const float wanted = 0.15f + 0.7f * float(nitroStock - p->nitrogen) / float(std::max(1, nitroStock));
+        if (progress >= wanted) {
+            p->nitrogen -= 1;
+            MPI::Instance().DisPatch("Nitrogen_Event");
+        }
+    }
+}
+
+RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
+    Result r;
+    r.level = level_;
+    Game_SceneCtrl* c = ctrl();
+    if (!c || !c->isReady) return r;
+    r.opponents = int(c->ais.size());
+    const auto wall0 = std::chrono::steady_clock::now();
+    c->GameStart();
+    const double t0 = Time::timeAsDouble();
+    GameManager* gm = GameManager::Instance();
+    bool wasDead = false;
+    double finishedAt = -1;
+    const uint32_t road = 1u << 6;
+    const bool trace = std::getenv("NL_RACESIM_TRACE") != nullptr;
+    for (;;) {
+        Autopilot();
+        StepFrame();
+        ++r.frames;
+        const double now = Time::timeAsDouble() - t0;
+        if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {
+            if (car->isDead && !wasDead) ++r.deaths;
+            r.rebirths = car->rebornCount;
+            wasDead = car->isDead;
+        }
+        // A car below the road: the road lies above it within 20 m straight up.
+        if (r.frames % 30 == 0) {
+            auto check = [&](CarRace* cr) {
+                if (!cr || !cr->carMover) return;
+                const Vec3 pos = cr->carMover->transform().position();
+                RaycastHit hit;
+                if (Physics::Raycast(pos, Vec3(0, 1, 0), hit, 20.0f, road) && hit.normal.y > 0.5f)
+                    r.lowestBelowRoad = std::max(r.lowestBelowRoad, hit.distance);
+            };
+            check(c->player.get());
+            for (auto& ai : c->ais) check(ai.get());
+        }
+        if (trace && r.frames % 120 == 0 && c->player && c->player->carMover) {
+            CarMover* car = c->player->carMover.get();
+            const Vec3 p = car->transform().position();
+            std::fprintf(stderr, "t=%6.1f progress=%.3f speed=%6.1f max=%6.1f pos=(%.1f %.1f %.1f) grip=%d ais=", now,
+                         c->player->sPath->GetCurrentProgress(), car->currentSpeed, car->vehicle()->maxSpeed(), p.x, p.y,
+                         p.z, car->vehicle()->gripGround ? 1 : 0);
+            for (auto& ai : c->ais)
+                if (ai) std::fprintf(stderr, "%.3f/%.0f ", ai->sPath->GetCurrentProgress(), ai->carMover->currentSpeed);
+            std::fprintf(stderr, "\n");
+        }
+        if (finishedAt < 0 && gm->currentState == IngameState::Ingame_CompletedLevel) {
+            finishedAt = now;
+            r.finished = true;
+            r.place = GameStateData::rank;
+            r.sim_seconds = now;
+        }
+        int done = 0;
+        for (auto& ai : c->ais)
+            if (ai && ai->carMover && !ai->carMover->activate) ++done;
+        r.opponents_finished = done;
+        if (finishedAt >= 0 && (done == r.opponents || now - finishedAt >= afterSeconds)) break;
+        if (finishedAt < 0 && now >= limitSeconds) {
+            r.sim_seconds = now;
+            break;
+        }
+    }
+    r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    return r;
+}
+
+}  // namespace nl

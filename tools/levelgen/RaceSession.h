@@ -1,0 +1,48 @@
+#pragma once
+// One headless race of a level for tools and tests: the level built from its recipe, the player's
+// car and the opponents loaded by the race controller, the start, and an autopilot for the player
+// (throttle held, lateral input steering back toward the centre line, nitro when stock allows),
+// stepped in frames of exactly 1/60 s.
+
+#include <cstdint>
+#include <string>
+
+#include "RaceContent.h"
+
+namespace nl {
+
+class Game_SceneCtrl;
+
+class RaceSession {
+public:
+    struct Result {
+        int level = 0;
+        bool finished = false;     ///< the player crossed the finish
+        int place = 0;             ///< the player's finishing place (0 when not finished)
+        double sim_seconds = 0;    ///< simulated time until the finish or the limit
+        double wall_seconds = 0;   ///< machine time of the race loop
+        int frames = 0;
+        int deaths = 0;            ///< the player's deadly crashes
+        int rebirths = 0;          ///< the player's rebirths (crash, stray or reset)
+        int opponents = 0;
+        int opponents_finished = 0;
+        float lowestBelowRoad = 0; ///< deepest any car got below the road, m (0: never)
+    };
+
+    /// Builds level `level` (1-based) of `content` and lets the controller set it up; false when
+    /// the level has no recipe or set-up does not finish.
+    bool Setup(const RaceContent& content, int level, uint32_t seed, int playerCar = 1001);
+    /// Starts the race and drives until the player finishes (then lets the opponents come in for
+    /// up to `afterSeconds`) or `limitSeconds` of simulated time have passed.
+    Result Run(float limitSeconds = 180, float afterSeconds = 0);
+    /// Nitro charges the autopilot may fire.
+    int nitroStock = 3;
+    /// The race controller of the set-up level.
+    Game_SceneCtrl* ctrl() const;
+
+private:
+    void Autopilot();
+    int level_ = 0;
+};
+
+}  // namespace nl
