@@ -33,6 +33,7 @@ template <class F> void VisitFields(VehicleSettings& s, F&& f) {
     f("engineTorque", s.engineTorque);
     f("gearRatios", s.gearRatios);
     f("finalDriveRatio", s.finalDriveRatio);
+    f("boostTorqueMultiplier", s.boostTorqueMultiplier);
     f("frontWheelDrive", s.frontWheelDrive);
     f("rearWheelDrive", s.rearWheelDrive);
     f("brakeTorque", s.brakeTorque);

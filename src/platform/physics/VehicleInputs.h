@@ -15,7 +15,7 @@ struct VehicleInputs {
     float clutch = 0;
     /// Brake on the rear wheels, 0..1.
     float handbrake = 0;
-    /// Boost requested (the game runs its own boost through VehiclePhysics::boostSpeed).
+    /// Boost: the engine pulls harder while held (VehicleSettings::boostTorqueMultiplier).
     bool boost = false;
 };
 

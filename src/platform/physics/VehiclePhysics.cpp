@@ -108,6 +108,7 @@ void VehiclePhysics::FixedUpdate() {
         steerInput = record_->steer;
         clutchInput = record_->clutch;
         handbrakeInput = record_->handbrake;
+        boostInput = record_->boost;
     }
     float throttle = canControl && engineRunning_ ? std::clamp(throttleInput, 0.0f, 1.0f) : 0.0f;
     float brake = canControl ? std::clamp(brakeInput, 0.0f, 1.0f) : 0.0f;
@@ -128,7 +129,8 @@ void VehiclePhysics::FixedUpdate() {
     else gear_ = 0;
     float ratio = gears > 0 ? settings.gearRatios[size_t(gear_)] : 1.0f;
     float fade = top > 0 ? std::clamp((top - kmh) / (0.02f * top + 1.0f), 0.0f, 1.0f) : 0.0f;
-    float driveTorque = throttle * settings.engineTorque * ratio * finalRatio * fade;
+    float boost = boostInput && canControl ? settings.boostTorqueMultiplier : 1.0f;
+    float driveTorque = throttle * settings.engineTorque * boost * ratio * finalRatio * fade;
     int driven = 0;
     for (size_t i = 0; i < wheels_.size(); ++i) {
         bool front = i < 2;

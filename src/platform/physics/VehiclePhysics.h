@@ -57,6 +57,7 @@ public:
     float steerInput = 0;
     float handbrakeInput = 0;
     float clutchInput = 0;
+    bool boostInput = false;
 
     /// Finds the rigid body and the wheels, applies the settings; `vehicleId` names the car.
     void Initialize(int vehicleId);

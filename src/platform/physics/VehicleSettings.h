@@ -19,6 +19,8 @@ struct VehicleSettings {
     std::vector<float> gearRatios{1.7f, 1.35f, 1.12f, 0.97f, 0.88f};
     /// Final-drive ratio the car starts with (VehiclePhysics::finalRatio is the running value).
     float finalDriveRatio = 3.0f;
+    /// Engine torque multiplier while the boost input is held.
+    float boostTorqueMultiplier = 1.5f;
     /// Driven axles.
     bool frontWheelDrive = true;
     bool rearWheelDrive = true;

@@ -74,6 +74,11 @@ TEST(VehiclePhysics, WheelsComeFrontFirstAndInputsFollowTheRecord) {
     car->rigidbody()->SetVelocity({0, 0, 0});
     h.RunFor(1);
     EXPECT_LT(car->speed(), 0.7f * slow);
+    // The boost input from the record makes the engine pull harder.
+    record->boost = true;
+    car->rigidbody()->SetVelocity({0, 0, 0});
+    h.RunFor(1);
+    EXPECT_GT(car->speed(), 1.3f * 0.5f * slow);
 }
 
 TEST(VehiclePhysics, GripGroundPullsTowardTheCarsUndersideOnlyOnTheRoad) {
