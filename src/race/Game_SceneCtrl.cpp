@@ -19,6 +19,7 @@
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
+#include "race/LevelReportSource.h"
 #include "race/RaceSounds.h"
 #include "race/RaceTuning.h"
 #include "race/RacerCamera.h"
@@ -49,6 +50,7 @@ void LoadByAddress(const LoadCar& entry, std::function<void(GameObject*)> done) 
 }  // namespace
 
 void Game_SceneCtrl::Awake() {
+    LevelReportSource::Bind();
     if (GameObject* canvas = GameObject::Find("Canvas")) ui_canvas = canvas;
 }
 

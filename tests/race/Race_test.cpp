@@ -1,0 +1,445 @@
+#include <gtest/gtest.h>
+
+#include "RaceWorld.h"
+#include "frame/GameStateData.h"
+#include "frame/MPI.h"
+#include "platform/core/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "race/DistanceCounter.h"
+#include "race/InputControl.h"
+#include "race/Stunts.h"
+
+using namespace nl;
+using nl::testing::RaceWorld;
+
+namespace {
+
+// ---- ranking and milestones -------------------------------------------------------------------
+
+TEST(RankingTest, TiesKeepTheirOrderAndALoneCarIsFirstWithoutRedraw) {
+    Harness h;
+    auto* ctrl = GameObject::Create("Game_SceneCtrl")->AddComponent<Game_SceneCtrl>();
+    std::vector<ObjRef<DistanceCounter>> list;
+    const char* names[] = {"a", "b", "c", "d"};
+    const float dist[] = {0.5f, 0.5f, 0.7f, 0.1f};
+    for (int i = 0; i < 4; ++i) {
+        auto* c = GameObject::Create(names[i])->AddComponent<DistanceCounter>();
+        c->distance = dist[i];
+        list.emplace_back(c);
+    }
+    ctrl->BubbleSort(list);
+    auto order = [&] {
+        std::string s;
+        for (auto& c : list) s += c->gameObject().name();
+        return s;
+    };
+    EXPECT_EQ(order(), "cabd");  // a and b are tied: a stays ahead
+    EXPECT_EQ(list[0]->text, "1st");
+    EXPECT_EQ(list[1]->text, "2nd");
+    EXPECT_EQ(list[2]->text, "3rd");
+    EXPECT_EQ(list[3]->text, "4th");
+    // b pulls level with c's old rival a: still no flip on a tie.
+    list[2]->distance = 0.5f;
+    ctrl->BubbleSort(list);
+    EXPECT_EQ(order(), "cabd");
+    EXPECT_EQ(DistanceCounter::Ordinal(11), "11th");
+
+    std::vector<ObjRef<DistanceCounter>> alone{list[3]};
+    list[3]->text.clear();
+    ctrl->BubbleSort(alone);
+    EXPECT_EQ(list[3]->rank, 1);
+    EXPECT_EQ(list[3]->text, "");  // not redrawn
+}
+
+struct MilestoneRace : RaceWorld {
+    void SetUp() override {
+        Build(1);
+        ctrl()->GameStart();
+        player()->beRebornDis = 1e6f;  // teleports must not count as straying
+    }
+    void At(double p) {
+        Put(player(), p);
+        h.Step(2);
+    }
+};
+
+TEST_F(MilestoneRace, BothStacksAndTheJumpPastTwoMilestones) {
+    At(0.10);
+    EXPECT_EQ(GameStateData::LevelProgress1, 25);
+    EXPECT_EQ(LevelEvents("level_node", "level25"), 0);
+    // From 10 % straight to 80 %: 25 on the first ranking frame, 75 on the next; never 50.
+    Put(player(), 0.80);
+    std::vector<size_t> sizes;
+    for (int i = 0; i < 4; ++i) {
+        h.Step(1);
+        sizes.push_back(ctrl()->_lvGrogress.size());
+    }
+    const auto first = std::find(sizes.begin(), sizes.end(), 1u);
+    ASSERT_NE(first, sizes.end());
+    ASSERT_NE(first + 1, sizes.end());
+    EXPECT_EQ(*(first + 1), 2u);  // one milestone per frame
+    EXPECT_EQ(GameStateData::LevelProgress, 75);
+    EXPECT_EQ(LevelEvents("level_node", "level25"), 1);
+    EXPECT_EQ(LevelEvents("level_node", "level75"), 1);
+    EXPECT_EQ(LevelEvents("level_node", "level50"), 0);
+    EXPECT_EQ(ctrl()->_lvGrogress, (std::vector<int>{25, 75}));
+    // The quarter stack went from 25 straight to 100.
+    EXPECT_EQ(ctrl()->_lvGrogress1, (std::vector<int>{25, 100}));
+    EXPECT_EQ(GameStateData::LevelProgress1, 100);
+}
+
+TEST_F(MilestoneRace, FiftyIsReportedBetweenFiftyAndSeventyFive) {
+    At(0.30);
+    At(0.55);
+    At(0.60);
+    EXPECT_EQ(ctrl()->_lvGrogress, (std::vector<int>{25, 50}));
+    EXPECT_EQ(ctrl()->_lvGrogress1, (std::vector<int>{25, 50, 75}));
+    EXPECT_EQ(LevelEvents("level_node", "level50"), 1);
+}
+
+TEST_F(MilestoneRace, LevelProgressEventCarriesProgressAndPlace) {
+    float progress = -1;
+    int place = 0;
+    MPI::Instance().AddEventListener<float, int>("LevelProgress_Event", [&](float p, int r) {
+        progress = p;
+        place = r;
+    });
+    Put(opponent(0), 0.5);
+    At(0.4);
+    EXPECT_NEAR(progress, 0.4f, 0.02f);
+    EXPECT_EQ(place, 2);
+    At(0.6);
+    EXPECT_EQ(place, 1);
+}
+
+// ---- start, reset and finish ------------------------------------------------------------------
+
+TEST_F(RaceWorld, SetUpWaitsInNoneAndTheStartActivatesEveryCar) {
+    Build(2);
+    EXPECT_EQ(gm()->currentState, IngameState::Ingame_None);
+    EXPECT_EQ(ctrl()->ais.size(), 2u);
+    EXPECT_EQ(ctrl()->allDistance.size(), 3u);
+    EXPECT_FALSE(player()->activate);
+    ctrl()->GameStart();
+    EXPECT_EQ(gm()->currentState, IngameState::Ingame_Playing);
+    EXPECT_TRUE(player()->activate);
+    EXPECT_TRUE(opponent(0)->activate && opponent(1)->activate);
+    EXPECT_TRUE(InputControl::Instance()->canControl);
+    EXPECT_EQ(LevelEvents("level_node", "start"), 1);
+    // Opponents start on distinct grid slots.
+    EXPECT_GT(math::Distance(opponent(0)->transform().position(), opponent(1)->transform().position()), 3.0f);
+}
+
+TEST_F(RaceWorld, ResetIsIgnoredOutsideARace) {
+    Build(0);
+    MPI::Instance().DisPatch("ResetSave_Event");
+    EXPECT_EQ(LevelEvents("level_node", "refresh"), 0);
+    EXPECT_EQ(player()->rebornCount, 0);
+    ctrl()->GameStart();
+    h.Step(60);
+    MPI::Instance().DisPatch("ResetSave_Event");
+    EXPECT_EQ(LevelEvents("level_node", "refresh"), 1);
+    EXPECT_EQ(LevelEvents("action", "refresh_25"), 1);
+    EXPECT_EQ(player()->rebornCount, 1);
+    // A reset while frozen does nothing.
+    player()->isRestart = true;
+    player()->BeRebornCar_Reset();
+    EXPECT_EQ(player()->rebornCount, 1);
+}
+
+TEST_F(RaceWorld, FinishParksTheCarAndOpensTheSettlementAfterHalfASecondOfRealTime) {
+    Build(0);
+    auto* view = GameObject::Create("SettlementView");
+    view->SetActive(false);
+    ctrl()->u_SettlementView = view;
+    ctrl()->GameStart();
+    h.Step(30);
+    Time::SetTimeScale(0);
+    ctrl()->GameEnd();
+    ctrl()->GameEnd();  // a second finish changes nothing
+    EXPECT_EQ(gm()->currentState, IngameState::Ingame_CompletedLevel);
+    EXPECT_EQ(GameStateData::rank, 1);
+    EXPECT_EQ(Count("007_finish"), 1);
+    EXPECT_EQ(Count("008_win"), 1);
+    EXPECT_FALSE(player()->activate);
+    h.Step(20);  // 0.33 s
+    EXPECT_FALSE(view->activeSelf());
+    h.Step(12);
+    EXPECT_TRUE(view->activeSelf());
+    EXPECT_EQ(LevelEvents("level_node", "finish"), 1);
+    Time::SetTimeScale(1);
+}
+
+// ---- nitro ------------------------------------------------------------------------------------
+
+TEST_F(RaceWorld, SecondNitroRestartsTheBoostAndOpponentsStaySlowUntilItEnds) {
+    Build(2, {{0.5f, 4.0f}});
+    ctrl()->GameStart();
+    h.Step(30);
+    Collider* impact = ctrl()->currentLevel->deathImpacts.at(0).get();
+    ASSERT_NE(impact, nullptr);
+    EXPECT_EQ(impact->gameObject().layer(), 15);
+    const float base = player()->maxSpeed;
+    ASSERT_TRUE(ctrl()->IsSetUpPlayerNos());
+    MPI::Instance().DisPatch("Nitrogen_Event");
+    EXPECT_FALSE(ctrl()->IsSetUpPlayerNos());
+    EXPECT_TRUE(player()->isNitrogen);
+    EXPECT_FLOAT_EQ(opponent(0)->speedReduce, 0.3f);
+    EXPECT_FLOAT_EQ(player()->vehicle()->maxSpeed(), base * 1.3f);
+    EXPECT_FLOAT_EQ(player()->vehicle()->finalRatio, 2 * player()->default_finalRatio);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(*player()->carCollider(), *impact));
+    EXPECT_TRUE(player()->nitrogenFX()->activeSelf());
+    h.RunFor(5);
+    ctrl()->PlayerNitrogenEvent();  // the second charge
+    h.RunFor(5);                    // 10 s after the first: the first would have ended
+    EXPECT_TRUE(player()->isNitrogen);
+    EXPECT_FLOAT_EQ(opponent(1)->speedReduce, 0.3f);
+    h.RunFor(3.5f);
+    EXPECT_FALSE(player()->isNitrogen);
+    EXPECT_FLOAT_EQ(opponent(0)->speedReduce, 1.0f);
+    EXPECT_FLOAT_EQ(opponent(1)->speedReduce, 1.0f);
+    EXPECT_FLOAT_EQ(player()->vehicle()->maxSpeed(), base);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(*player()->carCollider(), *impact));
+    EXPECT_FALSE(player()->nitrogenFX()->activeSelf());
+    EXPECT_EQ(LevelEvents("level_node", "nos"), 2);
+}
+
+// ---- crash push -------------------------------------------------------------------------------
+
+TEST_F(RaceWorld, CrashPushNeedsMoreThan99) {
+    Build(1);
+    ctrl()->GameStart();
+    h.Step(2);
+    CarMover* me = player();
+    CarMover* other = opponent(0);
+    Collision hit;
+    hit.collider = other->carCollider();
+    hit.rigidbody = other->body();
+    hit.thisCollider = me->carCollider();
+    me->currentSpeed = 99;
+    me->OnCollisionEnter(hit);
+    EXPECT_EQ(Count("004_crash_car"), 0);
+    me->currentSpeed = 99.01f;
+    me->OnCollisionEnter(hit);
+    EXPECT_EQ(Count("004_crash_car"), 1);
+    EXPECT_TRUE(ctrl()->raceCam->isShake);
+}
+
+// ---- grip zones -------------------------------------------------------------------------------
+
+TEST_F(RaceWorld, GripMarkersSwitchGripOnEntryAndOffOnlyWhenLeavingTheOffMarker) {
+    Build(0);
+    ctrl()->GameStart();
+    auto marker = [](bool bol) {
+        auto* go = GameObject::Create(bol ? "GripOn" : "GripOff");
+        auto* c = go->AddComponent<BoxCollider>();
+        c->isTrigger = true;
+        auto* s = go->AddComponent<Stunts>();
+        s->stuntType = StuntType::GripZone;
+        s->bol = bol;
+        return c;
+    };
+    BoxCollider* on = marker(true);
+    BoxCollider* off = marker(false);
+    VehiclePhysics* v = player()->vehicle();
+    player()->OnTriggerEnter(*on);
+    EXPECT_TRUE(v->gripGround);
+    player()->OnTriggerExit(*on);  // leaving the entry marker keeps grip
+    EXPECT_TRUE(v->gripGround);
+    player()->OnTriggerEnter(*off);  // entering the exit marker keeps it too
+    EXPECT_TRUE(v->gripGround);
+    player()->OnTriggerExit(*off);
+    EXPECT_FALSE(v->gripGround);
+}
+
+// ---- crash, death and rebirth -----------------------------------------------------------------
+
+struct CrashRace : RaceWorld {
+    GameObject* rock = nullptr;
+    void SetUp() override {
+        Build(1);
+        ctrl()->GameStart();
+        h.Step(2);
+        rock = GameObject::Create("Rock");
+        rock->SetTag("Impact");
+        rock->AddComponent<BoxCollider>();
+        rock->transform().SetPosition({0, -50, 0});
+    }
+    void Crash(CarMover* car) {
+        Collision hit;
+        hit.collider = rock->GetComponent<BoxCollider>();
+        hit.thisCollider = car->carCollider();
+        car->OnCollisionEnter(hit);
+    }
+};
+
+TEST_F(CrashRace, CrashNearTheStartIsRebornAtTheStartSample) {
+    ctrl()->ais[0]->transform().SetPosition({100, 0, 0});  // opponent out of the way
+    Put(opponent(0), 0.9, 0, 0.8f);
+    Put(player(), 0.002);
+    player()->body()->SetIsKinematic(false);
+    Crash(player());
+    EXPECT_TRUE(player()->isImpact);
+    EXPECT_TRUE(player()->isDead);
+    EXPECT_FALSE(InputControl::Instance()->canControl);
+    EXPECT_FALSE(ctrl()->raceCam->isActive);
+    EXPECT_EQ(Count("005_crash_death"), 1);
+    h.RunFor(1.6f);
+    EXPECT_FALSE(player()->isImpact);
+    EXPECT_FALSE(player()->isDead);
+    EXPECT_EQ(player()->rebornCount, 1);
+    const SplineSample& start = ctrl()->player->ssSpwan;
+    EXPECT_LT(math::Distance(player()->transform().position(), start.position + Vec3(0, 1, 0)), 1.0f);
+    EXPECT_TRUE(InputControl::Instance()->canControl);
+    EXPECT_TRUE(ctrl()->raceCam->isActive);
+    EXPECT_EQ(LevelEvents("action", "death_25"), 1);  // no quarter recorded before the first rank? bucket 25
+    bool deathReported = false;
+    for (const auto& e : events)
+        if (e.name == "level" && e.items.contains("death")) deathReported = e.items["death"] == 1 && e.items.contains("time");
+    EXPECT_TRUE(deathReported);
+}
+
+TEST_F(CrashRace, OccupiedSpotMovesBackUntilItIsFree) {
+    const double rp = 0.003;
+    Put(player(), 0.5);
+    player()->body()->SetIsKinematic(false);
+    h.Step(2);
+    // The opponent stands exactly where the rebirth would go.
+    const double q = player()->carRace->sPath->GetCurrentProgress_D() - rp;
+    const SplineSample spot = track()->Evaluate(q);
+    opponent(0)->activate = false;
+    opponent(0)->body()->SetIsKinematic(true);
+    opponent(0)->transform().SetPosition(spot.position + Vec3(0, 0.8f, 0));
+    h.Step(1);
+    const Vec3 before = player()->transform().position();
+    player()->BeRebornCar();
+    EXPECT_TRUE(player()->isRestart);
+    EXPECT_TRUE(player()->waitingRestart);
+    EXPECT_NEAR(player()->dj_spawn, 2 * rp, 1e-6);
+    EXPECT_EQ(player()->rebornCount, 0);
+    EXPECT_LT(math::Distance(player()->transform().position(), before), 0.01f);  // frozen in place
+    // Every 120th frame the retry moves the spot back by another respawnPercent until it is free.
+    const int frame0 = Time::frameCount();
+    h.RunUntil([&] { return !player()->isRestart; }, 600);
+    EXPECT_GE(Time::frameCount() - frame0, 100);
+    EXPECT_FALSE(player()->waitingRestart);
+    EXPECT_EQ(player()->rebornCount, 1);
+    EXPECT_NEAR(player()->dj_spawn, rp, 1e-6);
+    const double placed = track()->Project(player()->transform().position());
+    EXPECT_LT(placed, q - 0.5 * rp);
+}
+
+TEST_F(CrashRace, OwnColliderInsideTheSphereDoesNotBlock) {
+    Put(player(), 0.4);
+    player()->body()->SetIsKinematic(false);
+    h.Step(2);
+    player()->dj_spawn = 0;  // rebirth on the car's own spot
+    player()->BeRebornCar();
+    EXPECT_FALSE(player()->waitingRestart);
+    EXPECT_EQ(player()->rebornCount, 1);
+}
+
+struct AdvertCase {
+    std::vector<int> list;
+    int inters;   // interstitial occasions after two deaths
+    int counter;  // fuhuoNum after two deaths
+};
+
+TEST_F(CrashRace, ReviveAdvertCountsDeaths) {
+    const AdvertCase cases[] = {{{1, 2}, 1, 0}, {{0, 2}, 0, 2}};
+    for (const auto& c : cases) {
+        M_Operation::Instance().configs.rc_is_adrevive = c.list;
+        player()->fuhuoNum = 0;
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) {
+            Put(player(), 0.3 + 0.1 * i);
+            player()->body()->SetIsKinematic(false);
+            h.Step(2);
+            Crash(player());
+            h.RunFor(1.6f);
+        }
+        EXPECT_EQ(log.Count("ShowInters :"), c.inters);
+        EXPECT_EQ(player()->fuhuoNum, c.counter);
+    }
+}
+
+TEST_F(CrashRace, CrashDuringNitroEndsTheBoost) {
+    MPI::Instance().DisPatch("Nitrogen_Event");
+    ASSERT_TRUE(player()->isNitrogen);
+    Crash(player());
+    h.RunFor(1.6f);
+    EXPECT_FALSE(player()->isNitrogen);
+    EXPECT_FALSE(player()->nitrogenFX()->activeSelf());
+    EXPECT_FLOAT_EQ(opponent(0)->speedReduce, 1.0f);
+    EXPECT_FLOAT_EQ(player()->vehicle()->boostSpeed, 0);
+}
+
+TEST_F(CrashRace, OpponentRevivesThreeSecondsAfterItsCrash) {
+    Put(opponent(0), 0.5);
+    opponent(0)->body()->SetIsKinematic(false);
+    h.Step(2);
+    Crash(opponent(0));
+    EXPECT_TRUE(opponent(0)->isImpact);
+    EXPECT_EQ(Count("005_crash_death"), 0);  // the crash sound is the player's
+    h.RunFor(2.0f);
+    EXPECT_TRUE(opponent(0)->isRestart);  // frozen, waiting out its delayed revive
+    h.RunFor(1.2f);
+    EXPECT_FALSE(opponent(0)->isRestart);
+    EXPECT_EQ(opponent(0)->rebornCount, 1);
+}
+
+// ---- airborne ---------------------------------------------------------------------------------
+
+TEST_F(RaceWorld, AirborneCheckAndLanding) {
+    Build(0);
+    ctrl()->GameStart();
+    h.Step(2);
+    CarMover* car = player();
+    Put(car, 0.3, 0, 6.0f);
+    car->body()->SetIsKinematic(false);
+    car->currentSpeed = 80;
+    h.Step(1);
+    EXPECT_EQ(car->inAir, 1);
+    h.RunUntil([&] { return car->inAir == 0; }, 120);
+    EXPECT_EQ(car->inAir, 0);
+    EXPECT_EQ(Count("003_crash_ground") + Count("006_crash_block"), 1);
+    EXPECT_TRUE(ctrl()->raceCam->isShake);
+
+    // Slow cars do not count as airborne.
+    Put(car, 0.5, 0, 6.0f);
+    car->body()->SetIsKinematic(false);
+    car->currentSpeed = 40;
+    h.Step(1);
+    EXPECT_EQ(car->inAir, 0);
+}
+
+// ---- camera -----------------------------------------------------------------------------------
+
+TEST_F(RaceWorld, CameraPoseAtRestAndAtFullSpeed) {
+    Build(0);
+    ctrl()->GameStart();
+    h.RunFor(1.2f);  // the fly-in to the race pose is over
+    RacerCamera* cam = ctrl()->raceCam.get();
+    CarMover* car = player();
+    car->activate = false;  // hold the speed the test gives
+    Transform& camTr = cam->_mainCam->transform();
+    const Vec3 rest = cam->_mainCamTrDeFaultPos;
+    car->currentSpeed = 0;
+    h.RunFor(3);
+    EXPECT_LT(math::Distance(camTr.localPosition(), rest), 0.01f);
+    EXPECT_NEAR(cam->_mainCam->fieldOfView, 70, 0.01f);
+    car->currentSpeed = car->vehicle()->maxSpeed();
+    h.RunFor(3);
+    EXPECT_LT(math::Distance(camTr.localPosition(), cam->gamePos1), 0.01f);
+    EXPECT_NEAR(cam->_mainCam->fieldOfView, 110, 0.01f);
+    car->isNitrogen = true;
+    h.RunFor(3);
+    EXPECT_LT(math::Distance(camTr.localPosition(), cam->gamePos2), 0.01f);
+    car->isNitrogen = false;
+    // The rig sits on the car and looks along the track.
+    EXPECT_LT(math::Distance(cam->transform().position(), car->transform().position()), 0.05f);
+    EXPECT_GT(glm::dot(cam->transform().forward(), track()->Evaluate(0.05).direction), 0.99f);
+}
+
+}  // namespace
