@@ -1,5 +1,7 @@
 #include "sdk/BaseSdk.h"
 
+#include <cctype>
+
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "sdk/AnalyticsFile.h"
@@ -20,6 +22,20 @@ void Record(const char* kind, const std::string& eventName, const nlohmann::orde
     nlohmann::ordered_json line = {{"kind", kind}, {"event", eventName}, {"items", items}};
     if (!level.empty()) line["level"] = level;
     AnalyticsFile::Append(line);
+}
+
+// Header map for log lines: values of credential-bearing headers are masked.
+std::string HeaderText(const StringMap* header) {
+    if (!header) return "";
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : *header) {
+        std::string lower;
+        for (unsigned char c : name) lower += static_cast<char>(std::tolower(c));
+        bool secret = lower == "authorization" || lower == "cookie" || lower.find("token") != std::string::npos ||
+                      lower.find("key") != std::string::npos || lower.find("secret") != std::string::npos;
+        out[name] = secret ? std::string("***") : value;
+    }
+    return out.dump();
 }
 
 std::string ListJson(const KVFlatList* list) { return list ? KVItems::ListToJson(*list).dump() : ""; }
@@ -197,13 +213,13 @@ void BaseSdk::GetArea(std::function<void(const AreaData&)> success, ActionString
 }
 void BaseSdk::HttpGet(const std::string& url, std::function<void(const HttpGetSuccessResult&)> success, ActionString fail,
                       const StringMap* header, int timeOut) {
-    L(F("[BaseSdk] HttpGet url:{0} header:{1}", {url, header ? nlohmann::json(*header).dump() : ""}));
+    L(F("[BaseSdk] HttpGet url:{0} header:{1}", {url, HeaderText(header)}));
     HttpClient()->Get(url, std::move(success), std::move(fail), header, timeOut);
 }
 void BaseSdk::HttpPost(const std::string& url, const std::string& data,
                        std::function<void(const HttpPostSuccessResult&)> success, ActionString fail, const StringMap* header,
                        int timeOut) {
-    L(F("[BaseSdk] HttpPost url:{0} data:{1}  header:{2}", {url, data, header ? nlohmann::json(*header).dump() : ""}));
+    L(F("[BaseSdk] HttpPost url:{0} data:{1}  header:{2}", {url, data, HeaderText(header)}));
     HttpClient()->Post(url, data, std::move(success), std::move(fail), header, timeOut);
 }
 int BaseSdk::ShowToast(const std::string& text, bool, float duration) {

@@ -212,6 +212,15 @@ TEST_F(BaseSdkTest, WebRunnerGetsAndPostsWithHeadersStatusAndLimits) {
     EXPECT_EQ(posted->StateCode, 200);
     EXPECT_NE(missingError.find("404"), std::string::npos) << missingError;
     EXPECT_FALSE(slowError.empty());
+
+    // Through the channel's HttpGet the header is logged with credential-like values masked.
+    nl::LogCapture log;
+    got.reset();
+    NimboSdk::Instance()->HttpGet(server.Url("/echo"), [&](const HttpGetSuccessResult& r) { got = r; }, nullptr, &header, 5);
+    ASSERT_TRUE(RunUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->Header["X-Seen"], "lap");
+    EXPECT_TRUE(log.Contains(R"(header:{"X-Token-Name":"***"})"));
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("lap"), std::string::npos) << line.text;
 }
 
 // ---- app configuration ----

@@ -236,5 +236,22 @@ TEST_F(NimboSdkTest, AdvertCallbacksAreRememberedAndReplayedByHostMessages) {
     EXPECT_EQ(close, 1);
 }
 
+TEST_F(NimboSdkTest, GameClubNumbersPickTheRequestedType) {
+    NimboSdk* sdk = NimboSdk::Instance();
+    RecordingSdk* rec = RecordingSdk::current;
+    rec->clubRecords = {{4, 12}, {1, 99}};
+    std::vector<std::string> out;
+    auto ok = [&](int64_t v) { out.push_back(std::to_string(v)); };
+    auto no = [&](const std::string& e) { out.push_back("fail:" + e); };
+    sdk->GetWeChatClubDataJoinTime(ok, no);
+    sdk->GetWeChatClubDataPostLikeNumber(ok, no);
+    sdk->GetWeChatClubDataPostPublishNumber(ok, no);
+    rec->clubRecords.clear();
+    sdk->GetWeChatClubDataJoinTime(ok, no);
+    rec->clubError = "offline";
+    sdk->GetWeChatClubDataJoinTime(ok, no);
+    EXPECT_EQ(out, (std::vector<std::string>{"99", "12", "fail:找不到匹配数据", "fail:返回数据为null", "fail:offline"}));
+}
+
 }  // namespace
 }  // namespace Nimbo::test

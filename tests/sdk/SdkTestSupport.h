@@ -68,6 +68,12 @@ public:
     void ShowBanner(BannerType) override { ++bannersShown; }
     void HideBanner() override { ++bannersHidden; }
     void RequestRemoteConfig(ActionString complete) override { remoteConfig = std::move(complete); }
+    std::vector<WeChatClubDataRecord> clubRecords;
+    std::string clubError;  ///< when set, the club data request fails with it
+    void GetWeChatClubData(const std::vector<WeChatClubDataType>&, ClubDataSuccess success, ActionString fail) override {
+        if (!clubError.empty()) return Invoke(fail, clubError);
+        Invoke(success, clubRecords);
+    }
 
 protected:
     void OnCreate() override {}
