@@ -296,5 +296,21 @@ TEST_F(AppConfigTest, ChannelIdsComeFromTheKplAssetOrAreMinusOne) {
     EXPECT_EQ(KPLChannels::GetChannelID(), -1);  // the Google channel has none
 }
 
+TEST(ShippedResources, AppConfigAndSettingsAreUsable) {
+    if (!std::getenv("NL_SOURCE_DIR")) GTEST_SKIP() << "NL_SOURCE_DIR not set";
+    ::unsetenv("NL_RESOURCES_DIR");
+    AppConfig::Reload();
+    SdkSettings::Reload();
+    EXPECT_EQ(AppConfig::CHANNEL(), AppChannel::QLMGoogle);
+    EXPECT_EQ(AppConfig::VERSION(), "1.0.0");
+    EXPECT_EQ(AppConfig::BUILD_TYPE(), BuildType::Release);
+    EXPECT_EQ(SdkSettings::TimeSources().size(), 4u);
+    EXPECT_FALSE(SdkSettings::MiniServerHost().empty());
+    EXPECT_FALSE(SdkSettings::AppUserServerHost().empty());
+    EXPECT_FALSE(SdkSettings::OldInfoServerHost().empty());
+    EXPECT_FALSE(SdkSettings::IpGeoHost().empty());
+    AppConfig::Reload();
+}
+
 }  // namespace
 }  // namespace Nimbo::test
