@@ -76,7 +76,7 @@ GameObject* CarModelBuilder::Build(const CarRecipe& recipe, Transform* parent) {
     root->SetActive(false);
     auto* carRace = root->AddComponent<CarRace>();
     carRace->carID = recipe.id;
-    S_Path* path = S_Path::CreateRig(root->transform(), 8.0f);
+    S_Path* path = S_Path::CreateRig(root->transform(), 20.0f);
 
     GameObject* car = GameObject::Create("CarMover", &root->transform());
     car->SetTag("Car");

@@ -78,6 +78,16 @@ void RaceSession::Autopilot() {
         const float offset = glm::dot(car->transform().position() - projector->position(), projector->right());
         input->ShiftOffsetInput = -0.5f * offset / car->sensitivity;
     }
+    // A car that makes no headway (wedged against another car, rocking in a loop) asks for a reset.
+    const float now = Time::time();
+    const float here = c->player->sPath ? c->player->sPath->GetCurrentProgress() : 0;
+    if (stuckSince_ < 0 || here > stuckProgress_ + 0.002f || car->isRestart || car->isImpact) {
+        stuckSince_ = now;
+        stuckProgress_ = here;
+    } else if (now - stuckSince_ > 5.0) {
+        MPI::Instance().DisPatch("ResetSave_Event");
+        stuckSince_ = now;
+    }
     Player_Data* p = DataMgr::Instance().playerData.get();
     const float progress = c->player->sPath ? c->player->sPath->GetCurrentProgress() : 0;
     if (p && p->nitrogen > 0 && progress > 0.15f && c->IsSetUpPlayerNos() && !car->isRestart) {

@@ -1,7 +1,8 @@
 #pragma once
 // One headless race of a level for tools and tests: the level built from its recipe, the player's
 // car and the opponents loaded by the race controller, the start, and an autopilot for the player
-// (throttle held, lateral input steering back toward the centre line, nitro when stock allows),
+// (throttle held, lateral input steering back toward the centre line, nitro when stock allows,
+// the HUD's reset when the car has made no headway for 5 s),
 // stepped in frames of exactly 1/60 s.
 
 #include <cstdint>
@@ -36,13 +37,15 @@ public:
     /// up to `afterSeconds`) or `limitSeconds` of simulated time have passed.
     Result Run(float limitSeconds = 180, float afterSeconds = 0);
     /// Nitro charges the autopilot may fire.
-    int nitroStock = 3;
+    int nitroStock = 1;
     /// The race controller of the set-up level.
     Game_SceneCtrl* ctrl() const;
 
 private:
     void Autopilot();
     int level_ = 0;
+    double stuckSince_ = -1;
+    float stuckProgress_ = 0;
 };
 
 }  // namespace nl

@@ -22,7 +22,7 @@ using namespace nl;
 namespace {
 
 void Usage() {
-    std::fprintf(stderr, "usage: racesim [--level N | --all] [--seed S] [--json] [--limit SECONDS] [--recipes DIR]\n");
+    std::fprintf(stderr, "usage: racesim [--level N | --all] [--seed S] [--json] [--limit SECONDS] [--after SECONDS] [--recipes DIR]\n");
 }
 
 bool ParseInt(const char* s, long& out) {
@@ -34,7 +34,7 @@ bool ParseInt(const char* s, long& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long level = 1, seed = 1, limit = 180;
+    long level = 1, seed = 1, limit = 180, after = 0;
     bool all = false, json = false;
     std::string recipes = RaceContent::DefaultDir();
     for (int i = 1; i < argc; ++i) {
@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
             if (!next(seed)) return Usage(), 2;
         } else if (a == "--limit") {
             if (!next(limit) || limit <= 0) return Usage(), 2;
+        } else if (a == "--after") {
+            if (!next(after) || after < 0) return Usage(), 2;
         } else if (a == "--recipes" && i + 1 < argc) {
             recipes = argv[++i];
         } else if (a == "--all") {
@@ -77,8 +79,8 @@ int main(int argc, char** argv) {
     else
         levels.push_back(int(level));
     if (!json)
-        std::printf("%-5s %-8s %-5s %8s %8s %7s %6s %8s %6s %9s %8s\n", "level", "finished", "place", "sim_s", "wall_s",
-                    "frames", "deaths", "rebirths", "opps", "opps_done", "sim/wall");
+        std::printf("%-5s %-8s %-5s %8s %8s %7s %6s %8s %6s %9s %8s %8s\n", "level", "finished", "place", "sim_s", "wall_s",
+                    "frames", "deaths", "rebirths", "opps", "opps_done", "sim/wall", "below_m");
     bool allFinished = true;
     double simTotal = 0, wallTotal = 0;
     for (int n : levels) {
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "racesim: level %d could not be set up\n", n);
             return 2;
         }
-        const RaceSession::Result r = session.Run(float(limit));
+        const RaceSession::Result r = session.Run(float(limit), float(after));
         allFinished = allFinished && r.finished;
         simTotal += r.sim_seconds;
         wallTotal += r.wall_seconds;
@@ -98,9 +100,10 @@ int main(int argc, char** argv) {
                         r.level, r.finished ? "true" : "false", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
                         r.rebirths, r.opponents, r.opponents_finished);
         } else {
-            std::printf("%-5d %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f\n", r.level, r.finished ? "yes" : "NO",
+            std::printf("%-5d %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f %8.2f\n", r.level, r.finished ? "yes" : "NO",
                         r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths, r.rebirths, r.opponents,
-                        r.opponents_finished, r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0);
+                        r.opponents_finished, r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0,
+                        r.lowestBelowRoad);
         }
         std::fflush(stdout);
     }
