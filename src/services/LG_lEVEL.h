@@ -8,12 +8,14 @@
 #include <string>
 
 #include "services/KVPairItems.h"
+#include "services/LG_UE.h"
 
 namespace nl {
 
 enum class Level_status : int { start = 0, end = 1, process = 2, Next = 3, nos = 4, refresh = 5 };
 
-class LG_lEVEL {
+/// Carries the shared key names of LG_UE (scene, open_from, action, ...).
+class LG_lEVEL : public LG_UE {
 public:
     /// What the reports read: GameStateData and Player_Data (bound by the frame at boot).
     class Source {
@@ -34,17 +36,6 @@ public:
     };
     /// Binds the values the reports read (null: every value 0).
     static void SetSource(std::shared_ptr<Source> source);
-
-    static constexpr const char* scene = "scene";
-    static constexpr const char* open_from = "open_from";
-    static constexpr const char* action = "action";
-    static constexpr const char* home = "home";
-    static constexpr const char* sign = "sign";
-    static constexpr const char* garage = "garage";
-    static constexpr const char* setting = "setting";
-    static constexpr const char* select = "select";
-    static constexpr const char* btn_extragem = "btn_extragem";
-    static constexpr const char* btn_extragold = "btn_extragold";
 
     /// The shared bag.
     static KVPairItems m_KvItems;
