@@ -494,7 +494,9 @@ Routine CarMover::AI_DelayRevive() {
 }
 
 void CarMover::PlaceCommon(const SplineSample& s) {
-    transform().SetPositionAndRotation(s.position + Vec3(0, 1, 0), s.rotation());
+    // Raised 1 m along the road's own up: on flat road that is the world vertical; inside a loop
+    // the world vertical would put the car through the road onto its outer side.
+    transform().SetPositionAndRotation(s.position + math::SafeNormalize(s.up), s.rotation());
     targetNextPositionX = 0;
     if (Transform* target = TargetPoint()) target->SetLocalPosition({0, 0, 0});
     inputs->throttle = 0;

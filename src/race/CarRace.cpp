@@ -11,7 +11,9 @@
 
 namespace nl {
 
-void CarRace::Awake() {
+void CarRace::Awake() { Resolve(); }
+
+void CarRace::Resolve() {
     Transform& t = transform();
     if (!sPath && t.childCount() > 0) sPath = t.GetChild(0)->gameObject().GetComponent<S_Path>();
     if (!carMover && t.childCount() > 1) carMover = t.GetChild(1)->gameObject().GetComponent<CarMover>();

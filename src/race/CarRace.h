@@ -37,6 +37,9 @@ public:
     /// Gives the car model's instance back to the content store.
     void AARelease();
 
+    /// Finds the path on child 0 and the controller on child 1 (when not set).
+    void Resolve();
+
     void Awake() override;
 };
 

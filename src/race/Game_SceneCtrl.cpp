@@ -14,11 +14,13 @@
 #include "platform/core/Time.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/TransformTweens.h"
+#include "race/CarAssembler.h"  // generated level scenes and car models name these
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
+#include "race/LevelAssembler.h"
 #include "race/LevelReportSource.h"
 #include "race/RaceSounds.h"
 #include "race/RaceTuning.h"
@@ -135,6 +137,7 @@ void Game_SceneCtrl::InitCar(std::function<void()> cb) {
 
 void Game_SceneCtrl::OnCarLoaded(const LoadCar& entry, GameObject* go, std::vector<int>& freeSlots) {
     CarRace* car = go->GetComponent<CarRace>();
+    if (car) car->Resolve();
     if (!car || !car->carMover) {
         Log::Error("Game_SceneCtrl: " + entry.ab_carPath + " is not a car model (CarRace with a CarMover on child 1)");
         return;

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "CarModelBuilder.h"
+#include "race/CarModelBuilder.h"
 #include "platform/core/Log.h"
 
 namespace nl {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CarRecipe.h"
-#include "TrackRecipe.h"
+#include "race/CarRecipe.h"
+#include "race/TrackRecipe.h"
 #include "data/SOCoreSource.h"
 #include "race/Game_SceneCtrl.h"
 

@@ -1,15 +1,17 @@
 #include "RaceSession.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
-#include "LevelBuilder.h"
+#include "race/LevelBuilder.h"
 #include "data/DataMgr.h"
 #include "data/ExcelMgr.h"
 #include "frame/GameManager.h"
 #include "frame/GameStateData.h"
 #include "frame/MPI.h"
+#include "platform/content/ContentStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -31,7 +33,16 @@ void StepFrame() { Engine::Frame(kDt); }
 
 Game_SceneCtrl* RaceSession::ctrl() const { return Game_SceneCtrl::InstanceIfAny(); }
 
-bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, int playerCar) {
+std::string RaceSession::GeneratedContentDir() {
+#ifdef NL_GENERATED_CONTENT_DIR
+    std::error_code ec;
+    if (std::filesystem::exists(std::string(NL_GENERATED_CONTENT_DIR) + "/catalog.json", ec)) return NL_GENERATED_CONTENT_DIR;
+#endif
+    return "";
+}
+
+bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, int playerCar,
+                        const std::string& contentRoot) {
     level_ = level;
     const TrackRecipe* recipe = nullptr;
     for (const auto& l : content.levels)
@@ -56,8 +67,35 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
     gm->strMemory = "mid";
     gm->currentState = IngameState::Ingame_None;
     InputControl::Instance();
-    Game_SceneCtrl::carLoader = content.MakeCarLoader();
-    LevelBuilder::Build(*recipe);
+    if (contentRoot.empty()) {
+        Game_SceneCtrl::carLoader = content.MakeCarLoader();
+        LevelBuilder::Build(*recipe);
+    } else {
+        // Instantiation by address, finished on the spot so that runs with one seed repeat exactly.
+        Game_SceneCtrl::carLoader = [](const LoadCar& entry, std::function<void(GameObject*)> done) {
+            const ContentHandle h = ContentStore::InstantiateAsync(entry.ab_carPath);
+            h.WaitForCompletion();
+            h.Completed([done, entry](const ContentHandle& r) {
+                if (auto go = r.Result<GameObject>())
+                    done(go.get());
+                else
+                    Log::Error("RaceSession: car model " + entry.ab_carPath + " failed: " + r.OperationException());
+            });
+        };
+        std::string error;
+        if (!ContentStore::Initialize(contentRoot, &error)) {
+            Log::Error("RaceSession: " + error);
+            return false;
+        }
+        const ContentHandle scene = ContentStore::LoadSceneAsync(GameManager::LevelSceneAddress(level - 1));
+        scene.WaitForCompletion();
+        for (int i = 0; i < 600 && !scene.IsDone(); ++i) StepFrame();
+        if (scene.Status() != AsyncOperationStatus::Succeeded) {
+            Log::Error("RaceSession: level scene did not load (" + std::to_string(int(scene.Status())) +
+                       "): " + scene.OperationException());
+            return false;
+        }
+    }
     for (int i = 0; i < 600; ++i) {
         StepFrame();
         if (ctrl() && ctrl()->isReady) return true;

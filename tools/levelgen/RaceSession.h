@@ -30,9 +30,14 @@ public:
         float lowestBelowRoad = 0; ///< deepest any car got below the road, m (0: never)
     };
 
-    /// Builds level `level` (1-based) of `content` and lets the controller set it up; false when
-    /// the level has no recipe or set-up does not finish.
-    bool Setup(const RaceContent& content, int level, uint32_t seed, int playerCar = 1001);
+    /// Level `level` (1-based) of `content`: with `contentRoot` its generated scene is loaded from
+    /// that content folder and the cars are instantiated by address; without, the level and cars
+    /// are built from the recipes in memory. Then the controller sets the race up. False when the
+    /// level has no recipe, its scene does not load or set-up does not finish.
+    bool Setup(const RaceContent& content, int level, uint32_t seed, int playerCar = 1001,
+               const std::string& contentRoot = "");
+    /// The generated content folder of this build ("" when it was not generated).
+    static std::string GeneratedContentDir();
     /// Starts the race and drives until the player finishes (then lets the opponents come in for
     /// up to `afterSeconds`) or `limitSeconds` of simulated time have passed.
     Result Run(float limitSeconds = 180, float afterSeconds = 0);

@@ -22,7 +22,7 @@ using namespace nl;
 namespace {
 
 void Usage() {
-    std::fprintf(stderr, "usage: racesim [--level N | --all] [--seed S] [--json] [--limit SECONDS] [--after SECONDS] [--recipes DIR]\n");
+    std::fprintf(stderr, "usage: racesim [--level N | --all] [--seed S] [--json] [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n");
 }
 
 bool ParseInt(const char* s, long& out) {
@@ -35,7 +35,7 @@ bool ParseInt(const char* s, long& out) {
 
 int main(int argc, char** argv) {
     long level = 1, seed = 1, limit = 180, after = 0;
-    bool all = false, json = false;
+    bool all = false, json = false, builder = false;
     std::string recipes = RaceContent::DefaultDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
             recipes = argv[++i];
         } else if (a == "--all") {
             all = true;
+        } else if (a == "--build-in-memory") {
+            builder = true;
         } else if (a == "--json") {
             json = true;
         } else if (a == "--help") {
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    Log::SetEcho(false);
+    Log::SetEcho(std::getenv("NL_RACESIM_LOG") != nullptr);
     // Analytics and adverts go to the SDK's test channel.
     Nimbo::AppConfigAsset channel;
     channel.CHANNEL = Nimbo::AppChannel::Test;
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "racesim: %s\n", error.c_str());
         return 2;
     }
+    // The generated level scenes and car models of this build; built in memory without them.
+    const std::string contentRoot = builder ? std::string() : RaceSession::GeneratedContentDir();
     std::vector<int> levels;
     if (all)
         for (const auto& l : content.levels) levels.push_back(l.level);
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
     for (int n : levels) {
         Harness h;
         RaceSession session;
-        if (!session.Setup(content, n, uint32_t(seed))) {
+        if (!session.Setup(content, n, uint32_t(seed), 1001, contentRoot)) {
             std::fprintf(stderr, "racesim: level %d could not be set up\n", n);
             return 2;
         }

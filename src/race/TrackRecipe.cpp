@@ -1,4 +1,4 @@
-#include "TrackRecipe.h"
+#include "race/TrackRecipe.h"
 
 #include <nlohmann/json.hpp>
 

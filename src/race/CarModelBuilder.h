@@ -5,7 +5,7 @@
 // "Trail_1", "Car_explode_ball", "nitrogenFX" (flames "Car_speedup_chehen_L"/"_R"), "smoke",
 // "WheelsMesh" (four wheels) and "WheelColliders".
 
-#include "CarRecipe.h"
+#include "race/CarRecipe.h"
 #include "platform/core/GameObject.h"
 
 namespace nl {
@@ -14,6 +14,8 @@ class CarModelBuilder {
 public:
     /// Builds the model under `parent` (or as a root); the tree wakes when it is complete.
     static GameObject* Build(const CarRecipe& recipe, Transform* parent = nullptr);
+    /// Builds the model onto `root` (an existing object, active or not).
+    static void BuildInto(GameObject& root, const CarRecipe& recipe);
     /// The nitro offer's preview car ("UI_Car"): the same look without physics.
     static GameObject* BuildPreview(const CarRecipe& recipe, Transform* parent = nullptr);
 };

@@ -1,4 +1,4 @@
-#include "LevelBuilder.h"
+#include "race/LevelBuilder.h"
 
 #include <cmath>
 #include <memory>
@@ -109,7 +109,7 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
             }
             case K::Loop: {
                 const float R = seg.radius;
-                const float shift = recipe.roadWidth + 2.0f;
+                const float shift = 1.5f * recipe.roadWidth + 2.0f;
                 const int n = 32;
                 const Vec3 f = t.forward(), r = t.right(), u = math::kUp, base = t.pos;
                 const float entry = t.dist;
@@ -118,6 +118,7 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
                     const Vec3 p = base + f * (R * std::sin(th)) + u * (R * (1 - std::cos(th))) + r * (shift * float(i) / n);
                     const Vec3 normal = -f * std::sin(th) + u * std::cos(th);
                     Add(out, p, normal);
+                    out.points.back().size = 1.5f;  // a wider road round the loop catches a drifting car
                 }
                 t.pos = base + r * shift;
                 Add(out, t.pos, math::kUp);
@@ -138,11 +139,11 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
     return out;
 }
 
-GameObject* LevelBuilder::Build(const TrackRecipe& recipe) {
+GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     const Layout layout = LayTrack(recipe);
     const float w = recipe.roadWidth;
 
-    GameObject* root = GameObject::Create("Level");
+    GameObject* root = GameObject::Create("Level", parent);
     root->SetActive(false);
     Transform* rt = &root->transform();
 
@@ -218,12 +219,16 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe) {
 
     // Grip markers around every loop.
     for (const auto& [entry, exit] : layout.loops) {
-        GameObject* on = Trigger("GripOn", rt, at(entry * scale - 12), {w + 4, 6, 2});
-        on->SetTag("Stunt");
-        auto* a = on->AddComponent<Stunts>();
-        a->stuntType = StuntType::GripZone;
-        a->bol = true;
-        GameObject* off = Trigger("GripOff", rt, at(exit * scale + 14), {w + 4, 6, 2});
+        // The entry marker, and more "on" markers round the loop: a car reborn inside the loop
+        // (a rebirth clears grip) takes grip again at the next one instead of sliding back down.
+        for (float d = entry * scale - 12; d < exit * scale - 6; d += 12) {
+            GameObject* on = Trigger("GripOn", rt, at(d), {1.5f * w + 4, 6, 2});
+            on->SetTag("Stunt");
+            auto* a = on->AddComponent<Stunts>();
+            a->stuntType = StuntType::GripZone;
+            a->bol = true;
+        }
+        GameObject* off = Trigger("GripOff", rt, at(exit * scale + 14), {1.5f * w + 4, 6, 2});
         off->SetTag("Stunt");
         auto* b = off->AddComponent<Stunts>();
         b->stuntType = StuntType::GripZone;
@@ -260,7 +265,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe) {
     root->SetActive(true);
 
     // Camera rig with its poses, the race controller and the nitro preview root.
-    GameObject* rig = GameObject::Create("RacerCamera");
+    GameObject* rig = GameObject::Create("RacerCamera", parent);
     rig->SetActive(false);
     rig->AddComponent<SplineTracer>();
     GameObject* camGo = GameObject::Create("MainCamera", &rig->transform());
@@ -279,11 +284,11 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe) {
     racer->gamePos = &gamePos->transform();
     rig->transform().SetPositionAndRotation(start.position, start.rotation());
 
-    GameObject* ui3d = GameObject::Create("UI_3D_Root");
+    GameObject* ui3d = GameObject::Create("UI_3D_Root", parent);
     GameObject::Create("carPos", &ui3d->transform());
     ui3d->SetActive(false);
 
-    GameObject* ctrlGo = GameObject::Create("Game_SceneCtrl");
+    GameObject* ctrlGo = GameObject::Create("Game_SceneCtrl", parent);
     ctrlGo->SetActive(false);
     auto* ctrl = ctrlGo->AddComponent<Game_SceneCtrl>();
     ctrl->currentLevel = level;

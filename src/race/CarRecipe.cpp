@@ -1,4 +1,4 @@
-#include "CarRecipe.h"
+#include "race/CarRecipe.h"
 
 #include <nlohmann/json.hpp>
 

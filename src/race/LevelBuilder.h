@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "TrackRecipe.h"
+#include "race/TrackRecipe.h"
 #include "platform/core/GameObject.h"
 #include "platform/spline/SplinePoint.h"
 
@@ -24,9 +24,10 @@ public:
     };
     /// Lays the recipe's segments out as control points.
     static Layout LayTrack(const TrackRecipe& recipe);
-    /// Builds the level's objects in the current creation scene; returns the level root ("Level").
-    /// The race controller, camera rig and "UI_3D_Root" are roots beside it.
-    static GameObject* Build(const TrackRecipe& recipe);
+    /// Builds the level's objects under `parent` (or as roots of the current creation scene);
+    /// returns the level object ("Level"). The race controller, the camera rig and "UI_3D_Root"
+    /// sit beside it.
+    static GameObject* Build(const TrackRecipe& recipe, Transform* parent = nullptr);
 };
 
 }  // namespace nl

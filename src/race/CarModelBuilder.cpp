@@ -1,4 +1,4 @@
-#include "CarModelBuilder.h"
+#include "race/CarModelBuilder.h"
 
 #include <memory>
 #include <string>
@@ -74,11 +74,19 @@ GameObject* Effect(const std::string& name, Transform* parent, const Color& c, f
 GameObject* CarModelBuilder::Build(const CarRecipe& recipe, Transform* parent) {
     GameObject* root = GameObject::Create("Car_" + std::to_string(recipe.id), parent);
     root->SetActive(false);
+    BuildInto(*root, recipe);
+    root->SetActive(true);
+    return root;
+}
+
+void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe) {
+    GameObject* root = &rootObject;
     auto* carRace = root->AddComponent<CarRace>();
     carRace->carID = recipe.id;
     S_Path* path = S_Path::CreateRig(root->transform(), 20.0f);
 
     GameObject* car = GameObject::Create("CarMover", &root->transform());
+    car->SetActive(false);  // wakes once every part is there
     car->SetTag("Car");
     car->SetLayer(10);
     car->transform().SetLocalPosition({0, 0.65f, 0});
@@ -140,8 +148,8 @@ GameObject* CarModelBuilder::Build(const CarRecipe& recipe, Transform* parent) {
         wc->groundMask = ~(1u << 10);
     }
     (void)path;
-    root->SetActive(true);
-    return root;
+    car->SetActive(true);
+    carRace->Resolve();
 }
 
 GameObject* CarModelBuilder::BuildPreview(const CarRecipe& recipe, Transform* parent) {

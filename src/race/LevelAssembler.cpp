@@ -1,0 +1,22 @@
+#include "race/LevelAssembler.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "race/LevelBuilder.h"
+#include "race/TrackRecipe.h"
+
+namespace nl {
+
+NL_REGISTER_COMPONENT(LevelAssembler, "LevelAssembler", .Field("recipe", &LevelAssembler::recipe));
+
+void LevelAssembler::Awake() {
+    std::string error;
+    auto r = TrackRecipe::FromJson(recipe, gameObject().name(), error);
+    if (!r) {
+        Log::Error("LevelAssembler: " + error);
+        return;
+    }
+    LevelBuilder::Build(*r, &transform());
+}
+
+}  // namespace nl
