@@ -82,8 +82,12 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
                     Log::Error("RaceSession: car model " + entry.ab_carPath + " failed: " + r.OperationException());
             });
         };
+        // The game's own content folder, with the generated content mounted beside it.
         std::string error;
-        if (!ContentStore::Initialize(contentRoot, &error)) {
+        const std::string mainRoot = std::filesystem::path(RaceContent::DefaultDir()).parent_path().string();
+        const bool ok = ContentStore::Initialize(mainRoot, &error) ? ContentStore::Mount(contentRoot, &error)
+                                                                    : ContentStore::Initialize(contentRoot, &error);
+        if (!ok) {
             Log::Error("RaceSession: " + error);
             return false;
         }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -254,7 +255,7 @@ Outcome DecodeFile(const std::string& root, const CatalogEntry& entry, const std
         out.error = entry.address + ": no loader for asset type " + typeName;
         return out;
     }
-    const fs::path path = fs::path(root) / entry.file;
+    const fs::path path = fs::path(entry.root.empty() ? root : entry.root) / entry.file;
     std::string text = ReadFile(path, out.error);
     if (!out.error.empty()) return out;
     out.asset = dec.decode(text, path.string(), out.error);
@@ -292,14 +293,10 @@ void ListenForUnloads() {
 
 }  // namespace
 
-bool ContentStore::Initialize(const std::string& contentRoot, std::string* error) {
-    RegisterBuiltins();
-    ListenForUnloads();
-    Reset();
-    auto& s = St();
-    s.root = contentRoot;
-    s.entries.clear();
-    s.index.clear();
+namespace {
+
+// Reads `contentRoot`/catalog.json into `entries` (files relative to that folder).
+std::string ReadCatalog(const std::string& contentRoot, std::vector<CatalogEntry>& entries) {
     std::string err;
     const fs::path catalogPath = fs::path(contentRoot) / "catalog.json";
     std::string text = ReadFile(catalogPath, err);
@@ -309,46 +306,73 @@ bool ContentStore::Initialize(const std::string& contentRoot, std::string* error
         if (j.is_discarded() || !j.is_object() || !j.contains("entries") || !j["entries"].is_array())
             err = catalogPath.string() + ": expected {\"entries\": [...]}";
     }
-    if (err.empty()) {
-        std::vector<CatalogEntry> entries;
-        for (size_t i = 0; i < j["entries"].size() && err.empty(); ++i) {
-            const auto& e = j["entries"][i];
-            const std::string where = catalogPath.string() + ": /entries/" + std::to_string(i);
-            if (!e.is_object() || !e.contains("address") || !e["address"].is_string() || !e.contains("file") ||
-                !e["file"].is_string() || !e.contains("type") || !e["type"].is_string()) {
-                err = where + ": an entry needs \"address\", \"file\" and \"type\" texts";
-                break;
-            }
-            CatalogEntry ce{e["address"], e["file"], e["type"], {}};
-            if (auto l = e.find("labels"); l != e.end()) {
-                if (!l->is_array()) err = where + ": \"labels\" must be an array of texts";
-                else
-                    for (auto& label : *l) {
-                        if (!label.is_string()) err = where + ": \"labels\" must be an array of texts";
-                        else ce.labels.push_back(label);
-                    }
-            }
-            if (ce.file.find("..") != std::string::npos || fs::path(ce.file).is_absolute())
-                err = where + ": \"file\" must stay inside the content folder";
-            entries.push_back(std::move(ce));
+    if (!err.empty()) return err;
+    for (size_t i = 0; i < j["entries"].size() && err.empty(); ++i) {
+        const auto& e = j["entries"][i];
+        const std::string where = catalogPath.string() + ": /entries/" + std::to_string(i);
+        if (!e.is_object() || !e.contains("address") || !e["address"].is_string() || !e.contains("file") ||
+            !e["file"].is_string() || !e.contains("type") || !e["type"].is_string()) {
+            err = where + ": an entry needs \"address\", \"file\" and \"type\" texts";
+            break;
         }
-        if (err.empty()) {
-            s.entries = std::move(entries);
-            for (size_t i = 0; i < s.entries.size(); ++i) {
-                if (s.index.count(s.entries[i].address)) {
-                    err = catalogPath.string() + ": address listed twice: " + s.entries[i].address;
-                    break;
+        CatalogEntry ce{e["address"], e["file"], e["type"], {}, {}};
+        if (auto l = e.find("labels"); l != e.end()) {
+            if (!l->is_array()) err = where + ": \"labels\" must be an array of texts";
+            else
+                for (auto& label : *l) {
+                    if (!label.is_string()) err = where + ": \"labels\" must be an array of texts";
+                    else ce.labels.push_back(label);
                 }
-                s.index[s.entries[i].address] = i;
-            }
         }
+        if (ce.file.find("..") != std::string::npos || fs::path(ce.file).is_absolute())
+            err = where + ": \"file\" must stay inside the content folder";
+        entries.push_back(std::move(ce));
     }
+    if (err.empty()) {
+        std::set<std::string> seen;
+        for (const auto& e : entries)
+            if (!seen.insert(e.address).second) return catalogPath.string() + ": address listed twice: " + e.address;
+    }
+    return err;
+}
+
+}  // namespace
+
+bool ContentStore::Initialize(const std::string& contentRoot, std::string* error) {
+    RegisterBuiltins();
+    ListenForUnloads();
+    Reset();
+    auto& s = St();
+    s.root = contentRoot;
+    s.entries.clear();
+    s.index.clear();
+    std::vector<CatalogEntry> entries;
+    std::string err = ReadCatalog(contentRoot, entries);
     if (!err.empty()) {
-        s.entries.clear();
-        s.index.clear();
         Log::Error("ContentStore: " + err);
         if (error) *error = err;
         return false;
+    }
+    s.entries = std::move(entries);
+    for (size_t i = 0; i < s.entries.size(); ++i) s.index[s.entries[i].address] = i;
+    return true;
+}
+
+bool ContentStore::Mount(const std::string& contentRoot, std::string* error) {
+    auto& s = St();
+    std::vector<CatalogEntry> entries;
+    std::string err = ReadCatalog(contentRoot, entries);
+    for (const auto& e : entries)
+        if (err.empty() && s.index.count(e.address)) err = contentRoot + ": address already in the store: " + e.address;
+    if (!err.empty()) {
+        Log::Error("ContentStore: " + err);
+        if (error) *error = err;
+        return false;
+    }
+    for (auto& e : entries) {
+        e.root = contentRoot;
+        s.index[e.address] = s.entries.size();
+        s.entries.push_back(std::move(e));
     }
     return true;
 }
@@ -643,7 +667,7 @@ ContentHandle ContentStore::DownloadDependenciesAsync(const std::string& key) {
               }
               std::string missing;
               for (const auto& e : matched)
-                  if (!fs::exists(fs::path(root) / e.file)) missing += (missing.empty() ? "" : ", ") + e.file;
+                  if (!fs::exists(fs::path(e.root.empty() ? root : e.root) / e.file)) missing += (missing.empty() ? "" : ", ") + e.file;
               if (!missing.empty()) out.error = "missing content files for \"" + key + "\": " + missing;
               return out;
           },

@@ -33,6 +33,7 @@ struct CatalogEntry {
     std::string file;                 ///< relative to the content folder
     std::string type;                 ///< asset type name ("Scene", "GameObject", "SOCoreSource", ...)
     std::vector<std::string> labels;
+    std::string root;                 ///< content folder of a mounted catalog ("": the store's root)
 };
 
 /// The asset type name used by the catalog and the caches: `T::kAssetTypeName`.
@@ -49,6 +50,11 @@ public:
     /// Reads `contentRoot`/catalog.json. Returns false (with `error`) when it is missing or bad;
     /// the store is then empty. Forgets every earlier load.
     static bool Initialize(const std::string& contentRoot, std::string* error = nullptr);
+    /// Adds the catalog of a second content folder (`contentRoot`/catalog.json; its files are
+    /// relative to that folder), e.g. content generated at build time. Returns false (with
+    /// `error`, nothing added) when the catalog is missing or bad or repeats an address already
+    /// known. Initialize forgets mounted catalogs.
+    static bool Mount(const std::string& contentRoot, std::string* error = nullptr);
     /// The content folder ("" before Initialize).
     static const std::string& Root();
     /// The catalog entry of `address`, or null.
