@@ -8,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
+#include "race/RaceTuning.h"
 #include "race/Stunts.h"
 
 using namespace nl;
@@ -440,6 +441,39 @@ TEST_F(RaceWorld, CameraPoseAtRestAndAtFullSpeed) {
     // The rig sits on the car and looks along the track.
     EXPECT_LT(math::Distance(cam->transform().position(), car->transform().position()), 0.05f);
     EXPECT_GT(glm::dot(cam->transform().forward(), track()->Evaluate(0.05).direction), 0.99f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RaceWorld, TuningHooksClampAndLogTheSensitivity) {
+    Build(0);
+    ctrl()->GameStart();
+    LogCapture log;
+    const GameTotal_SO& total = RaceTuning::Total();
+    ctrl()->Test_Control(50);
+    EXPECT_FLOAT_EQ(player()->sensitivity, 50 / total.control_sensitivity);
+    EXPECT_TRUE(log.Contains("Test_Control=sensitivity=0.5"));
+    ctrl()->Test_Control(1e6f);  // beyond control_limit: no further effect
+    EXPECT_FLOAT_EQ(player()->sensitivity, total.control_limit / total.control_sensitivity);
+    ctrl()->Test_Control(-5);
+    EXPECT_FLOAT_EQ(player()->sensitivity, 0);
+    ctrl()->Test_Acceleration(100);
+    EXPECT_FLOAT_EQ(player()->vehicle()->finalRatio, total.acceleration_limit);
+    ctrl()->Test_MaxSpeed(150);
+    EXPECT_FLOAT_EQ(player()->vehicle()->maxSpeed(), 150);
+}
+
+TEST_F(RaceWorld, EffectsAtRest) {
+    Build(0);
+    ctrl()->GameStart();
+    CarMover* car = player();
+    car->body()->SetIsKinematic(true);
+    h.Step(2);
+    EXPECT_EQ(car->windlinesEffect->maxParticles, 0);
+    EXPECT_NEAR(car->windlinesEffect->startColor.a, 50.0f / 255.0f, 1e-4);
+    EXPECT_FLOAT_EQ(car->carSource[0]->volume, 0);
 }
 
 }  // namespace
