@@ -208,6 +208,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     }
     auto roadMat = std::make_shared<Material>(Color::White());
     level->road_mat = roadMat;
+    trackGo->AddComponent<MeshRenderer>()->material = roadMat;  // the road draws with the level's material
     road->color = Color(0.22f, 0.23f, 0.27f, 1);
 
     // Save points.
