@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "frame/MPI.h"
-#include "platform/content/ContentStore.h"
+#include "frame/SceneMgr.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "services/Debugger.h"
@@ -61,7 +61,7 @@ std::string GameManager::NextSceneAddress() const {
 void GameManager::Loading() {
     const std::string address = NextSceneAddress();
     Log::Info("GameManager.Loading " + address);
-    ContentStore::LoadSceneAsync(address, LoadSceneMode::Single, true);
+    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true);
 }
 
 void GameManager::RedMonitor(bool _show, int index) {

@@ -53,7 +53,7 @@ public:
     static std::string RepairStationAddress();
     /// The scene `Loading` picks for the current state.
     std::string NextSceneAddress() const;
-    /// Loads the scene of the current state in single mode and activates it when loaded.
+    /// Loads the scene of the current state through SceneMgr, single mode, activated when loaded.
     void Loading();
     /// Posts "RedMonitor_Event_Show" (when `_show`) or "RedMonitor_Event_Hide" with `index`.
     void RedMonitor(bool _show, int index);

@@ -133,3 +133,26 @@ TEST_F(Generated, EveryLevelSceneHoldsTheRaceAndItsTrack) {
 }
 
 }  // namespace
+
+#include <chrono>
+#include <thread>
+
+#include "frame/GameManager.h"
+
+namespace {
+
+TEST_F(Generated, GameManagerLoadsTheLevelSceneOfTheSavedLevel) {
+    GameManager::BindRecords({[] { return 2; }, nullptr});
+    GameManager::Instance()->currentState = IngameState::Ingame_CompletedLevel;
+    GameManager::Instance()->Loading();
+    bool found = false;
+    for (int i = 0; i < 2000 && !found; ++i) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        found = GameObject::Find("Level3") != nullptr;
+    }
+    EXPECT_TRUE(found);  // level_sheet 2 is Level3
+    GameManager::BindRecords({});
+}
+
+}  // namespace
