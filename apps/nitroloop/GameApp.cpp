@@ -4,11 +4,19 @@
 #include <filesystem>
 #include <random>
 
+#include "DesktopBoot.h"
+#include "RaceFlow.h"
+#include "frame/GameManager.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/desktop/DesktopWindow.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/Renderer.h"
+#include "services/Util.h"
 
 namespace nl {
 
@@ -25,18 +33,43 @@ bool GameApp::Init() {
     DeviceInfo::SetDataDir(options_.dataDir);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());
+    Util::SetRandomSeed(options_.seed);
     Log::Info("Nitro Loop starting: data folder " + options_.dataDir + ", seed " + std::to_string(options_.seed) +
               (options_.headless ? ", headless" : "") + (options_.autopilot ? ", autopilot" : ""));
     Engine::SetManualClock(options_.fixedDt);
+
+    if (options_.headless) {
+        Renderer::InstallFrameHook();
+        AudioDevice::Open(true);
+    } else {
+        if (!DesktopWindow::Open()) {
+            Log::Error("the window could not be opened (use --headless without a display)");
+            return false;
+        }
+        DesktopWindow::InstallHooks();
+        AudioDevice::Open(false);
+    }
+    if (!DesktopBoot::Run(options_.dataDir)) return false;
+
+    GameObject* flowObject = GameObject::Create("RaceFlow");
+    DontDestroyOnLoad(flowObject);
+    RaceFlow* flow = flowObject->AddComponent<RaceFlow>();
+    flow->autopilot = options_.autopilot;
+    flow->racesWanted = options_.races;
+    flow->screenshotDir = options_.screenshotDir;
+    flow_ = ObjRef<RaceFlow>(flow);
+    GameManager::Instance()->Loading();
     return true;
 }
 
 int GameApp::Run() {
-    if (!Init()) return 1;
+    if (!Init()) {
+        Shutdown();
+        return 1;
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    bool quit = false;
-    while (!quit) {
+    for (;;) {
         float dt = 1.0f / 60.0f;
         if (!options_.fixedDt) {
             auto now = Clock::now();
@@ -44,11 +77,22 @@ int GameApp::Run() {
             last = now;
         }
         Engine::Frame(dt);
-        quit = true;  // nothing to play yet: the boot scene joins here
+        if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
+        if (flow_ && flow_->readyToQuit()) break;
+        if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
     }
-    PrefStore::Save();
-    Log::Info("Nitro Loop stopped after " + std::to_string(Time::frameCount()) + " frames");
+    const int races = flow_ ? flow_->racesFinished() : 0;
+    Shutdown();
+    Log::Info("Nitro Loop stopped after " + std::to_string(Time::frameCount()) + " frames and " + std::to_string(races) +
+              " finished races");
     return 0;
+}
+
+void GameApp::Shutdown() {
+    PrefStore::Save();
+    Engine::Reset();
+    AudioDevice::Close();
+    if (DesktopWindow::isOpen()) DesktopWindow::Close();
 }
 
 }  // namespace nl

@@ -3,6 +3,8 @@
 // frame loop, until the window closes or the requested number of races has finished.
 
 #include "CommandLine.h"
+#include "RaceFlow.h"
+#include "platform/core/ObjRef.h"
 
 namespace nl {
 
@@ -14,7 +16,9 @@ public:
 
 private:
     bool Init();
+    void Shutdown();
     CommandLine options_;
+    ObjRef<RaceFlow> flow_;
 };
 
 }  // namespace nl

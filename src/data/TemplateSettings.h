@@ -1,10 +1,10 @@
 #pragma once
 // Switches of the game template: logging, frame meter, focus-loss saving, loading view target.
 
-namespace nl {
+// The advert-source enumeration is the SDK facade's (a header-only type).
+#include "services/Ad_Type.h"
 
-/// Advert source of the template (not read).
-enum class Ad_Type { TestAd = 0, PlatformAd = 1 };
+namespace nl {
 
 /// Template switches with their defaults.
 struct TemplateSettings {

@@ -1,0 +1,112 @@
+#include "DesktopBoot.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <filesystem>
+#include <memory>
+
+#include "data/DataMgr.h"
+#include "data/ExcelMgr.h"
+#include "data/MultMgr.h"
+#include "frame/GameManager.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "race/LevelReportSource.h"
+#include "sdk/AnalyticsFile.h"
+#include "sdk/NimboSdk.h"
+#include "services/SdkMgr.h"
+#include "services/SoundMgr.h"
+
+namespace nl {
+
+namespace {
+
+// The saved advert counters of the player record, for the SDK facade.
+class PlayerAdverts : public SdkMgr::PlayerRecord {
+public:
+    int& interDay_num() override { return P().interDay_num; }
+    bool& dayFristInter() override { return P().dayFristInter; }
+    int& bannerDay_num() override { return P().bannerDay_num; }
+    int level() const override { return P().level; }
+    void Save() override { DataMgr::Instance().SaveData(DataMgr::kPlayer); }
+
+private:
+    static Player_Data& P() { return *DataMgr::Instance().playerData; }
+};
+
+}  // namespace
+
+std::string DesktopBoot::ContentDir() {
+    if (const char* dir = std::getenv("NL_CONTENT_DIR"); dir && *dir) return dir;
+#ifdef NL_CONTENT_DIR
+    return NL_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+bool DesktopBoot::Run(const std::string& dataDir) {
+    std::string error;
+    if (!ContentStore::Initialize(ContentDir(), &error)) {
+        Log::Error("the game's content cannot be read: " + error);
+        return false;
+    }
+#ifdef NL_GENERATED_CONTENT_DIR
+    if (!ContentStore::Mount(NL_GENERATED_CONTENT_DIR, &error)) {
+        Log::Error("the generated levels and cars cannot be read (build the nl_generated_content target): " + error);
+        return false;
+    }
+#endif
+#ifdef NL_SOUND_CONTENT_DIR
+    if (!ContentStore::Mount(NL_SOUND_CONTENT_DIR, &error)) Log::Warning("the game's sounds cannot be read: " + error);
+#endif
+
+    // The SDK layer: analytics to a file beside the saves; the shipped Google channel binds the
+    // Android bridge, which the desktop does not carry, so its operations give their safe answers.
+    Nimbo::AnalyticsFile::SetDataDir(dataDir);
+    Nimbo::NimboSdk::SetPersistentDataPath(dataDir);
+    try {
+        Nimbo::NimboSdk::Instance();
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("SDK channel unavailable on this desktop build: ") + e.what());
+    }
+
+    // The persistent frame objects.
+    GameObject* root = GameObject::Create("GameFrameEngine");
+    DontDestroyOnLoad(root);
+    GameManager* gm = GameManager::Instance();
+    gm->transform().SetParent(&root->transform());
+    SdkMgr::Instance()->transform().SetParent(&root->transform());
+
+    // Configuration, then the saved records and languages.
+    bool configured = false;
+    ExcelMgr::Initialize([&] { configured = true; });
+    // The worker thread reads the file; frames deliver its completion (up to 10 s).
+    for (int i = 0; i < 2000 && !configured; ++i) {
+        Engine::Frame(1.0f / 60.0f);
+        if (!configured) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!ExcelMgr::soCore) {
+        // Ask the store directly, so the log says why.
+        const ContentHandle h = ContentStore::LoadAssetAsync<SOCoreSource>(ExcelMgr::kCoreSourceAddress);
+        h.WaitForCompletion();
+        Log::Error("the configuration asset did not load: " + h.OperationException());
+        return false;
+    }
+    gm->GetAppMemory();
+    DataMgr::Instance().Initialize();
+    DataMgr::Instance().LoginDayCheck(nullptr);
+    MultMgr::Instance().Initialize();
+    SoundMgr::Instance().SetAudioConfig(ExcelMgr::soCore->audioConfig);
+
+    GameManager::BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; },
+                              [] { DataMgr::Instance().SaveAllData(); }});
+    SdkMgr::SetPlayerRecord(std::make_shared<PlayerAdverts>());
+    LevelReportSource::Bind();
+    return true;
+}
+
+}  // namespace nl

@@ -1,0 +1,159 @@
+#include "RaceFlow.h"
+
+#include <filesystem>
+
+#include "data/DataMgr.h"
+#include "data/ExcelMgr.h"
+#include "frame/GameManager.h"
+#include "frame/GameStateData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "race/CarRace.h"
+#include "race/Game_SceneCtrl.h"
+#include "services/Util.h"
+
+namespace nl {
+
+namespace {
+
+// Coins for a finishing place.
+int PlaceReward(int place) {
+    switch (place) {
+        case 1: return 100;
+        case 2: return 90;
+        case 3: return 80;
+        default: return 70;
+    }
+}
+
+}  // namespace
+
+void RaceFlow::Start() {
+    pointerListener_ = Input::AddPointerListener([this](const PointerEvent& e) {
+        if (e.type == PointerEventType::Down) startRequested_ = true;
+    });
+    // Screenshots read the frame once it is drawn and before it is presented.
+    renderHook_ = Engine::AddHook(EnginePhase::Render, [this] {
+        if (pendingShot_.empty()) return;
+        if (Renderer::Screenshot(pendingShot_, DeviceInfo::ScreenWidth(), DeviceInfo::ScreenHeight()))
+            Log::Info("screenshot " + pendingShot_);
+        pendingShot_.clear();
+    }, 1500);
+}
+
+bool RaceFlow::readyToQuit() const { return done() && finishShot_ && pendingShot_.empty() && Time::realtimeAsDouble() - finishedAt_ >= 2.0; }
+
+void RaceFlow::OnDestroy() {
+    Input::RemovePointerListener(pointerListener_);
+    Engine::RemoveHook(renderHook_);
+}
+
+void RaceFlow::Update() {
+    if (!screenshotDir.empty() && Input::GetKeyDown(KeyCode::F12)) Screenshot("f12");
+    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) startRequested_ = true;
+
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    GameManager* gm = GameManager::InstanceIfAny();
+    if (!ctrl || !gm) return;
+    switch (gm->currentState) {
+        case IngameState::Ingame_None:
+            if (ctrl->isReady) OnReady();
+            break;
+        case IngameState::Ingame_Playing:
+            if (autopilot) pilot_.Drive(*ctrl);
+            if (autopilot && !midShot_ && ctrl->player && ctrl->player->sPath &&
+                ctrl->player->sPath->GetCurrentProgress() > 0.5f) {
+                midShot_ = true;
+                Screenshot("middle");
+            }
+            break;
+        case IngameState::Ingame_CompletedLevel:
+            OnFinished();
+            break;
+        default:
+            break;
+    }
+}
+
+void RaceFlow::OnReady() {
+    const double now = Time::realtimeAsDouble();
+    if (readySince_ < 0) {
+        readySince_ = now;
+        startRequested_ = false;
+        Log::Info(autopilot ? "race ready: the autopilot starts it" : "race ready: tap or press Space to start");
+    }
+    // The main view's start tap; the autopilot taps once the camera has settled.
+    const bool go = autopilot ? now - readySince_ >= 1.0 : startRequested_;
+    if (!go) return;
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    pilot_.Reset();
+    pilot_.plannedNitro = DataMgr::Instance().playerData ? std::min(2, DataMgr::Instance().playerData->nitrogen) : 0;
+    raceCounted_ = false;
+    midShot_ = false;
+    finishedAt_ = -1;
+    ctrl->GameStart();
+    Screenshot("start");
+}
+
+void RaceFlow::OnFinished() {
+    const double now = Time::realtimeAsDouble();
+    if (!raceCounted_) {
+        raceCounted_ = true;
+        finishedAt_ = now;
+        finishShot_ = false;
+        startRequested_ = false;
+        ++racesFinished_;
+        Log::Info("race finished: level " + std::to_string(GameStateData::level + 1) + ", place " +
+                  std::to_string(GameStateData::rank) + ", " + std::to_string(GameStateData::playTime) + " s");
+    }
+    if (!finishShot_ && now - finishedAt_ >= 1.5) {
+        finishShot_ = true;
+        Screenshot("finish");
+    }
+    // The settlement's continue: a player taps, the autopilot waits for the parking to end.
+    const bool go = autopilot ? now - finishedAt_ >= 3.0 : startRequested_;
+    if (go && !done()) Continue();
+}
+
+void RaceFlow::Continue() {
+    Player_Data* p = DataMgr::Instance().playerData.get();
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    if (!p || !ctrl || !ExcelMgr::soCore) return;
+    // Place reward, then the saved level moves on; after the last row of the level table every
+    // further level is a random row other than the one just played.
+    p->AddCoin(PlaceReward(GameStateData::rank), false);
+    const int rows = int(ExcelMgr::soCore->levelExcelData.items.size());
+    p->level += 1;
+    p->level_sheet += 1;
+    if (p->level_sheet >= rows) {
+        p->isClearance = true;
+        p->level_sheet = rows - 1;
+    }
+    if (p->isClearance && rows > 1) {
+        int r = Util::RandomRange(0, rows);
+        if (r == p->level_sheet) r = r + 1 >= rows ? 0 : r + 1;
+        p->level_sheet = r;
+    }
+    DataMgr::Instance().SaveData(DataMgr::kPlayer);
+    GameStateData::gameType1 = 1;
+    readySince_ = -1;
+    startRequested_ = false;
+    raceCounted_ = false;
+    finishedAt_ = -1;
+    ctrl->LoadNewScene();
+}
+
+void RaceFlow::Screenshot(const std::string& what) {
+    if (screenshotDir.empty() || Renderer::isNull()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(screenshotDir, ec);
+    char name[96];
+    std::snprintf(name, sizeof name, "/shot_%03d_level%02d_%s.png", ++shotCount_, GameStateData::level + 1, what.c_str());
+    pendingShot_ = screenshotDir + name;
+}
+
+}  // namespace nl
