@@ -137,12 +137,21 @@ TEST_F(Generated, EveryLevelSceneHoldsTheRaceAndItsTrack) {
 #include <chrono>
 #include <thread>
 
+#include "data/DataMgr.h"
+#include "data/ExcelMgr.h"
 #include "frame/GameManager.h"
 
 namespace {
 
 TEST_F(Generated, GameManagerLoadsTheLevelSceneOfTheSavedLevel) {
-    GameManager::BindRecords({[] { return 2; }, nullptr});
+    RaceContent content;
+    std::string error;
+    ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
+    ExcelMgr::soCore = content.MakeConfig();
+    DataMgr::Instance().playerData = std::make_unique<Player_Data>();
+    DataMgr::Instance().playerData->level_sheet = 2;
+    DataMgr::Instance().playerData->currentCar = 1001;
+    GameManager::BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; }, nullptr});
     GameManager::Instance()->currentState = IngameState::Ingame_CompletedLevel;
     GameManager::Instance()->Loading();
     bool found = false;
@@ -152,7 +161,21 @@ TEST_F(Generated, GameManagerLoadsTheLevelSceneOfTheSavedLevel) {
         found = GameObject::Find("Level3") != nullptr;
     }
     EXPECT_TRUE(found);  // level_sheet 2 is Level3
+    // The level sets its race up with the cars instantiated by address.
+    bool ready = false;
+    for (int i = 0; i < 2000 && !ready; ++i) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+        ready = ctrl && ctrl->isReady;
+    }
+    EXPECT_TRUE(ready);
+    ASSERT_NE(Game_SceneCtrl::InstanceIfAny(), nullptr);
+    EXPECT_EQ(Game_SceneCtrl::InstanceIfAny()->ais.size(), content.levels[2].opponents.size());
+    EXPECT_TRUE(Game_SceneCtrl::InstanceIfAny()->player);
     GameManager::BindRecords({});
+    ExcelMgr::soCore.reset();
+    DataMgr::Instance().playerData.reset();
 }
 
 }  // namespace
