@@ -82,8 +82,9 @@ int GameApp::Run() {
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
+    const int frames = Time::frameCount();
     Shutdown();
-    Log::Info("Nitro Loop stopped after " + std::to_string(Time::frameCount()) + " frames and " + std::to_string(races) +
+    Log::Info("Nitro Loop stopped after " + std::to_string(frames) + " frames and " + std::to_string(races) +
               " finished races");
     return 0;
 }

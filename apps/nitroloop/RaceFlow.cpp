@@ -80,6 +80,7 @@ void RaceFlow::Update() {
 }
 
 void RaceFlow::OnReady() {
+    continuing_ = false;
     const double now = Time::realtimeAsDouble();
     if (readySince_ < 0) {
         readySince_ = now;
@@ -100,6 +101,7 @@ void RaceFlow::OnReady() {
 }
 
 void RaceFlow::OnFinished() {
+    if (continuing_) return;
     const double now = Time::realtimeAsDouble();
     if (!raceCounted_) {
         raceCounted_ = true;
@@ -140,6 +142,7 @@ void RaceFlow::Continue() {
     }
     DataMgr::Instance().SaveData(DataMgr::kPlayer);
     GameStateData::gameType1 = 1;
+    continuing_ = true;
     readySince_ = -1;
     startRequested_ = false;
     raceCounted_ = false;

@@ -40,6 +40,7 @@ private:
     RaceAutopilot pilot_;
     bool startRequested_ = false;
     bool raceCounted_ = false;
+    bool continuing_ = false;  // the next scene is on its way
     bool midShot_ = false;
     bool finishShot_ = false;
     std::string pendingShot_;  // taken after this frame's drawing

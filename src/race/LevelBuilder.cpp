@@ -8,6 +8,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ChromaticAberration.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -272,6 +274,13 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     GameObject* camGo = GameObject::Create("MainCamera", &rig->transform());
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 70;
+    cam->clearFlags = CameraClearFlags::Skybox;  // the bright day-sky gradient
+    // A high afternoon sun from behind the start, and a soft sky-blue fill.
+    GameObject* sun = GameObject::Create("Sun", parent);
+    sun->transform().SetRotation(math::Euler(50, -35, 0));
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 1.1f;
+    RenderSettings::SetAmbientLight(Color(0.46f, 0.52f, 0.62f, 1));
     camGo->AddComponent<ChromaticAberration>();
     GameObject::Create("Blur", &camGo->transform());
     GameObject* mainPos = GameObject::Create("mainPos", &rig->transform());

@@ -2,7 +2,7 @@
 // A level's track recipe (content/recipes/levels/LevelN.json): the segments the track is laid
 // from, the opponents and the fog of the level, and what stands on the road.
 //
-//     {"level": 3, "opponents": [1001, 2001], "fog": null,
+//     {"level": 3, "opponents": [0, 3], "fog": null,
 //      "segments": [{"straight": 200}, {"curve": 60, "radius": 180, "bank": 8},
 //                   {"hill": 240, "height": 12}, {"loop": 22}, {"jump": 40, "height": 4}],
 //      "impacts": [{"at": 0.42, "x": -4.5}], "zones": [{"at": 0.6, "props": 6}]}

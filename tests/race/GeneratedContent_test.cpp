@@ -150,7 +150,7 @@ TEST_F(Generated, GameManagerLoadsTheLevelSceneOfTheSavedLevel) {
     ExcelMgr::soCore = content.MakeConfig();
     DataMgr::Instance().playerData = std::make_unique<Player_Data>();
     DataMgr::Instance().playerData->level_sheet = 2;
-    DataMgr::Instance().playerData->currentCar = 1001;
+    DataMgr::Instance().playerData->currentCar = 0;
     GameManager::BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; }, nullptr});
     GameManager::Instance()->currentState = IngameState::Ingame_CompletedLevel;
     GameManager::Instance()->Loading();

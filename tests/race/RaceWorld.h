@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
         TrackRecipe r;
         r.level = 1;
-        for (int i = 0; i < opponents; ++i) r.opponents.push_back(1001);
+        for (int i = 0; i < opponents; ++i) r.opponents.push_back(0);
         r.segments.push_back({TrackRecipe::Segment::Kind::Straight, 900});
         r.impacts = std::move(impacts);
         content.levels = {r};

@@ -52,6 +52,8 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
         return false;
     }
     Util::SetRandomSeed(seed);
+    // Built in memory, the recipes stand for the configuration too; otherwise the game's own
+    // configuration asset is read below, so a simulated race is the game's race.
     ExcelMgr::soCore = content.MakeConfig();
     DataMgr& data = DataMgr::Instance();
     data.playerData = std::make_unique<Player_Data>();
@@ -89,6 +91,15 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
                                                                     : ContentStore::Initialize(contentRoot, &error);
         if (!ok) {
             Log::Error("RaceSession: " + error);
+            return false;
+        }
+        SOCoreSource::RegisterAssetType();
+        const ContentHandle config = ContentStore::LoadAssetAsync<SOCoreSource>(ExcelMgr::kCoreSourceAddress);
+        config.WaitForCompletion();
+        if (auto core = config.Result<SOCoreSource>()) {
+            ExcelMgr::soCore = core;
+        } else {
+            Log::Error("RaceSession: the configuration asset did not load: " + config.OperationException());
             return false;
         }
         const ContentHandle scene = ContentStore::LoadSceneAsync(GameManager::LevelSceneAddress(level - 1));

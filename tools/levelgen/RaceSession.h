@@ -34,7 +34,7 @@ public:
     /// that content folder and the cars are instantiated by address; without, the level and cars
     /// are built from the recipes in memory. Then the controller sets the race up. False when the
     /// level has no recipe, its scene does not load or set-up does not finish.
-    bool Setup(const RaceContent& content, int level, uint32_t seed, int playerCar = 1001,
+    bool Setup(const RaceContent& content, int level, uint32_t seed, int playerCar = 0,
                const std::string& contentRoot = "");
     /// The generated content folder of this build ("" when it was not generated).
     static std::string GeneratedContentDir();

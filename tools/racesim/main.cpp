@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     for (int n : levels) {
         Harness h;
         RaceSession session;
-        if (!session.Setup(content, n, uint32_t(seed), 1001, contentRoot)) {
+        if (!session.Setup(content, n, uint32_t(seed), 0, contentRoot)) {
             std::fprintf(stderr, "racesim: level %d could not be set up\n", n);
             return 2;
         }
