@@ -16,6 +16,8 @@
 #include "platform/core/Log.h"
 #include "race/LevelReportSource.h"
 #include "sdk/AnalyticsFile.h"
+#include "sdk/DemoSdk.h"
+#include "sdk/NimboClass.h"
 #include "sdk/NimboSdk.h"
 #include "services/SdkMgr.h"
 #include "services/SoundMgr.h"
@@ -64,10 +66,17 @@ bool DesktopBoot::Run(const std::string& dataDir) {
     if (!ContentStore::Mount(NL_SOUND_CONTENT_DIR, &error)) Log::Warning("the game's sounds cannot be read: " + error);
 #endif
 
-    // The SDK layer: analytics to a file beside the saves; the shipped Google channel binds the
-    // Android bridge, which the desktop does not carry, so its operations give their safe answers.
+    // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
+    // Google Play channel, whose Android host does not exist on the desktop: there the channel
+    // runs on the default implementation (sign-in placeholders, adverts answered by the defaults,
+    // every report logged and written to analytics.jsonl).
     Nimbo::AnalyticsFile::SetDataDir(dataDir);
     Nimbo::NimboSdk::SetPersistentDataPath(dataDir);
+    if (!Nimbo::SdkClassRegistry::Has("Nimbo.QLMGoogleSdk")) {
+        Nimbo::SdkClassRegistry::Register("Nimbo.QLMGoogleSdk",
+                                         []() -> std::unique_ptr<Nimbo::NimboClass> { return std::make_unique<Nimbo::DemoSdk>(); });
+        Log::Info("desktop build: the Google Play channel runs on DemoSdk (no Android host here)");
+    }
     try {
         Nimbo::NimboSdk::Instance();
     } catch (const std::exception& e) {
