@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "content/ResMgr.h"
 #include "platform/content/ContentFixture.h"
@@ -23,19 +21,8 @@ struct AALoadMgrTest : ::testing::Test {
         ContentStore::Reset();
     }
     /// Steps frames in real time until `done`.
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            h.Step();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    void Settle() {
-        for (int i = 0; i < 20; ++i) {
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    bool Until(const std::function<bool()>& done) { return h.WaitUntil(done); }
+    void Settle() { h.StepWithPauses(20); }
 };
 
 TEST_F(AALoadMgrTest, CountedLoadsShareOneLoadUntilTheLastRelease) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "frame/BaseSceneCtrl.h"
 #include "frame/GameManager.h"
@@ -39,19 +37,8 @@ struct SceneMgrTest : ::testing::Test {
         mgr._sceneInstance = ContentHandle();
         ContentStore::Reset();
     }
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 5000 && !done(); ++i) {
-            h.Step();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    void Settle() {
-        for (int i = 0; i < 30; ++i) {
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    bool Until(const std::function<bool()>& done) { return h.WaitUntil(done); }
+    void Settle() { h.StepWithPauses(30); }
 };
 
 constexpr const char* kL1 = "Assets/QR7740/Scenes/Levels/Level1.scene";

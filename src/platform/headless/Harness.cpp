@@ -1,5 +1,8 @@
 #include "platform/headless/Harness.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/Engine.h"
 
 namespace nl {
@@ -21,6 +24,21 @@ bool Harness::RunUntil(const std::function<bool()>& done, int maxFrames, float d
         if (done()) return true;
     }
     return false;
+}
+
+bool Harness::WaitUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames && !done(); ++i) {
+        Engine::Frame(1.0f / 60.0f);
+        if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+void Harness::StepWithPauses(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Engine::Frame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void Harness::RunFor(float seconds, float dt) {

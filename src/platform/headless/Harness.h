@@ -21,6 +21,11 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames, float dt = 1.0f / 60.0f);
     /// Runs frames until `seconds` of unscaled time have passed.
     void RunFor(float seconds, float dt = 1.0f / 60.0f);
+    /// For work that worker threads finish (loads, requests): runs frames with a 1 ms pause after
+    /// each until `done()` is true; false when `maxFrames` ran out first.
+    bool WaitUntil(const std::function<bool()>& done, int maxFrames = 5000);
+    /// Runs `frames` frames with a 1 ms pause after each, letting worker threads catch up.
+    void StepWithPauses(int frames);
 };
 
 }  // namespace nl
