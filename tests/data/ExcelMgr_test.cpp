@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
-#include <thread>
 
 #include "platform/content/ContentStore.h"
 #include "platform/headless/Harness.h"
@@ -52,11 +50,7 @@ struct GameConfig : ::testing::Test {
         ExcelMgr::soCore.reset();
         bool done = false;
         ExcelMgr::Initialize([&] { done = true; });
-        for (int i = 0; i < 5000 && !done; ++i) {
-            h.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(done);
+        ASSERT_TRUE(h.WaitUntil([&] { return done; }));
         ASSERT_TRUE(ExcelMgr::soCore);
     }
     void TearDown() override {

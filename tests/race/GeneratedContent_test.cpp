@@ -134,8 +134,6 @@ TEST_F(Generated, EveryLevelSceneHoldsTheRaceAndItsTrack) {
 
 }  // namespace
 
-#include <chrono>
-#include <thread>
 
 #include "data/DataMgr.h"
 #include "data/ExcelMgr.h"
@@ -154,21 +152,12 @@ TEST_F(Generated, GameManagerLoadsTheLevelSceneOfTheSavedLevel) {
     GameManager::BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; }, nullptr});
     GameManager::Instance()->currentState = IngameState::Ingame_CompletedLevel;
     GameManager::Instance()->Loading();
-    bool found = false;
-    for (int i = 0; i < 2000 && !found; ++i) {
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        found = GameObject::Find("Level3") != nullptr;
-    }
-    EXPECT_TRUE(found);  // level_sheet 2 is Level3
+    EXPECT_TRUE(h.WaitUntil([] { return GameObject::Find("Level3") != nullptr; }, 2000));  // level_sheet 2 is Level3
     // The level sets its race up with the cars instantiated by address.
-    bool ready = false;
-    for (int i = 0; i < 2000 && !ready; ++i) {
-        h.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool ready = h.WaitUntil([] {
         Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
-        ready = ctrl && ctrl->isReady;
-    }
+        return ctrl && ctrl->isReady;
+    }, 2000);
     EXPECT_TRUE(ready);
     ASSERT_NE(Game_SceneCtrl::InstanceIfAny(), nullptr);
     EXPECT_EQ(Game_SceneCtrl::InstanceIfAny()->ais.size(), content.levels[2].opponents.size());

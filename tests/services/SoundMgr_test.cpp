@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Vibration.h"
@@ -48,13 +46,7 @@ struct SoundMgrTest : ::testing::Test {
     }
 
     /// Steps frames in real time until `done` (clip loads finish on a worker thread).
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
-            h.Step();
-            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
+    bool Until(const std::function<bool()>& done) { return h.WaitUntil(done, 3000); }
 
     /// Audio sources that are playing, under "AUDIOS_POOLS".
     std::vector<AudioSource*> Playing() {

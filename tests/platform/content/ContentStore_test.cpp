@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/PrefabAsset.h"
@@ -60,13 +58,7 @@ struct ContentStoreTest : ::testing::Test {
     ContentFixture fx;
     ~ContentStoreTest() override { ContentStore::Reset(); }
     /// Steps frames until the handle is done (the worker runs in real time).
-    bool Wait(const ContentHandle& handle) {
-        for (int i = 0; i < 5000 && !handle.IsDone(); ++i) {
-            h.Step();
-            if (!handle.IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return handle.IsDone();
-    }
+    bool Wait(const ContentHandle& handle) { return h.WaitUntil([&] { return handle.IsDone(); }); }
 };
 
 TEST_F(ContentStoreTest, LoadsTextAndCallsBackOnMainThreadLaterAndAtOnceWhenDone) {
