@@ -111,6 +111,8 @@ void RaceFlow::OnFinished() {
         ++racesFinished_;
         Log::Info("race finished: level " + std::to_string(GameStateData::level + 1) + ", place " +
                   std::to_string(GameStateData::rank) + ", " + std::to_string(GameStateData::playTime) + " s");
+        // The result screen pays and moves the saved level on as it opens.
+        Settle();
     }
     if (!finishShot_ && now - finishedAt_ >= 1.5) {
         finishShot_ = true;
@@ -121,10 +123,9 @@ void RaceFlow::OnFinished() {
     if (go && !done()) Continue();
 }
 
-void RaceFlow::Continue() {
+void RaceFlow::Settle() {
     Player_Data* p = DataMgr::Instance().playerData.get();
-    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
-    if (!p || !ctrl || !ExcelMgr::soCore) return;
+    if (!p || !ExcelMgr::soCore) return;
     // Place reward, then the saved level moves on; after the last row of the level table every
     // further level is a random row other than the one just played.
     p->AddCoin(PlaceReward(GameStateData::rank), false);
@@ -141,6 +142,11 @@ void RaceFlow::Continue() {
         p->level_sheet = r;
     }
     DataMgr::Instance().SaveData(DataMgr::kPlayer);
+}
+
+void RaceFlow::Continue() {
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    if (!ctrl) return;
     GameStateData::gameType1 = 1;
     continuing_ = true;
     readySince_ = -1;

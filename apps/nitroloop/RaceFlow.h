@@ -34,6 +34,7 @@ public:
 private:
     void OnReady();
     void OnFinished();
+    void Settle();
     void Continue();
     void Screenshot(const std::string& what);
 
