@@ -14,6 +14,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "race/CarMover.h"
 #include "race/CarRace.h"
+#include "race/CarUtility.h"
 #include "race/DistanceCounter.h"
 #include "services/Util.h"
 #include "track/S_Path.h"
@@ -138,13 +139,7 @@ void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe)
         GameObject* w = GameObject::Create(names[i], &holder->transform());
         w->transform().SetLocalPosition(at[i]);
         auto* wc = w->AddComponent<WheelCollider>();
-        wc->radius = 0.35f;
-        wc->mass = 1000;
-        wc->wheelDampingRate = 1;
-        wc->suspensionDistance = 0.3f;
-        wc->suspensionSpring = {50000, 10000, 0.5f};
-        wc->forwardFriction = {0.4f, 1, 0.8f, 0.5f, 1};
-        wc->sidewaysFriction = {0.2f, 1, 0.5f, 0.75f, 3};
+        CarUtility::ApplyWheelSettings(*wc, 0.35f);
         wc->groundMask = ~(1u << 10);
     }
     (void)path;

@@ -53,8 +53,9 @@ Transform* FindDeep(Transform& t, std::string_view name) {
     return nullptr;
 }
 
-// The wheel settings every car model gets.
-void ApplyWheelSettings(WheelCollider& wc, float radius) {
+}  // namespace
+
+void CarUtility::ApplyWheelSettings(WheelCollider& wc, float radius) {
     wc.radius = radius;
     wc.mass = 1000;
     wc.wheelDampingRate = 1;
@@ -64,8 +65,6 @@ void ApplyWheelSettings(WheelCollider& wc, float radius) {
     wc.forwardFriction = WheelFrictionCurve{0.4f, 1, 0.8f, 0.5f, 1};
     wc.sidewaysFriction = WheelFrictionCurve{0.2f, 1, 0.5f, 0.75f, 3};
 }
-
-}  // namespace
 
 bool CarUtility::CreateWheels(GameObject& car) {
     Transform* wheelsMesh = FindDeep(car.transform(), "WheelsMesh");

@@ -6,6 +6,7 @@
 namespace nl {
 
 class GameObject;
+class WheelCollider;
 
 class CarUtility {
 public:
@@ -18,6 +19,9 @@ public:
     /// vehicle's wheel part showing that mesh. Running it again updates the same objects.
     /// Returns false (and logs) when the model has no "WheelsMesh".
     static bool CreateWheels(GameObject& car);
+    /// The wheel settings every car model gets (radius in m): mass 1000, damping 1, suspension
+    /// 0.3 m with spring 50000 / damper 10000 / target 0.5, and the game's slip curves.
+    static void ApplyWheelSettings(WheelCollider& wc, float radius);
 };
 
 }  // namespace nl
