@@ -17,6 +17,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
 #include "services/Util.h"
+#include "ui/UIMgr.h"
 
 namespace nl {
 
@@ -50,6 +51,8 @@ bool GameApp::Init() {
         AudioDevice::Open(false);
     }
     if (!DesktopBoot::Run(options_.dataDir)) return false;
+    // The canvas comes up before the first scene, so its controller hands its camera over.
+    UIMgr::Instance();
 
     GameObject* flowObject = GameObject::Create("RaceFlow");
     DontDestroyOnLoad(flowObject);
