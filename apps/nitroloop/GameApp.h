@@ -19,6 +19,7 @@ private:
     void Shutdown();
     CommandLine options_;
     ObjRef<RaceFlow> flow_;
+    bool quitRequested_ = false;  // the SDK layer's exit was asked for
 };
 
 }  // namespace nl
