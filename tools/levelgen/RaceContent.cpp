@@ -113,6 +113,7 @@ Game_SceneCtrl::CarLoader RaceContent::MakeCarLoader() const {
                 return;
             }
         Log::Error("RaceContent: no car model at " + entry.ab_carPath);
+        done(nullptr);
     };
 }
 
