@@ -38,6 +38,7 @@ extern "C" const char* __lsan_default_suppressions() {
 #define NL_SHOT_H 960
 #define NL_SHOT_NOTCH 0
 #define NL_SHOT_HOME_BAR 0
+#define NL_SHOT_SUITE UiScreenshotTest
 #endif
 
 namespace nl {
@@ -93,7 +94,7 @@ struct Picture {
     }
 };
 
-class UiScreenshotTest : public ::testing::Test {
+class UiScreenshotBase : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (the test script runs this under xvfb-run)";
@@ -150,7 +151,9 @@ protected:
     Harness h;
 };
 
-TEST_F(UiScreenshotTest, PhoneScreenOfWidgets) {
+using NL_SHOT_SUITE = UiScreenshotBase;  // each screen size is its own suite
+
+TEST_F(NL_SHOT_SUITE, PhoneScreenOfWidgets) {
     auto* canvasGo = GameObject::CreateWith<RectTransform>("Canvas");
     canvasGo->AddComponent<Canvas>();
     canvasGo->AddComponent<CanvasScaler>();  // 1080×1920, match width
