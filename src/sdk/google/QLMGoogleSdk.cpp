@@ -100,6 +100,12 @@ void QLMGoogleSdk::OnCreate() {
     nl::Log::Info("[QLMGoogleSdk] OnCreate");
     VexaPlayerJava = std::make_unique<AndroidVexaPlayerInstance>(QLMGoogleHost::CurrentActivity());
     L("create (unsdk_callback)");
+    // One receiver per run: one left by an earlier channel object would take this one's messages.
+    while (nl::GameObject* old = nl::GameObject::Find(QLMGoogleCallback::kObjectName)) {
+        old->SetName(std::string(QLMGoogleCallback::kObjectName) + " (replaced)");
+        if (QLMGoogleCallback* oldCb = old->GetComponent<QLMGoogleCallback>()) oldCb->Initialize({}, {}, {}, {}, {}, {}, {}, {}, {});
+        nl::Destroy(old);
+    }
     nl::GameObject* go = nl::GameObject::Create(QLMGoogleCallback::kObjectName);
     nl::DontDestroyOnLoad(go);
     QLMGoogleCallback* cb = go->AddComponent<QLMGoogleCallback>();
