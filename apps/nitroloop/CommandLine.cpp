@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 namespace nl {
 
@@ -31,7 +32,10 @@ const char* CommandLine::Usage() {
 std::string CommandLine::DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/nitroloop";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/nitroloop";
-    return "nitroloop-data";
+    // Neither is set: a folder beside the working folder, named in full (the game warns about it).
+    std::error_code ec;
+    const std::filesystem::path local = std::filesystem::absolute("nitroloop-data", ec);
+    return ec ? std::string("nitroloop-data") : local.string();
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -103,6 +103,11 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
         Log::Error("the configuration asset did not load: " + h.OperationException());
         return false;
     }
+    // Content the race cannot run on is refused here, naming the file and the field.
+    if (std::string invalid; !ExcelMgr::soCore->Validate("SOCoreSource.asset", invalid)) {
+        Log::Error("the game's configuration is not usable: " + invalid + "; the game does not start");
+        return false;
+    }
     gm->GetAppMemory();
     DataMgr::Instance().Initialize();
     DataMgr::Instance().LoginDayCheck(nullptr);

@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -31,7 +32,17 @@ bool GameApp::Init() {
         Log::Error("cannot create the data folder '" + options_.dataDir + "': " + ec.message());
         return false;
     }
+    // One game per data folder: a second one would overwrite the first one's saves.
+    std::string lockError;
+    if (!dataLock_.Acquire(options_.dataDir, lockError)) {
+        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        return false;
+    }
     Log::SetFile(options_.dataDir + "/log.txt");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
+        Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());
@@ -107,6 +118,8 @@ void GameApp::Shutdown() {
     Engine::Reset();
     AudioDevice::Close();
     if (DesktopWindow::isOpen()) DesktopWindow::Close();
+    PrefStore::Close();
+    dataLock_.Release();
 }
 
 }  // namespace nl

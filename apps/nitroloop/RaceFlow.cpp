@@ -126,22 +126,21 @@ void RaceFlow::OnFinished() {
 void RaceFlow::Settle() {
     Player_Data* p = DataMgr::Instance().playerData.get();
     if (!p || !ExcelMgr::soCore) return;
-    // Place reward, then the saved level moves on; after the last row of the level table every
-    // further level is a random row other than the one just played.
-    p->AddCoin(PlaceReward(GameStateData::rank), false);
+    // Place reward, then the saved level moves on, in one commit; after the last row of the level
+    // table every further level is a random row other than the one just played.
     const int rows = int(ExcelMgr::soCore->levelExcelData.items.size());
-    p->level += 1;
-    p->level_sheet += 1;
-    if (p->level_sheet >= rows) {
-        p->isClearance = true;
-        p->level_sheet = rows - 1;
-    }
-    if (p->isClearance && rows > 1) {
-        int r = Util::RandomRange(0, rows);
-        if (r == p->level_sheet) r = r + 1 >= rows ? 0 : r + 1;
-        p->level_sheet = r;
-    }
-    DataMgr::Instance().SaveData(DataMgr::kPlayer);
+    p->PayFinish(GameStateData::level_dz, PlaceReward(GameStateData::rank), false, [rows](Player_Data& d) {
+        d.level_sheet += 1;
+        if (d.level_sheet >= rows) {
+            d.isClearance = true;
+            d.level_sheet = std::max(0, rows - 1);
+        }
+        if (d.isClearance && rows > 1) {
+            int r = Util::RandomRange(0, rows);
+            if (r == d.level_sheet) r = r + 1 >= rows ? 0 : r + 1;
+            d.level_sheet = r;
+        }
+    });
 }
 
 void RaceFlow::Continue() {
