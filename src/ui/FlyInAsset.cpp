@@ -12,7 +12,7 @@
 #include "services/SoundMgr.h"
 #include "services/Util.h"
 #include "ui/AtlasMgr.h"
-#include "ui/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace nl {
 

@@ -4,7 +4,7 @@
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Text.h"
-#include "ui/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace nl {
 

@@ -5,7 +5,7 @@
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
-#include "ui/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace nl {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/ObjectsPool.h"
-#include "ui/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace nl {
 

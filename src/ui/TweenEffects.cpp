@@ -8,7 +8,7 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace nl {
 

@@ -18,7 +18,7 @@
 #include "platform/ui/Toggle.h"
 #include "services/SoundMgr.h"
 #include "ui/UIMgr.h"
-#include "ui/UiTweens.h"
+#include "platform/ui/UiTweens.h"
 
 namespace nl {
 

@@ -178,6 +178,7 @@ RankList MakeRankList(Transform* parent) {
     vrt->SetSizeDelta(Vec2(320, 400));
     view->AddComponent<Image>()->color = Color(0, 0, 0, 0.3f);
     auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->movementType = MovementType::Unrestricted;  // the test moves the content by hand
     scroll->viewport = vrt;
     GameObject* top = GameObject::CreateWith<RectTransform>("top", &view->transform());
     auto* trt = dynamic_cast<RectTransform*>(&top->transform());
