@@ -193,7 +193,7 @@ void DesktopAdScreen::Draw() {
         nl::UiDrawList::PopClipRect();
         Text("Rewarded video", Rect{0, h * 0.72f, w, unit * 2}, unit * 1.2f, Color::White(), nl::TextAnchor::MiddleCenter);
         const float left = std::max(0.0f, options_.rewardSeconds - elapsed_);
-        const std::string line = rewarded_ ? "Reward earned! Close to collect"
+        const std::string line = rewarded_ ? "Reward earned! Tap X to race on"
                                            : "Reward in " + std::to_string(int(std::ceil(left))) + " s";
         Text(line, Rect{0, h * 0.22f, w, unit * 2}, unit * 1.1f, rewarded_ ? kProgress : Color::White(),
              nl::TextAnchor::MiddleCenter);
