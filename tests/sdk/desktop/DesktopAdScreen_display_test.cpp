@@ -138,5 +138,22 @@ TEST_F(AdvertScreensTest, RewardedVideoCountsDownThenOffersTheReward) {
     EXPECT_FALSE(Near(after.At(20, kH - 200), back));
 }
 
+TEST_F(AdvertScreensTest, InterstitialShowsItsCloseButtonAfterThreeSeconds) {
+    int closed = 0;
+    Sdk()->ShowInters("revive", [&] { ++closed; });
+    harness.RunFor(1.0f);
+    const Picture early = Frame("interstitial_1s");
+    const nl::Color back = nl::Color::FromBytes(0, 120, 110);
+    const nl::Rect close = DesktopAdScreen::CloseButtonRect(kW, kH);
+    EXPECT_TRUE(Near(early.At(20, 20), back)) << "full screen";
+    EXPECT_TRUE(Near(early.At(int(close.x + 3), int(close.y + 3)), back)) << "no close button yet";
+    harness.RunFor(2.1f);
+    const Picture later = Frame("interstitial_3s");
+    EXPECT_TRUE(Near(later.At(int(close.x + 3), int(close.y + 3)), nl::Color::FromBytes(240, 240, 240)));
+    Screen()->PressClose();
+    harness.Step(2);
+    EXPECT_EQ(closed, 1);
+}
+
 }  // namespace
 }  // namespace Nimbo::test
