@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "race/LevelTheme.h"
+
 namespace nl {
 
 std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const std::string& source,
@@ -21,6 +23,13 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             r.density = j.value("density", r.density);
         }
         r.roadWidth = j.value("roadWidth", r.roadWidth);
+        if (j.contains("theme")) {
+            r.theme = j.at("theme").get<std::string>();
+            if (!LevelTheme::Find(r.theme)) {
+                error = source + ": theme: unknown theme \"" + r.theme + "\"";
+                return std::nullopt;
+            }
+        }
         const auto& segs = j.at("segments");
         for (size_t i = 0; i < segs.size(); ++i) {
             const auto& s = segs[i];
