@@ -17,14 +17,15 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
-           "                 [--fixed-dt] [--screenshot-dir DIR] [--help]\n"
+           "                 [--fixed-dt] [--screenshot-dir DIR] [--gles] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
            "  --data-dir DIR        where prefs.db, log.txt and analytics.jsonl live\n"
            "  --seed N              random seed (with --fixed-dt, runs repeat exactly)\n"
            "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows\n"
-           "  --screenshot-dir DIR  where screenshots are saved\n";
+           "  --screenshot-dir DIR  where screenshots are saved\n"
+           "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -75,6 +76,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.dataDir = *v;
+        } else if (a == "--gles") {
+            cl.gles = true;
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;

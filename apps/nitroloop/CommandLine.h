@@ -17,6 +17,7 @@ struct CommandLine {
     bool seedGiven = false;
     bool fixedDt = false;       ///< frames advance by exactly 1/60 s as fast as possible
     std::string screenshotDir;  ///< where F12 and the autopilot save PNG screenshots
+    bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

@@ -288,6 +288,13 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
         GameObject* o = Box("Impact", &impacts->transform(), {2, 2, 2}, Color::White());
         o->GetComponent<MeshRenderer>()->mesh = RoadDressing::DeadlyMesh(theme);
         o->GetComponent<MeshRenderer>()->material->specular = 0.4f;
+        {
+            GameObject* warn = GameObject::Create("Warning", &o->transform());
+            auto* r = warn->AddComponent<MeshRenderer>();
+            r->mesh = RoadDressing::DeadlyMesh(theme, true);
+            r->material = std::make_shared<Material>(Color::White());
+            r->material->lit = false;
+        }
         o->SetTag("Impact");
         o->SetLayer(15);
         level->deathImpacts.emplace_back(o->GetComponent<BoxCollider>());

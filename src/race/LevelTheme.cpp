@@ -35,7 +35,7 @@ std::vector<LevelTheme> MakeThemes() {
         t.horizonFar = Hex(0x9CC3D8);
         t.clouds = 16;
         t.cloud = Hex(0xFFFFFF);
-        t.props = {{P::Palm, 4}, {P::Tree, 2}, {P::Bush, 2}, {P::Rock, 1}, {P::Billboard, 0.4f}};
+        t.props = {{P::Palm, 4}, {P::Tree, 2}, {P::Bush, 1}, {P::Flowers, 2}, {P::Rock, 1}, {P::Billboard, 0.4f}};
         t.road = Hex(0x3C4048);
         t.roadEdge = Hex(0x2A2D33);
         t.paint = Hex(0xF4F4F0);
@@ -51,15 +51,15 @@ std::vector<LevelTheme> MakeThemes() {
     {
         LevelTheme t;
         t.name = "canyon";
-        t.skyTop = Hex(0x3A78C8);
-        t.skyHorizon = Hex(0xF2D3A2);
+        t.skyTop = Hex(0x1E62D8);
+        t.skyHorizon = Hex(0xF6C68A);
         t.sunDisc = Hex(0xFFF0C0);
         t.sunSize = 3.5f;
         t.sunAngles = {28, 40};
         t.light = Color(1.25f, 1.0f, 0.78f);
         t.ambientSky = Hex(0x9AA6C0);
         t.ambientGround = Hex(0x9A5A32);
-        t.fog = Hex(0xF0D2A6);
+        t.fog = Hex(0xF4C892);
         t.fogDensity = 0.0012f;
         t.ground = LevelTheme::Ground::Dunes;
         t.groundA = Hex(0xD98A3E);
@@ -72,7 +72,7 @@ std::vector<LevelTheme> MakeThemes() {
         t.horizonFar = Hex(0xD88A64);
         t.clouds = 6;
         t.cloud = Hex(0xFFF4E6);
-        t.props = {{P::Cactus, 4}, {P::Rock, 3}, {P::Billboard, 0.5f}};
+        t.props = {{P::Cactus, 4}, {P::Rock, 3}, {P::Flowers, 1.5f}, {P::Billboard, 0.6f}};
         t.propSpacing = 16;
         t.road = Hex(0x4A4440);
         t.roadEdge = Hex(0x35302C);
@@ -138,12 +138,12 @@ std::vector<LevelTheme> MakeThemes() {
         t.light = Color(0.55f, 0.6f, 0.9f);
         t.ambientSky = Hex(0x4A3A8A);
         t.ambientGround = Hex(0x1A1230);
-        t.fog = Hex(0x2A1650);
-        t.fogDensity = 0.0014f;
+        t.fog = Hex(0x4A2A88);
+        t.fogDensity = 0.0012f;
         t.ground = LevelTheme::Ground::Hills;
-        t.groundA = Hex(0x1A1438);
-        t.groundB = Hex(0x241A4A);
-        t.verge = Hex(0x2A2050);
+        t.groundA = Hex(0x0C1C2E);
+        t.groundB = Hex(0x10283E);
+        t.verge = Hex(0x182A48);
         t.water = Hex(0x102040);
         t.hillHeight = 26;
         t.horizon = LevelTheme::Horizon::Skyline;

@@ -56,6 +56,16 @@ void Beam(MeshBuilder& m, const Vec3& p, const Vec3& q, float w, float h, const 
     }
 }
 
+// True when a leg standing on the ground at (x, z) keeps clear of every stretch of road that runs
+// near the ground there (the road under a loop, the approach to a ramp).
+bool ClearOfLowRoad(const TrackSurvey& t, float x, float z, float groundY, float margin) {
+    for (const Sample& m : t.samples) {
+        if (m.position.y > groundY + 7.0f) continue;
+        if (std::hypot(m.position.x - x, m.position.z - z) < m.halfWidth + margin) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, const std::vector<std::pair<float, float>>& ramps,
@@ -124,18 +134,40 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         // Supports down to the ground under raised road (every 12 m); loop frames every 8 m.
         if (a.raised && !a.loop && int(a.distance / track.step) % 3 == 0 && a.position.y - a.groundY > 1.5f) {
             supports.color = th.support;
+            bool any = false;
             for (float side : {-0.55f, 0.55f}) {
                 const Vec3 top = On(a, side * hw, -0.7f);
+                if (!ClearOfLowRoad(track, top.x, top.z, a.groundY, 1.0f)) continue;
                 supports.Box(Vec3(top.x, (top.y + a.groundY - 1.5f) * 0.5f, top.z), {1.0f, top.y - a.groundY + 1.5f, 1.0f});
+                any = true;
             }
-            supports.Box(On(a, 0, -1.0f), {hw * 1.3f, 0.5f, 0.9f});
+            if (any) supports.Box(On(a, 0, -1.0f), {hw * 1.3f, 0.5f, 0.9f});
         }
     }
-    // Loops: a steel frame round the outside with legs to the ground, and lights along the edges.
+    // Loops: bands of colour across the surface and kerbs along the edges, a steel frame round
+    // the outside with legs to the ground, and lights along the edges.
+    const Color bands[] = {Color::FromBytes(0xFF, 0x3A, 0x3A), Color::FromBytes(0xFF, 0xA0, 0x1E), Color::FromBytes(0xF7, 0xE0, 0x2A),
+                           Color::FromBytes(0x9A, 0xE8, 0x2A), Color::FromBytes(0x3A, 0xD8, 0x5A), Color::FromBytes(0x2A, 0xE0, 0xE8),
+                           Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x5A, 0x4A, 0xFF), Color::FromBytes(0xB0, 0x4A, 0xFF),
+                           Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0xFF, 0x5A, 0x8A)};
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const Sample& a = s[i];
         if (!a.loop) continue;
         const Sample& b = s[i + 1];
+        const int k = int(a.distance / track.step);
+        {
+            // Bars of colour every 2 m, the colours running round the loop.
+            for (int half = 0; half < 2; ++half) {
+                glow.color = bands[size_t(2 * k + half) % (sizeof bands / sizeof bands[0])];
+                Sample from = a, to = a;
+                from.position = a.position + (b.position - a.position) * (0.5f * float(half));
+                to.position = a.position + (b.position - a.position) * (0.5f * float(half) + 0.3f);
+                Strip(glow, from, to, -a.halfWidth + 1.2f, a.halfWidth - 1.2f, 0.045f);
+            }
+        }
+        kerbs.color = k % 2 ? th.kerbA : th.kerbB;
+        Strip(kerbs, a, b, -a.halfWidth, -a.halfWidth + 1.2f, 0.07f);
+        Strip(kerbs, a, b, a.halfWidth - 1.2f, a.halfWidth, 0.07f);
         supports.color = th.support;
         for (float side : {-1.0f, 1.0f}) {
             Beam(supports, On(a, side * (a.halfWidth + 0.4f), -1.2f), On(b, side * (b.halfWidth + 0.4f), -1.2f), 0.8f, 0.8f, a.up);
@@ -152,20 +184,38 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         if (a.up.y > 0.2f && int(a.distance / track.step) % 3 == 0 && a.position.y - a.groundY > 2.0f) {
             for (float side : {-1.0f, 1.0f}) {
                 const Vec3 top = On(a, side * (a.halfWidth + 0.4f), -1.2f);
+                if (!ClearOfLowRoad(track, top.x, top.z, a.groundY, 1.5f)) continue;
                 Beam(supports, Vec3(top.x, a.groundY - 1.5f, top.z), top, 0.7f, 0.7f, a.direction);
             }
         }
     }
-    // Loop towers: a tall leg each side of every loop's top.
-    for (size_t i = 1; i + 1 < s.size(); ++i) {
-        const Sample& a = s[i];
-        if (!a.loop || !(a.up.y < -0.95f) || s[i - 1].up.y < a.up.y) continue;
-        for (float side : {-1.0f, 1.0f}) {
-            const Vec3 top = On(a, side * (a.halfWidth + 1.5f), -1.4f);
-            supports.color = Shade(th.support, 0.9f);
-            Beam(supports, Vec3(top.x, a.groundY - 1.5f, top.z), top + Vec3(0, 1.5f, 0), 1.1f, 1.1f, a.direction);
-            Beam(supports, top, On(a, side * (a.halfWidth + 0.4f), -1.2f), 0.6f, 0.6f, a.direction);
+    // Loop towers: a tall leg on each side of every loop, outside both the way in and the way out
+    // (the loop's top stands over its entry), joined to the top by a beam.
+    for (size_t i = 0; i < s.size();) {
+        if (!s[i].loop) {
+            ++i;
+            continue;
         }
+        size_t j = i;
+        while (j + 1 < s.size() && s[j + 1].loop) ++j;
+        const Sample& in = s[i];
+        const Sample& out = s[j];
+        size_t top = i;
+        for (size_t k = i; k <= j; ++k)
+            if (s[k].position.y > s[top].position.y) top = k;
+        Vec3 across = out.position - in.position;
+        across.y = 0;
+        const float spread = glm::length(across);
+        across = spread > 1e-3f ? across / spread : Vec3(in.right.x, 0, in.right.z);
+        const Sample& t = s[top];
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 foot = Vec3(t.position.x, in.groundY - 1.5f, t.position.z) + across * (side * (spread * 0.5f + in.halfWidth + 4.0f));
+            const Vec3 head(foot.x, t.position.y + 1.5f, foot.z);
+            supports.color = Shade(th.support, 0.9f);
+            Beam(supports, foot, head, 1.2f, 1.2f, in.direction);
+            Beam(supports, head, t.position + t.up * -1.4f + across * (side * (t.halfWidth * 0.5f)), 0.7f, 0.7f, in.direction);
+        }
+        i = j + 1;
     }
     Renderer("Paint", rt, paint, true, 0.1f, false);
     Renderer("Deck", rt, deck, true);
@@ -187,11 +237,12 @@ GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, fl
         }
         // A chequered banner, and a chequered band across the road.
         const int cols = 16;
+        // The banner is lit from within: pure black and white whatever the light.
         for (int row = 0; row < 3; ++row)
             for (int c = 0; c < cols; ++c) {
-                m.color = (row + c) % 2 ? Color::FromBytes(0x12, 0x12, 0x12) : Color::FromBytes(0xFA, 0xFA, 0xFA);
+                glow.color = (row + c) % 2 ? Color::FromBytes(0x10, 0x10, 0x10) : Color::FromBytes(0xFA, 0xFA, 0xFA);
                 const float w = 2 * span / float(cols);
-                m.Box({-span + w * (float(c) + 0.5f), h - 0.6f - 0.9f * float(row), 0}, {w, 0.9f, 0.5f});
+                glow.Box({-span + w * (float(c) + 0.5f), h - 0.6f - 0.9f * float(row), 0}, {w, 0.9f, 0.5f});
             }
         for (int row = 0; row < 2; ++row)
             for (int c = 0; c < cols; ++c) {
@@ -250,14 +301,16 @@ GameObject* RoadDressing::GripBand(bool on, float hw, Transform* parent) {
     return Renderer(on ? "GripOnBand" : "GripOffBand", parent, glow, false, 0, false);
 }
 
-std::shared_ptr<Mesh> RoadDressing::DeadlyMesh(const LevelTheme& th) {
-    MeshBuilder m;
+// The lit body of a deadly obstacle (`glow` false) or its glowing warning parts (true): stripes
+// and bands that stay bright in any light, so danger reads by day and by night.
+std::shared_ptr<Mesh> RoadDressing::DeadlyMesh(const LevelTheme& th, bool glow) {
+    MeshBuilder m, g;
     switch (th.deadly) {
         case LevelTheme::Deadly::SpikedBlock:
             m.color = Color::FromBytes(0x2A, 0x2A, 0x30);
             m.Box({0, -0.3f, 0}, {2.0f, 1.4f, 2.0f});
-            m.color = Color::FromBytes(0xE0, 0x20, 0x20);
-            m.Box({0, -0.3f, 0}, {2.04f, 0.3f, 2.04f});
+            g.color = Color::FromBytes(0xFF, 0x1A, 0x1A);
+            g.Box({0, -0.3f, 0}, {2.04f, 0.35f, 2.04f});
             m.color = Color::FromBytes(0xC8, 0xCC, 0xD4);
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j) m.Prism({-0.65f + 0.65f * float(i), 0.4f, -0.65f + 0.65f * float(j)}, 0.28f, 0.0f, 0.6f, 4);
@@ -267,22 +320,23 @@ std::shared_ptr<Mesh> RoadDressing::DeadlyMesh(const LevelTheme& th) {
                 const Vec3 at = i < 2 ? Vec3(-0.5f + float(i), -1.0f, -0.4f) : Vec3(0, -1.0f, 0.5f);
                 m.color = Color::FromBytes(0xD0, 0x20, 0x18);
                 m.Prism(at, 0.48f, 0.48f, 1.7f, 10);
-                m.color = Color::FromBytes(0xFF, 0xD0, 0x1A);
-                m.Prism(at + Vec3(0, 0.55f, 0), 0.5f, 0.5f, 0.35f, 10, false);
+                g.color = Color::FromBytes(0xFF, 0x22, 0x12);
+                g.Prism(at + Vec3(0, 0.5f, 0), 0.5f, 0.5f, 0.45f, 10, false);
                 m.color = Color::FromBytes(0x1A, 0x1A, 0x1A);
                 m.Prism(at + Vec3(0, 1.7f, 0), 0.3f, 0.3f, 0.06f, 10);
             }
             break;
         case LevelTheme::Deadly::Barrier:
             for (int k = 0; k < 6; ++k) {
-                m.color = k % 2 ? Color::FromBytes(0x1A, 0x1A, 0x1A) : Color::FromBytes(0xFF, 0xCC, 0x10);
-                m.Frustum({-0.833f + 0.333f * float(k), -0.3f, 0}, {0.334f, 1.4f, 1.4f}, {0.334f, 0.5f});
+                MeshBuilder& b = k % 2 ? m : g;
+                b.color = k % 2 ? Color::FromBytes(0x1A, 0x1A, 0x1A) : Color::FromBytes(0xFF, 0xCC, 0x10);
+                b.Frustum({-0.833f + 0.333f * float(k), -0.3f, 0}, {0.334f, 1.4f, 1.4f}, {0.334f, 0.5f});
             }
-            m.color = Color::FromBytes(0xFF, 0x30, 0x20);
-            m.Box({0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
+            g.color = Color::FromBytes(0xFF, 0x30, 0x20);
+            g.Box({0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
             break;
     }
-    return m.Build("Deadly");
+    return (glow ? g : m).Build(glow ? "DeadlyGlow" : "Deadly");
 }
 
 std::shared_ptr<Mesh> RoadDressing::PushableMesh(const LevelTheme& th) {

@@ -26,8 +26,9 @@ public:
     static GameObject* Arch(const std::string& kind, const LevelTheme& theme, float halfWidth, Transform* parent);
     /// A band across the road where a loop's grip takes hold (on) or lets go (off).
     static GameObject* GripBand(bool on, float halfWidth, Transform* parent);
-    /// The look of a deadly obstacle (fits a 2 m box centred on the origin).
-    static std::shared_ptr<Mesh> DeadlyMesh(const LevelTheme& theme);
+    /// The look of a deadly obstacle (fits a 2 m box centred on the origin): its lit body, or
+    /// with `glow` its warning stripes and bands, drawn unlit so they stay bright.
+    static std::shared_ptr<Mesh> DeadlyMesh(const LevelTheme& theme, bool glow = false);
     /// The look of a pushable prop (fits a 1.2 m box centred on the origin).
     static std::shared_ptr<Mesh> PushableMesh(const LevelTheme& theme);
 };

@@ -83,6 +83,11 @@ void Place(Builders& b, const Vec3& at, float yaw, float scale = 1.0f) {
     b.glow.transform = m;
 }
 
+// Sponsor colours of the hoardings along the road.
+const Color kHoardingInks[] = {Color::FromBytes(0xFF, 0x3A, 0x3A), Color::FromBytes(0xFF, 0x9A, 0x1E), Color::FromBytes(0xF7, 0xE0, 0x2A),
+                               Color::FromBytes(0x9A, 0xE8, 0x2A), Color::FromBytes(0x2A, 0xD0, 0x6A), Color::FromBytes(0x2A, 0xE0, 0xE8),
+                               Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x9A, 0x4A, 0xFF), Color::FromBytes(0xFF, 0x4A, 0xC8)};
+
 const Color kBillboardInks[] = {Color::FromBytes(0xF2, 0x3A, 0x3A), Color::FromBytes(0x2A, 0x9A, 0xF0),
                                 Color::FromBytes(0xF7, 0xC8, 0x1E), Color::FromBytes(0x3A, 0xC8, 0x5A),
                                 Color::FromBytes(0xB0, 0x4A, 0xE8), Color::FromBytes(0xFF, 0x8A, 0x1E)};
@@ -123,6 +128,20 @@ void Palm(Builders& b, std::mt19937& rng) {
     }
     b.lit.color = Color::FromBytes(0x6A, 0x4A, 0x20);
     b.lit.Blob(p + Vec3(0, -0.2f, 0), Vec3(0.5f), 5);
+}
+
+void Flowers(Builders& b, std::mt19937& rng) {
+    std::uniform_real_distribution<float> u(0, 1);
+    b.lit.color = Color::FromBytes(0x4A, 0x9A, 0x3A);
+    b.lit.Blob({0, 0.35f, 0}, {1.3f, 0.5f, 1.2f}, 6);
+    const Color blooms[] = {Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0x9A, 0x4A, 0xFF), Color::FromBytes(0xFF, 0xE0, 0x3A),
+                            Color::FromBytes(0xFF, 0x5A, 0x4A), Color::FromBytes(0xF8, 0xF8, 0xF8)};
+    const Color bloom = blooms[size_t(u(rng) * 4.99f)];
+    for (int k = 0; k < 7; ++k) {
+        const float a = 6.2831853f * float(k) / 7.0f + u(rng);
+        b.glow.color = bloom;
+        b.glow.Blob({std::cos(a) * 0.9f * u(rng), 0.8f + 0.1f * u(rng), std::sin(a) * 0.9f * u(rng)}, Vec3(0.22f), 4);
+    }
 }
 
 void Bush(Builders& b, std::mt19937& rng) {
@@ -533,6 +552,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
             case Theme::Prop::Tree: Tree(b, rng, th); break;
             case Theme::Prop::Palm: Palm(b, rng); break;
             case Theme::Prop::Bush: Bush(b, rng); break;
+            case Theme::Prop::Flowers: Flowers(b, rng); break;
             case Theme::Prop::Rock: Rock(b, rng, th); break;
             case Theme::Prop::Cactus: Cactus(b, rng); break;
             case Theme::Prop::Lamp: Lamp(b, th); break;
@@ -573,9 +593,51 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
             }
         }
     }
-    // Stands along the start straight, facing the road.
+    // Hoardings in sponsor colours along the roadside, off the raised stretches.
     {
-        const TrackSurvey::Sample& s = track.At(40);
+        int n = 0;
+        for (float d = 60; d < track.length - 40; d += 38 + 20 * u(rng)) {
+            const TrackSurvey::Sample& s = track.At(d);
+            if (s.raised || s.loop) continue;
+            Vec3 dir = s.right;
+            dir.y = 0;
+            dir = math::SafeNormalize(dir);
+            const float side = (n++ % 2) ? 1.0f : -1.0f;
+            const Vec3 p = s.position + dir * (side * (s.halfWidth + 4.5f));
+            if (track.DistanceToRoad(p.x, p.z) < 3.5f) continue;
+            Builders& b = areaAt(p);
+            Place(b, Vec3(p.x, s.position.y - 0.3f, p.z), std::atan2(s.direction.x, s.direction.z) * 180.0f / kPi + 90.0f);
+            b.lit.color = Color::FromBytes(0x3A, 0x3A, 0x42);
+            for (float x : {-2.6f, 2.6f}) b.lit.Box({0, 0.6f, x}, {0.15f, 1.2f, 0.15f});
+            b.glow.color = kHoardingInks[size_t(n) % 9];
+            b.glow.Box({0, 1.6f, 0}, {0.12f, 1.3f, 6.0f});
+            b.glow.color = Color::FromBytes(0xFA, 0xFA, 0xFA);
+            b.glow.Box({0, 1.6f, -1.2f}, {0.14f, 0.5f, 2.4f});
+        }
+    }
+    // Flags in every colour along the start straight and the run to the finish, on both sides.
+    std::vector<float> flagAt;
+    for (float d = 20; d < std::min(track.length * 0.5f, 220.0f); d += 9) flagAt.push_back(d);
+    for (float d = std::max(track.length * 0.5f, track.length - 300); d < track.length - 20; d += 9) flagAt.push_back(d);
+    for (float d : flagAt) {
+        const TrackSurvey::Sample& s = track.At(d);
+        if (s.raised) continue;
+        Vec3 dir = s.right;
+        dir.y = 0;
+        dir = math::SafeNormalize(dir);
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 p = s.position + dir * (side * (s.halfWidth + 2.2f));
+            Builders& b = areaAt(p);
+            Place(b, Vec3(p.x, s.position.y - 0.4f, p.z), std::atan2(dir.x, dir.z) * 180.0f / kPi + (side > 0 ? 0.0f : 180.0f));
+            b.lit.color = Color::FromBytes(0xD8, 0xD8, 0xDC);
+            b.lit.Box({0, 3.0f, 0}, {0.12f, 6.0f, 0.12f});
+            b.glow.color = kHoardingInks[size_t(int(d / 9) + (side > 0 ? 4 : 0)) % 9];
+            b.glow.Box({0, 5.1f, -0.75f}, {0.05f, 1.6f, 1.4f});
+        }
+    }
+    // Stands beside the start straight just past the start gate, facing the road.
+    {
+        const TrackSurvey::Sample& s = track.At(80);
         Vec3 dir = s.right;
         dir.y = 0;
         dir = math::SafeNormalize(dir);

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy. It feeds mouse,
+// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0) through libepoxy. It feeds mouse,
 // touch and keys into Input, reports focus and minimising as application focus and pause, keeps
 // the device's screen size in step with the drawable size, and toggles fullscreen on F11.
 // When no window can be opened (no display) it logs why and the game runs with the null renderer.
@@ -17,6 +17,7 @@ public:
         bool resizable = true;
         bool fullscreen = false;
         bool hidden = false;              ///< no window on screen (tools), still a GL context
+        bool gles = false;                ///< an OpenGL ES 3.0 context (the phones' renderer path)
     };
 
     /// Opens the window and its GL context and initialises the renderer; false (with a log
