@@ -21,6 +21,7 @@
 #include "race/LevelLook.h"
 #include "race/LevelTheme.h"
 #include "race/ObstacleTrigger.h"
+#include "race/RaceHud.h"
 #include "race/RacerCamera.h"
 #include "race/RoadDressing.h"
 #include "race/SceneryBuilder.h"
@@ -356,6 +357,8 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     GameObject* ui3d = GameObject::Create("UI_3D_Root", parent);
     GameObject::Create("carPos", &ui3d->transform());
     ui3d->SetActive(false);
+
+    RaceHud::Build(parent);
 
     GameObject* ctrlGo = GameObject::Create("Game_SceneCtrl", parent);
     ctrlGo->SetActive(false);

@@ -43,6 +43,8 @@ public:
     Result Run(float limitSeconds = 180, float afterSeconds = 0);
     /// Nitro charges the autopilot may fire.
     int nitroStock = 1;
+    /// Skip render-only work (particles, trails, camera smoothing); results are the same either way.
+    bool headless = true;
     /// The race controller of the set-up level.
     Game_SceneCtrl* ctrl() const;
 
