@@ -18,33 +18,24 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
-<<<<<<< HEAD
-           "                 [--fixed-dt] [--screenshot-dir DIR] [--gles] [--help]\n"
-=======
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
-           "                 [--virtual-gamepad] [--help]\n"
->>>>>>> main
+           "                 [--virtual-gamepad] [--gles] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
            "  --data-dir DIR        where prefs.db, log.txt and analytics.jsonl live\n"
            "  --seed N              random seed (with --fixed-dt, runs repeat exactly)\n"
-<<<<<<< HEAD
-           "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows\n"
-           "  --screenshot-dir DIR  where screenshots are saved\n"
-           "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n";
-=======
            "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows;\n"
            "                        loads finish within a frame, the calendar starts 2026-01-01 12:00 UTC\n"
            "  --screenshot-dir DIR  where screenshots are saved (F12; the autopilot's too)\n"
            "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
            "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
+           "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n"
            "  --virtual-gamepad     a software controller; stdin lines: connect, disconnect,\n"
            "                        press|release BUTTON (a b x y start back dpleft dpright ...),\n"
            "                        axis AXIS VALUE (leftx -1..1, righttrigger 0..1 ...)\n"
            "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
            "Escape pause (then Escape resume, Q quit), F11 fullscreen, F12 screenshot.\n";
->>>>>>> main
 }
 
 std::string CommandLine::DefaultDataDir() {

@@ -4,11 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-<<<<<<< HEAD
 #include "race/LevelTheme.h"
-=======
 #include "race/RecipeNumber.h"
->>>>>>> main
 
 namespace nl {
 
@@ -39,8 +36,7 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             if (!RecipeNumber::IsColour(r.fog)) throw std::runtime_error("fog: \"" + r.fog + "\" is not a colour (\"#RRGGBB\")");
             r.density = RecipeNumber::Get(j, "density", r.density, 0, 1, "recipe");
         }
-<<<<<<< HEAD
-        r.roadWidth = j.value("roadWidth", r.roadWidth);
+        r.roadWidth = RecipeNumber::Get(j, "roadWidth", r.roadWidth, 6, 60, "recipe");
         if (j.contains("theme")) {
             r.theme = j.at("theme").get<std::string>();
             if (!LevelTheme::Find(r.theme)) {
@@ -48,9 +44,6 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
                 return std::nullopt;
             }
         }
-=======
-        r.roadWidth = RecipeNumber::Get(j, "roadWidth", r.roadWidth, 6, 60, "recipe");
->>>>>>> main
         const auto& segs = j.at("segments");
         if (!segs.is_array()) throw std::runtime_error("segments: expected an array");
         if (segs.size() > 500) throw std::runtime_error("segments: " + std::to_string(segs.size()) + " segments, at most 500");

@@ -232,13 +232,9 @@ bool DesktopWindow::Open(const Options& o) {
     SDL_GL_MakeCurrent(s.window, s.context);
     s.fullscreen = o.fullscreen;
     s.quit = false;
-<<<<<<< HEAD
-    if (!Renderer::Init(o.gles)) {
-=======
     s.aspectWidth = std::max(1, o.width);
     s.aspectHeight = std::max(1, o.height);
-    if (!Renderer::Init(false)) {
->>>>>>> main
+    if (!Renderer::Init(o.gles)) {
         Close();
         return false;
     }

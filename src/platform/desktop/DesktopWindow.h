@@ -1,16 +1,10 @@
 #pragma once
-<<<<<<< HEAD
-// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0) through libepoxy. It feeds mouse,
-// touch and keys into Input, reports focus and minimising as application focus and pause, keeps
-// the device's screen size in step with the drawable size, and toggles fullscreen on F11.
-=======
-// The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy. It feeds mouse,
-// touch, keys and game controllers (plugged in and out at any time) into Input, reports focus
+// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0) through libepoxy.
+// It feeds mouse, touch, keys and game controllers (plugged in and out at any time) into Input, reports focus
 // and minimising as application focus and pause, and toggles fullscreen on F11. The picture
 // keeps the shape the window was opened with: in a window of another shape it is letterboxed
 // (centred, black bars), the device's screen size is the picture's, and pointer positions are
 // mapped into it; presses on the bars are not touches.
->>>>>>> main
 // When no window can be opened (no display) it logs why and the game runs with the null renderer.
 
 #include <string>
