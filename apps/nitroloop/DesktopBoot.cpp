@@ -10,6 +10,7 @@
 #include "data/ExcelMgr.h"
 #include "data/MultMgr.h"
 #include "frame/GameManager.h"
+#include "frame/M_Operation.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -64,6 +65,9 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
 #ifdef NL_SOUND_CONTENT_DIR
     if (!ContentStore::Mount(NL_SOUND_CONTENT_DIR, &error)) Log::Warning("the game's sounds cannot be read: " + error);
 #endif
+#ifdef NL_SPRITE_CONTENT_DIR
+    if (!ContentStore::Mount(NL_SPRITE_CONTENT_DIR, &error)) Log::Warning("the game's sprite atlases cannot be read: " + error);
+#endif
 
     // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
     // Google Play channel; on the desktop the desktop host plays the phone host's part, so the
@@ -80,6 +84,11 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
     } catch (const std::exception& e) {
         Log::Warning(std::string("SDK channel unavailable on this desktop build: ") + e.what());
     }
+
+    // The remote operation config (advert quotas): the desktop host answers from
+    // remote_config.json in the data folder, or not at all, and then the 8 s time-out applies.
+    // The game does not wait for it: until it arrives the defaults (no adverts) are in force.
+    M_Operation::Instance().Init([] { Log::Info(M_Operation::isOperation ? "remote config in force" : "no remote config: defaults in force"); });
 
     // The persistent frame objects.
     GameObject* root = GameObject::Create("GameFrameEngine");
