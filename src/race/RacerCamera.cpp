@@ -5,6 +5,7 @@
 
 #include "frame/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
@@ -116,6 +117,7 @@ void RacerCamera::SetOffsetOnce() {
 }
 
 void RacerCamera::LateUpdate() {
+    if (Engine::headless()) return;  // the smoothing only moves what is drawn
     CarMover* car = _carMover.get();
     if (!car || !isActive || !_mainCam) return;
     VehiclePhysics* vehicle = car->vehicle();
