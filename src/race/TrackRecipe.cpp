@@ -54,6 +54,14 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             for (const auto& s : j.at("impacts")) r.impacts.push_back({s.at("at").get<float>(), s.at("x").get<float>()});
         if (j.contains("zones"))
             for (const auto& s : j.at("zones")) r.zones.push_back({s.at("at").get<float>(), s.value("props", 5)});
+        if (j.contains("hovers"))
+            for (const auto& s : j.at("hovers")) {
+                HoverRacer h;
+                h.paint = s.value("paint", h.paint);
+                h.glow = s.value("glow", h.glow);
+                h.raceSpeed = s.value("raceSpeed", h.raceSpeed);
+                r.hovers.push_back(h);
+            }
     } catch (const nlohmann::json::exception& e) {
         error = source + ": " + e.what();
         return std::nullopt;

@@ -100,14 +100,34 @@ int main(int argc, char** argv) {
         wallTotal += r.wall_seconds;
         if (json) {
             std::printf("{\"level\": %d, \"finished\": %s, \"place\": %d, \"sim_seconds\": %.3f, \"wall_seconds\": %.3f, "
-                        "\"frames\": %d, \"deaths\": %d, \"rebirths\": %d, \"opponents\": %d, \"opponents_finished\": %d}\n",
+                        "\"frames\": %d, \"deaths\": %d, \"rebirths\": %d, \"opponents\": %d, \"opponents_finished\": %d",
                         r.level, r.finished ? "true" : "false", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
                         r.rebirths, r.opponents, r.opponents_finished);
+            // Levels with hover racers add them; the lines of other levels stay as they were.
+            if (!r.hovers.empty()) {
+                std::printf(", \"hovers\": [");
+                for (size_t i = 0; i < r.hovers.size(); ++i) {
+                    const auto& hv = r.hovers[i];
+                    std::printf("%s{\"finished\": %s, \"time\": %.3f, \"rank\": %d, \"resets\": %d, \"falls\": %d, "
+                                "\"crashes\": %d, \"below_m\": %.2f, \"end_below_road\": %s, \"end_off_route_m\": %.2f}",
+                                i ? ", " : "", hv.finished ? "true" : "false", hv.time, hv.rank, hv.falls + hv.crashes,
+                                hv.falls, hv.crashes, hv.belowRoad, hv.endBelowRoad ? "true" : "false", hv.endOffRoute);
+                }
+                std::printf("]");
+            }
+            std::printf("}\n");
         } else {
             std::printf("%-5d %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f %8.2f\n", r.level, r.finished ? "yes" : "NO",
                         r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths, r.rebirths, r.opponents,
                         r.opponents_finished, r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0,
                         r.lowestBelowRoad);
+            for (size_t i = 0; i < r.hovers.size(); ++i) {
+                const auto& hv = r.hovers[i];
+                std::printf("      hover %zu: finished %-3s time %7.2f rank %d resets %d (falls %d, crashes %d) below_m %.2f "
+                            "end: %s, %.2f m off the route\n",
+                            i, hv.finished ? "yes" : "NO", hv.time, hv.rank, hv.falls + hv.crashes, hv.falls, hv.crashes,
+                            hv.belowRoad, hv.endBelowRoad ? "BELOW the road" : "on the road", hv.endOffRoute);
+            }
         }
         std::fflush(stdout);
     }
