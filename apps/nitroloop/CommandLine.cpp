@@ -23,7 +23,8 @@ const char* CommandLine::Usage() {
            "  --races N             quit after N finished races\n"
            "  --data-dir DIR        where prefs.db, log.txt and analytics.jsonl live\n"
            "  --seed N              random seed (with --fixed-dt, runs repeat exactly)\n"
-           "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows\n"
+           "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows;\n"
+           "                        loads finish within a frame, the calendar starts 2026-01-01 12:00 UTC\n"
            "  --screenshot-dir DIR  where screenshots are saved\n";
 }
 

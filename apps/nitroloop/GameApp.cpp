@@ -6,8 +6,10 @@
 
 #include "DesktopBoot.h"
 #include "RaceFlow.h"
+#include "data/DataMgr.h"
 #include "frame/GameManager.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -37,6 +39,14 @@ bool GameApp::Init() {
     Log::Info("Nitro Loop starting: data folder " + options_.dataDir + ", seed " + std::to_string(options_.seed) +
               (options_.headless ? ", headless" : "") + (options_.autopilot ? ", autopilot" : ""));
     Engine::SetManualClock(options_.fixedDt);
+    if (options_.fixedDt) {
+        // A fixed-dt run repeats exactly: loads complete in the frame after they were asked for,
+        // and the calendar is the run's own.
+        Engine::SetWaitForWorkers(true);
+        DateTime::SetRunClock(DateTime(2026, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc));
+        DataMgr::Instance().now = [] { return std::time_t(DateTime::UtcNow().EpochSeconds()); };
+    }
+    Engine::SetHeadless(options_.headless);
 
     if (options_.headless) {
         Renderer::InstallFrameHook();

@@ -1,7 +1,6 @@
 #include "content/AALoadMgr.h"
 
-#include "platform/content/ComponentRegistry.h"
-#include "platform/content/ObjectTreeBuilder.h"
+#include "platform/content/ObjectCopier.h"
 #include "platform/content/SceneAsset.h"
 
 namespace nl {
@@ -60,48 +59,9 @@ GameObject* AALoadMgr::Instantiate(const std::string& path, Transform* parent) {
     return go.get();
 }
 
-namespace {
-
-/// The node form of a live object: what its serialised components hold now.
-nlohmann::json NodeOf(const GameObject& go) {
-    nlohmann::json node = {{"name", go.name()}, {"tag", go.tag()}, {"layer", go.layer()}, {"active", go.activeSelf()}};
-    const Transform& t = go.transform();
-    const Vec3 p = t.localPosition(), r = t.localEulerAngles(), s = t.localScale();
-    node["transform"] = {{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {s.x, s.y, s.z}}};
-    if (const auto* kind = ComponentRegistry::FindByType(typeid(t)); kind && kind->isTransform) {
-        node["transform"]["type"] = kind->typeName;
-        const nlohmann::json fields = ComponentRegistry::WriteFields(t);
-        for (auto& [k, v] : fields.items()) node["transform"][k] = v;
-    }
-    nlohmann::json comps = nlohmann::json::array();
-    for (const auto& c : go.components()) {
-        if (c.get() == &t || c->IsDestroyed()) continue;
-        const auto* e = ComponentRegistry::FindByType(typeid(*c));
-        if (!e) continue;  // not serialised: not copied
-        nlohmann::json fields = ComponentRegistry::WriteFields(*c);
-        // References are written by name only; a copy keeps them only when they still resolve.
-        for (auto it = fields.begin(); it != fields.end();)
-            it = (it->is_object() && it->contains("ref")) ? fields.erase(it) : std::next(it);
-        comps.push_back({{"type", e->typeName}, {"fields", fields}});
-    }
-    node["components"] = comps;
-    nlohmann::json children = nlohmann::json::array();
-    for (int i = 0; i < t.childCount(); ++i) children.push_back(NodeOf(t.GetChild(i)->gameObject()));
-    node["children"] = children;
-    return node;
-}
-
-}  // namespace
-
 GameObject* AALoadMgr::Instantiate(GameObject* obj, Transform* parent) {
     if (!obj) return nullptr;
-    nlohmann::json node = NodeOf(*obj);
-    std::string error = ObjectTreeBuilder::Validate(nlohmann::json::array({node}), obj->name());
-    if (!error.empty()) {
-        Log::Warning("Instantiate: " + error);
-        return nullptr;
-    }
-    return ObjectTreeBuilder::Build(node, parent);
+    return ObjectCopier::Instantiate(*obj, parent);
 }
 
 ContentHandle AALoadMgr::LoadSceneAsync(const std::string& path, LoadSceneMode loadSceneMode, bool activateOnLoad) {

@@ -191,7 +191,8 @@ public:
     }
     /// The same creation, waiting on the spot; null on failure (logged).
     GameObject* Instantiate(const std::string& path, Transform* parent);
-    /// A copy of a live object (its serialised components) under `parent`; null when it cannot be copied.
+    /// A copy of a live object under `parent`: its tree with every serialised component and field
+    /// value, references inside the tree pointing at the copy (ObjectCopier); null for null.
     GameObject* Instantiate(GameObject* obj, Transform* parent);
 
     /// Starts a scene load with priority 100; the handle's result is a SceneInstance.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/content/ObjectCopier.h"
 #include "platform/content/PrefabAsset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -18,20 +19,6 @@ ObjectsPool::Instantiator& CurrentInstantiator() {
 }  // namespace
 
 void ObjectsPool::SetInstantiator(Instantiator instantiator) { CurrentInstantiator() = std::move(instantiator); }
-
-GameObject* ObjectsPool::CopyTree(const GameObject& prefab, Transform* parent) {
-    GameObject* copy = GameObject::Create(prefab.name(), parent);
-    copy->SetActive(false);  // callbacks start only once the whole tree is built
-    copy->SetTag(prefab.tag());
-    copy->SetLayer(prefab.layer());
-    const Transform& from = prefab.transform();
-    Transform& to = copy->transform();
-    to.SetLocalPositionAndRotation(from.localPosition(), from.localRotation());
-    to.SetLocalScale(from.localScale());
-    for (int i = 0; i < from.childCount(); ++i) CopyTree(from.GetChild(i)->gameObject(), &to);
-    copy->SetActive(prefab.activeSelf());
-    return copy;
-}
 
 void ObjectsPool::SetInit(GameObject* prefab_, int initSize_) {
     prefab = prefab_;
@@ -66,7 +53,7 @@ GameObject* ObjectsPool::CreateInstance() {
         return nullptr;
     }
     const Instantiator& instantiate = CurrentInstantiator();
-    copy = instantiate ? instantiate(*source, &transform()) : CopyTree(*source, &transform());
+    copy = instantiate ? instantiate(*source, &transform()) : ObjectCopier::Instantiate(*source, &transform());
     return Mark(copy);
 }
 

@@ -45,12 +45,10 @@ public:
     /// Number of idle copies queued.
     int IdleCount() const { return static_cast<int>(instances.size()); }
 
-    /// How every pool copies a template object of a scene. The default copies the object tree (names, tags,
-    /// layers, activation, local placement) but no components other than transforms; the content
-    /// store installs its own copy, which brings the serialised components along.
+    /// How every pool copies a template object of a scene. The default (null) is the engine's copy
+    /// of a live object, which brings every serialised component and its field values along
+    /// (ObjectCopier); tests put their own here.
     static void SetInstantiator(Instantiator instantiator);
-    /// The structural copy used by default.
-    static GameObject* CopyTree(const GameObject& prefab, Transform* parent);
 
     /// The template object copied for new instances (when no prefabAsset is set).
     ObjRef<GameObject> prefab;

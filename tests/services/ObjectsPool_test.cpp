@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/ObjectCopier.h"
 #include "platform/content/PrefabAsset.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
@@ -111,7 +112,7 @@ TEST_F(ObjectsPoolTest, DestroyedIdleCopiesAreSkippedAndTheInstantiatorIsUsed) {
     int made = 0;
     ObjectsPool::SetInstantiator([&made](const GameObject& source, Transform* parent) {
         ++made;
-        GameObject* copy = ObjectsPool::CopyTree(source, parent);
+        GameObject* copy = ObjectCopier::Instantiate(source, parent);
         copy->AddComponent<Glow>();
         return copy;
     });
@@ -132,6 +133,18 @@ TEST_F(ObjectsPoolTest, DestroyedIdleCopiesAreSkippedAndTheInstantiatorIsUsed) {
     ObjectsPool* empty = GameObject::Create("EmptyPool")->AddComponent<ObjectsPool>();
     EXPECT_EQ(empty->GetObject(), nullptr);
     EXPECT_TRUE(log.Contains("no template object"));
+}
+
+TEST_F(ObjectsPoolTest, CopiesOfATemplateInTheSceneCarryItsComponents) {
+    prefab->AddComponent<TyreMark>()->width = 0.25f;
+    pool->SetInit(prefab, 1);
+    pool->Initialize();
+    GameObject* mark = pool->GetObject();
+    ASSERT_NE(mark, nullptr);
+    ASSERT_NE(mark->GetComponent<TyreMark>(), nullptr);
+    EXPECT_FLOAT_EQ(mark->GetComponent<TyreMark>()->width, 0.25f);
+    EXPECT_NE(mark->GetComponent<TyreMark>(), prefab->GetComponent<TyreMark>());
+    EXPECT_NE(mark->transform().Find("label"), nullptr);
 }
 
 TEST_F(ObjectsPoolTest, APrefabLoadedByAddressGivesFullCopies) {

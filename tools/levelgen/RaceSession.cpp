@@ -12,6 +12,7 @@
 #include "frame/GameStateData.h"
 #include "frame/MPI.h"
 #include "platform/content/ContentStore.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -54,10 +55,16 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
         return false;
     }
     Util::SetRandomSeed(seed);
+    // A fixed-dt run: loads finish within a frame, the calendar is the run's own, and nothing is
+    // drawn (the race plays exactly as it does with a window).
+    Engine::SetWaitForWorkers(true);
+    Engine::SetHeadless(headless);
+    DateTime::SetRunClock(DateTime(2026, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc));
     // Built in memory, the recipes stand for the configuration too; otherwise the game's own
     // configuration asset is read below, so a simulated race is the game's race.
     ExcelMgr::soCore = content.MakeConfig();
     DataMgr& data = DataMgr::Instance();
+    data.now = [] { return std::time_t(DateTime::UtcNow().EpochSeconds()); };
     data.playerData = std::make_unique<Player_Data>();
     data.playerData->level_sheet = level - 1;
     data.playerData->level = level - 1;
@@ -171,7 +178,8 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
     HoverRacers* hoverGroup = GameObject::FindObjectOfType<HoverRacers>();
     std::vector<ObjRef<AICarRace>> hovers;
     if (hoverGroup) hovers = hoverGroup->racers;
-    r.hovers.resize(hovers.size());
+    if (hovers.size() > r.hovers.size()) hovers.resize(r.hovers.size());
+    r.hoverCount = int(hovers.size());
     auto belowRoad = [&](const Vec3& pos, float& depth) {
         RaycastHit hit;
         if (!Physics::Raycast(pos, Vec3(0, 1, 0), hit, 20.0f, road) || hit.normal.y <= 0.5f) return false;

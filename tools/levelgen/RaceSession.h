@@ -6,8 +6,8 @@
 // stepped in frames of exactly 1/60 s.
 
 #include <cstdint>
+#include <array>
 #include <string>
-#include <vector>
 
 #include "RaceContent.h"
 
@@ -40,7 +40,10 @@ public:
             float endOffRoute = 0;   ///< distance from the route at the end, m
             bool endBelowRoad = false;  ///< under the road at the end
         };
-        std::vector<Hover> hovers;
+        /// The first `hoverCount` entries (a fixed array: results cross process boundaries as bytes).
+        static constexpr int kMaxHovers = 6;
+        std::array<Hover, kMaxHovers> hovers{};
+        int hoverCount = 0;
     };
 
     /// Level `level` (1-based) of `content`: with `contentRoot` its generated scene is loaded from
@@ -56,6 +59,8 @@ public:
     Result Run(float limitSeconds = 180, float afterSeconds = 0);
     /// Nitro charges the autopilot may fire.
     int nitroStock = 1;
+    /// Skip render-only work (particles, trails, camera smoothing); results are the same either way.
+    bool headless = true;
     /// The race controller of the set-up level.
     Game_SceneCtrl* ctrl() const;
 

@@ -1,17 +1,24 @@
 // racesim: loads level scenes headless, lets the race controller set them up, starts the race and
 // drives the player's car with the autopilot in frames of exactly 1/60 s.
 //
-//     racesim [--level N | --all] [--seed S] [--json] [--limit SECONDS]
+//     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
+//             [--limit SECONDS] [--after SECONDS]
 //
-// Exit code 1 when the player did not finish a race, 2 on bad arguments or content.
+// Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
+// sweep on any number of jobs. With more than one seed a summary per level follows the races.
+// Timing (race loops and the whole process) goes to stderr with --json, as the JSON lines repeat
+// exactly. Exit code 1 when the player did not finish a race, 2 on bad arguments or content.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RaceContent.h"
 #include "RaceSession.h"
+#include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
 #include "sdk/AppConfig.h"
@@ -22,7 +29,9 @@ using namespace nl;
 namespace {
 
 void Usage() {
-    std::fprintf(stderr, "usage: racesim [--level N | --all] [--seed S] [--json] [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n");
+    std::fprintf(stderr,
+                 "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
+                 "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n");
 }
 
 bool ParseInt(const char* s, long& out) {
@@ -31,19 +40,33 @@ bool ParseInt(const char* s, long& out) {
     return end && *end == 0 && end != s;
 }
 
+// "N" or "A-B" with A <= B.
+bool ParseRange(const char* s, long& first, long& last) {
+    const std::string text = s;
+    const size_t dash = text.find('-', 1);
+    if (dash == std::string::npos) return ParseInt(s, first) && (last = first, true);
+    return ParseInt(text.substr(0, dash).c_str(), first) && ParseInt(text.substr(dash + 1).c_str(), last) &&
+           first <= last;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    long level = 1, seed = 1, limit = 180, after = 0;
+    const auto process0 = std::chrono::steady_clock::now();
+    long levelFirst = 1, levelLast = 1, seedFirst = 1, seedLast = 1, limit = 180, after = 0;
+    long jobs = long(std::max(1u, std::thread::hardware_concurrency()));
     bool all = false, json = false, builder = false;
     std::string recipes = RaceContent::DefaultDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](long& v) { return i + 1 < argc && ParseInt(argv[++i], v); };
+        auto range = [&](long& first, long& last) { return i + 1 < argc && ParseRange(argv[++i], first, last); };
         if (a == "--level") {
-            if (!next(level) || level < 1) return Usage(), 2;
-        } else if (a == "--seed") {
-            if (!next(seed)) return Usage(), 2;
+            if (!range(levelFirst, levelLast) || levelFirst < 1) return Usage(), 2;
+        } else if (a == "--seed" || a == "--seeds") {
+            if (!range(seedFirst, seedLast) || seedFirst < 0 || seedLast > long(UINT32_MAX)) return Usage(), 2;
+        } else if (a == "--jobs") {
+            if (!next(jobs) || jobs < 1) return Usage(), 2;
         } else if (a == "--limit") {
             if (!next(limit) || limit <= 0) return Usage(), 2;
         } else if (a == "--after") {
@@ -78,60 +101,84 @@ int main(int argc, char** argv) {
     // The generated level scenes and car models of this build; built in memory without them.
     const std::string contentRoot = builder ? std::string() : RaceSession::GeneratedContentDir();
     std::vector<int> levels;
-    if (all)
-        for (const auto& l : content.levels) levels.push_back(l.level);
-    else
-        levels.push_back(int(level));
-    if (!json)
-        std::printf("%-5s %-8s %-5s %8s %8s %7s %6s %8s %6s %9s %8s %8s\n", "level", "finished", "place", "sim_s", "wall_s",
-                    "frames", "deaths", "rebirths", "opps", "opps_done", "sim/wall", "below_m");
-    bool allFinished = true;
-    double simTotal = 0, wallTotal = 0;
-    for (int n : levels) {
+    for (const auto& l : content.levels)
+        if (all || (l.level >= levelFirst && l.level <= levelLast)) levels.push_back(l.level);
+    if (levels.empty()) {
+        std::fprintf(stderr, "racesim: no level %ld%s\n", levelFirst,
+                     levelLast != levelFirst ? ("-" + std::to_string(levelLast)).c_str() : "");
+        return 2;
+    }
+    const bool sweep = seedLast > seedFirst;
+    const std::vector<RaceSweep::Task> tasks = RaceSweep::Tasks(levels, uint32_t(seedFirst), uint32_t(seedLast));
+    const RaceSweep::RunOne runOne = [&](const RaceSweep::Task& task) {
+        RaceSweep::Outcome o;
+        o.task = task;
         Harness h;
         RaceSession session;
-        if (!session.Setup(content, n, uint32_t(seed), 0, contentRoot)) {
-            std::fprintf(stderr, "racesim: level %d could not be set up\n", n);
-            return 2;
+        o.setUp = session.Setup(content, task.level, task.seed, 0, contentRoot);
+        if (o.setUp) o.result = session.Run(float(limit), float(after));
+        o.result.level = task.level;
+        return o;
+    };
+    std::vector<RaceSweep::Outcome> outcomes;
+    const bool ran = RaceSweep::Run(tasks, int(jobs), runOne, outcomes, error);
+
+    if (!json)
+        std::printf("%-5s %-6s %-8s %-5s %8s %8s %7s %6s %8s %6s %9s %8s %8s\n", "level", "seed", "finished", "place",
+                    "sim_s", "wall_s", "frames", "deaths", "rebirths", "opps", "opps_done", "sim/wall", "below_m");
+    bool allFinished = ran, setUp = true;
+    double simTotal = 0, loopTotal = 0;
+    for (const RaceSweep::Outcome& o : outcomes) {
+        const RaceSession::Result& r = o.result;
+        if (!o.setUp) {
+            std::fprintf(stderr, "racesim: level %d (seed %u) could not be set up\n", o.task.level, o.task.seed);
+            setUp = false;
+            continue;
         }
-        const RaceSession::Result r = session.Run(float(limit), float(after));
         allFinished = allFinished && r.finished;
         simTotal += r.sim_seconds;
-        wallTotal += r.wall_seconds;
-        if (json) {
-            std::printf("{\"level\": %d, \"finished\": %s, \"place\": %d, \"sim_seconds\": %.3f, \"wall_seconds\": %.3f, "
-                        "\"frames\": %d, \"deaths\": %d, \"rebirths\": %d, \"opponents\": %d, \"opponents_finished\": %d",
-                        r.level, r.finished ? "true" : "false", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
-                        r.rebirths, r.opponents, r.opponents_finished);
-            // Levels with hover racers add them; the lines of other levels stay as they were.
-            if (!r.hovers.empty()) {
-                std::printf(", \"hovers\": [");
-                for (size_t i = 0; i < r.hovers.size(); ++i) {
-                    const auto& hv = r.hovers[i];
-                    std::printf("%s{\"finished\": %s, \"time\": %.3f, \"rank\": %d, \"resets\": %d, \"falls\": %d, "
-                                "\"crashes\": %d, \"below_m\": %.2f, \"end_below_road\": %s, \"end_off_route_m\": %.2f}",
-                                i ? ", " : "", hv.finished ? "true" : "false", hv.time, hv.rank, hv.falls + hv.crashes,
-                                hv.falls, hv.crashes, hv.belowRoad, hv.endBelowRoad ? "true" : "false", hv.endOffRoute);
-                }
-                std::printf("]");
-            }
-            std::printf("}\n");
-        } else {
-            std::printf("%-5d %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f %8.2f\n", r.level, r.finished ? "yes" : "NO",
-                        r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths, r.rebirths, r.opponents,
-                        r.opponents_finished, r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0,
-                        r.lowestBelowRoad);
-            for (size_t i = 0; i < r.hovers.size(); ++i) {
-                const auto& hv = r.hovers[i];
-                std::printf("      hover %zu: finished %-3s time %7.2f rank %d resets %d (falls %d, crashes %d) below_m %.2f "
-                            "end: %s, %.2f m off the route\n",
-                            i, hv.finished ? "yes" : "NO", hv.time, hv.rank, hv.falls + hv.crashes, hv.falls, hv.crashes,
-                            hv.belowRoad, hv.endBelowRoad ? "BELOW the road" : "on the road", hv.endOffRoute);
+        loopTotal += r.wall_seconds;
+        if (json)
+            std::printf("%s\n", RaceSweep::Json(o, sweep).c_str());
+        else
+            std::printf("%-5d %-6u %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f %8.2f\n", r.level, o.task.seed,
+                        r.finished ? "yes" : "NO", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
+                        r.rebirths, r.opponents, r.opponents_finished,
+                        r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0, r.lowestBelowRoad);
+        for (int i = 0; !json && i < r.hoverCount; ++i) {
+            const auto& hv = r.hovers[size_t(i)];
+            std::printf("      hover %d: finished %-3s time %7.2f rank %d resets %d (falls %d, crashes %d) below_m %.2f "
+                        "end: %s, %.2f m off the route\n",
+                        i, hv.finished ? "yes" : "NO", hv.time, hv.rank, hv.falls + hv.crashes, hv.falls, hv.crashes,
+                        hv.belowRoad, hv.endBelowRoad ? "BELOW the road" : "on the road", hv.endOffRoute);
+        }
+    }
+    if (sweep) {
+        const auto summaries = RaceSweep::Summarise(outcomes);
+        if (!json)
+            std::printf("\n%-5s %5s %8s %11s %10s %22s %9s %7s\n", "level", "runs", "finished", "place", "mean",
+                        "race time min/med/max", "rebirths", "deaths");
+        for (const RaceSweep::Summary& s : summaries) {
+            if (json) {
+                std::printf("%s\n", RaceSweep::Json(s).c_str());
+            } else {
+                char places[16];
+                std::snprintf(places, sizeof places, "%d-%d", s.placeMin, s.placeMax);
+                std::printf("%-5d %5d %7.0f%% %11s %10.2f %7.1f %6.1f %7.1f %9d %7d\n", s.level, s.runs,
+                            s.runs ? 100.0 * s.finished / s.runs : 0.0, places, s.placeMean, s.timeMin, s.timeMedian,
+                            s.timeMax, s.rebirths, s.deaths);
             }
         }
-        std::fflush(stdout);
     }
-    if (!json && wallTotal > 0)
-        std::printf("total: %.1f s simulated in %.2f s wall, %.0fx real time\n", simTotal, wallTotal, simTotal / wallTotal);
+    std::fflush(stdout);
+    const double process = std::chrono::duration<double>(std::chrono::steady_clock::now() - process0).count();
+    const int used = std::max(1, std::min(int(jobs), int(tasks.size())));
+    std::fprintf(json ? stderr : stdout,
+                 "total: %zu races, %.1f s simulated; race loops %.2f s (%.0fx real time per job), whole process "
+                 "%.2f s on %d job%s (%.0fx real time)\n",
+                 outcomes.size(), simTotal, loopTotal, loopTotal > 0 ? simTotal / loopTotal : 0.0, process, used,
+                 used == 1 ? "" : "s", process > 0 ? simTotal / process : 0.0);
+    if (!ran) std::fprintf(stderr, "racesim: %s\n", error.c_str());
+    if (!setUp) return 2;
     return allFinished ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -41,6 +42,20 @@ using ObjectResolver = std::function<GameObject*(const std::string& path)>;
 template <class T, class Enable = void>
 struct FieldCodec;
 
+/// While a live object tree is copied: each original object and component of the tree mapped to
+/// its copy, so references that point inside the tree can be pointed at the copy instead.
+struct CopyMap {
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+};
+
+/// How one field value is copied from a live component to its copy: plain values are assigned,
+/// references into the copied tree are re-targeted to the copy, references outside stay.
+template <class T>
+struct FieldCopier {
+    static void Copy(const T& from, T& to, const CopyMap&) { to = from; }
+};
+
 /// The registry of serialised component and transform types (static API, filled at start-up).
 class ComponentRegistry {
 public:
@@ -54,6 +69,9 @@ public:
         std::function<void(Component&, const nlohmann::json&, const ObjectResolver&)> read;
         /// The field's current value as JSON.
         std::function<nlohmann::json(const Component&)> write;
+        /// Copies the field from one live component to another of the same type (Instantiate of
+        /// an object in a scene), re-targeting references through `map`.
+        std::function<void(const Component& from, Component& to, const CopyMap& map)> copy;
     };
     /// A registered type.
     struct Entry {
@@ -84,6 +102,9 @@ public:
                 FieldCodec<M>::Read(j, static_cast<T&>(c).*member, resolve);
             };
             f.write = [member](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*member); };
+            f.copy = [member](const Component& from, Component& to, const CopyMap& map) {
+                FieldCopier<M>::Copy(static_cast<const T&>(from).*member, static_cast<T&>(to).*member, map);
+            };
             entry_->fields.push_back(std::move(f));
             return *this;
         }
@@ -273,6 +294,29 @@ struct FieldCodec<ObjRef<T>> {
             return {{"ref", v->name()}};
         } else {
             return {{"ref", v->gameObject().name()}};
+        }
+    }
+};
+
+template <class T>
+struct FieldCopier<std::vector<T>> {
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyMap& map) {
+        to.clear();
+        to.resize(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCopier<T>::Copy(from[i], to[i], map);
+    }
+};
+
+template <class T>
+struct FieldCopier<ObjRef<T>> {
+    static void Copy(const ObjRef<T>& from, ObjRef<T>& to, const CopyMap& map) {
+        T* target = from.get();
+        if constexpr (std::is_same_v<T, GameObject>) {
+            auto it = map.objects.find(target);
+            to = ObjRef<T>(it != map.objects.end() ? it->second : target);
+        } else {
+            auto it = map.components.find(target);
+            to = ObjRef<T>(it != map.components.end() ? dynamic_cast<T*>(it->second) : target);
         }
     }
 };

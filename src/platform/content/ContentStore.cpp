@@ -97,6 +97,7 @@ public:
         thread_.join();
     }
     void Submit(std::shared_ptr<Job> job) {
+        MainThreadQueue::WorkStarted();  // fixed-dt frames wait for it (Engine::SetWaitForWorkers)
         {
             std::lock_guard lock(m_);
             queue_.push_back(std::move(job));
@@ -136,6 +137,7 @@ private:
                 job->finished = true;
                 job->finish(job->outcome);
             });
+            MainThreadQueue::WorkFinished();
         }
     }
 

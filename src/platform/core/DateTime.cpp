@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/core/Time.h"
+
 namespace nl {
 namespace {
 
@@ -76,7 +78,18 @@ DateTime DateTime::FromTicks(std::int64_t ticks, DateTimeKind kind) {
     return dt;
 }
 
+namespace {
+std::optional<std::int64_t> gRunClockStart;  // ticks, UTC
+}  // namespace
+
+void DateTime::SetRunClock(std::optional<DateTime> startUtc) {
+    gRunClockStart = startUtc ? std::optional<std::int64_t>(startUtc->Ticks()) : std::nullopt;
+}
+
 DateTime DateTime::UtcNow() {
+    if (gRunClockStart)
+        return FromTicks(*gRunClockStart + std::int64_t(std::llround(Time::realtimeAsDouble() * double(kTicksPerSecond))),
+                         DateTimeKind::Utc);
     const auto since = duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(
         system_clock::now().time_since_epoch());
     return FromTicks(kUnixEpochTicks + since.count(), DateTimeKind::Utc);

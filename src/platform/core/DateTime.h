@@ -36,8 +36,12 @@ public:
     static DateTime FromEpochSeconds(std::int64_t seconds, int millisecond = 0,
                                      DateTimeKind kind = DateTimeKind::Unspecified);
 
-    /// The current UTC time.
+    /// The current UTC time (the run clock's while one is set).
     static DateTime UtcNow();
+    /// Fixed-dt runs read the calendar from a clock of their own: `startUtc` plus the engine's
+    /// real time, which advances by each frame's dt, so a run repeats exactly on any day.
+    /// Nothing: the wall clock again.
+    static void SetRunClock(std::optional<DateTime> startUtc);
     /// The current local time (with daylight saving).
     static DateTime Now();
     /// Today's local date at 00:00.

@@ -19,7 +19,8 @@ struct Hook {
     int id;
     EnginePhase phase;
     int order;
-    std::function<void()> fn;
+    // Shared, so that running a hook (which may add or remove hooks) takes no copy of its state.
+    std::shared_ptr<const std::function<void()>> fn;
 };
 
 struct DelayedDestroy {
@@ -31,7 +32,9 @@ struct DelayedDestroy {
 struct EngineState {
     std::vector<Component*> live;     // awake components, in order of Awake; null slots are compacted
     std::vector<ObjRef<Component>> startQueue;
+    std::vector<ObjRef<Component>> startBatch;  // the queue being worked off (kept to reuse its memory)
     std::vector<Hook> hooks;
+    std::vector<std::function<void()>> resetListeners;
     int nextHookId = 1;
     std::vector<ObjRef<GameObject>> destroyObjects;
     std::vector<ObjRef<Component>> destroyComponents;
@@ -42,6 +45,8 @@ struct EngineState {
     bool manualClock = true;
     bool focused = true;
     bool liveHoles = false;
+    bool waitForWorkers = false;
+    bool headless = false;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
@@ -67,6 +72,11 @@ static void ForLive(Fn&& fn) {
 void Engine::SetManualClock(bool manual) { E().manualClock = manual; }
 bool Engine::manualClock() { return E().manualClock; }
 void Engine::SetMaxFixedSteps(int steps) { E().maxFixedSteps = std::max(1, steps); }
+void Engine::SetWaitForWorkers(bool wait) { E().waitForWorkers = wait; }
+bool Engine::waitsForWorkers() { return E().waitForWorkers; }
+void Engine::SetHeadless(bool headless) { E().headless = headless; }
+bool Engine::headless() { return E().headless; }
+void Engine::AddResetListener(std::function<void()> fn) { E().resetListeners.push_back(std::move(fn)); }
 bool Engine::applicationFocused() { return E().focused; }
 int Engine::LiveComponentCount() {
     int n = 0;
@@ -77,7 +87,7 @@ int Engine::LiveComponentCount() {
 int Engine::AddHook(EnginePhase phase, std::function<void()> fn, int order) {
     auto& s = E();
     int id = s.nextHookId++;
-    Hook h{id, phase, order, std::move(fn)};
+    Hook h{id, phase, order, std::make_shared<const std::function<void()>>(std::move(fn))};
     auto it = std::upper_bound(s.hooks.begin(), s.hooks.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -96,7 +106,7 @@ void Engine::RunHooks(EnginePhase phase) {
     for (size_t i = 0; i < hooks.size(); ++i) {
         if (hooks[i].phase != phase || !hooks[i].fn) continue;
         auto fn = hooks[i].fn;  // a hook may add or remove hooks
-        fn();
+        (*fn)();
     }
 }
 
@@ -128,12 +138,14 @@ void Engine::Frame(float unscaledDt) {
     t.deltaTime = scaled;
     t.time += scaled;
 
+    if (s.waitForWorkers) MainThreadQueue::WaitForWorkers();
     MainThreadQueue::Drain();
     RunHooks(EnginePhase::Input);
 
-    // Start, before the first Update of each component.
+    // Start, before the first Update of each component. The queue is worked off from a second
+    // buffer: Start may queue more (they start next frame), and both keep their memory.
     if (!s.startQueue.empty()) {
-        std::vector<ObjRef<Component>> pending;
+        auto& pending = s.startBatch;
         pending.swap(s.startQueue);
         for (auto& ref : pending) {
             Component* c = ref.get();
@@ -145,6 +157,7 @@ void Engine::Frame(float unscaledDt) {
             c->started_ = true;
             c->Start();
         }
+        pending.clear();
     }
     ForLive([](Component& c) {
         if (c.started_) c.Update();
@@ -365,6 +378,7 @@ void Engine::Reset() {
     RoutineScheduler::Clear();
     MainThreadQueue::Clear();
     s.startQueue.clear();
+    s.startBatch.clear();
     s.delayed.clear();
     s.live.clear();
     s.liveHoles = false;
@@ -372,6 +386,7 @@ void Engine::Reset() {
     s.accumulator = 0;
     s.focused = true;
     detail::TimeState() = detail::TimeData{};
+    for (auto& fn : s.resetListeners) fn();
 }
 
 }  // namespace nl

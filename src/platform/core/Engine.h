@@ -32,6 +32,19 @@ public:
     static bool manualClock();
     /// Most fixed steps one frame may run (the rest of the accumulator is dropped).
     static void SetMaxFixedSteps(int steps);
+    /// Fixed-dt runs: each frame first waits for the work that worker threads have in hand
+    /// (content loads), so a load asked for in one frame completes at the start of the next,
+    /// however fast the machine is, and no frame passes waiting for it. Off by default.
+    static void SetWaitForWorkers(bool wait);
+    static bool waitsForWorkers();
+    /// Headless runs draw nothing: render-only work (particles, trails, camera smoothing) is
+    /// skipped by the components that do it. Gameplay never depends on it. Off by default.
+    static void SetHeadless(bool headless);
+    static bool headless();
+    /// Runs `fn` at the end of every Reset, once the scenes are gone and the clocks are back at
+    /// zero: engine services drop state a finished run left behind (so a run after a reset
+    /// repeats a run in a fresh process exactly).
+    static void AddResetListener(std::function<void()> fn);
 
     /// Registers a hook for a phase; hooks of one phase run in order of `order`, then of adding.
     static int AddHook(EnginePhase phase, std::function<void()> fn, int order = 0);

@@ -18,6 +18,15 @@ public:
     static size_t Pending();
     /// Drops everything queued (engine reset between tests).
     static void Clear();
+
+    /// Worker threads count the jobs they have in hand: WorkStarted when a job is handed to a
+    /// worker, WorkFinished once its completion has been posted (any thread).
+    static void WorkStarted();
+    static void WorkFinished();
+    /// Jobs handed to workers whose completion is not posted yet.
+    static int WorkInHand();
+    /// Blocks until no worker has a job in hand (fixed-dt runs: Engine::SetWaitForWorkers).
+    static void WaitForWorkers();
 };
 
 }  // namespace nl

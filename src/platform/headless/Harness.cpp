@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 
 namespace nl {
@@ -10,6 +11,9 @@ namespace nl {
 Harness::Harness() {
     Engine::Reset();
     Engine::SetManualClock(true);
+    Engine::SetWaitForWorkers(false);
+    Engine::SetHeadless(false);
+    DateTime::SetRunClock(std::nullopt);
 }
 
 Harness::~Harness() { Engine::Reset(); }

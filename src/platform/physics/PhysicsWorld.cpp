@@ -162,13 +162,21 @@ PhysicsWorld& PhysicsWorld::Get() {
         auto* w = new PhysicsWorld();  // lives for the run; the hooks refer to it
         Engine::AddHook(EnginePhase::Physics, [w] { w->Step(Time::fixedDeltaTime()); }, 0);
         Engine::AddHook(EnginePhase::PhysicsEvents, [w] { w->DeliverEvents(); }, 0);
+        Engine::AddResetListener([w] { w->Renew(); });
         return w;
     }();
     world->CheckReset();
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() {
+PhysicsWorld::PhysicsWorld() { MakeBullet(); }
+
+void PhysicsWorld::MakeBullet() {
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -181,6 +189,21 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Renew() {
+    // Bullet keeps history even when empty (the broadphase tree, pair cache and solver state
+    // decide the order of contacts): an empty world is made anew, so that the run after an
+    // engine reset plays as it would in a fresh process.
+    if (world_->getNumCollisionObjects() == 0 && bodies_.empty() && lone_.empty()) {
+        gravity_ = Vec3(0, -9.81f, 0);
+        MakeBullet();
+        wheels_.clear();
+    } else {
+        Log::Warning("Physics: objects outlived an engine reset; the world keeps them");
+        ClearSettings();
+    }
+    lastFrame_ = 0;
+}
 
 void PhysicsWorld::CheckReset() {
     int frame = Time::frameCount();

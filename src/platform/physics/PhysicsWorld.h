@@ -91,6 +91,8 @@ private:
     using PairKey = std::pair<const Collider*, const Collider*>;
     using ContactKey = std::pair<uint64_t, uint64_t>;  // collider serials, lower first
 
+    void MakeBullet();
+    void Renew();
     void CheckReset();
     void ClearSettings();
     void DetachPartsOf(Rigidbody& rb);

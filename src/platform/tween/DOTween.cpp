@@ -24,6 +24,9 @@ struct Registry {
 
 Registry& R() {
     static Registry r;
+    // Shakes draw from one generator; each run after an engine reset starts it afresh.
+    static const bool reseeds = (Engine::AddResetListener([] { R().random.seed(20240611u); }), true);
+    (void)reseeds;
     return r;
 }
 
