@@ -1,8 +1,13 @@
 #include "GameApp.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "DesktopBoot.h"
 #include "RaceFlow.h"
@@ -14,15 +19,55 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
+#include "race/LevelAssembler.h"
+#include "race/TrackRecipe.h"
+#include "sdk/NimboSdk.h"
 #include "services/Util.h"
 
 namespace nl {
 
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
+
+namespace {
+
+// Reads the tried-out track; false with a log line when it cannot be raced.
+bool LoadTrack(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("--track: cannot read '" + file + "'");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!TrackRecipe::FromJson(text.str(), file, error)) {
+        Log::Error("--track: " + error);
+        return false;
+    }
+    LevelAssembler::recipeOverride = text.str();
+    Log::Info("every level races the track of " + file);
+    return true;
+}
+
+// The software controller takes its commands from stdin, one a line, on the main thread.
+void ReadGamepadCommands() {
+    std::thread([] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            MainThreadQueue::Post([line] {
+                std::string error;
+                if (!VirtualGamepad::Command(line, error)) Log::Warning("--virtual-gamepad: " + error);
+            });
+    }).detach();
+}
+
+}  // namespace
 
 bool GameApp::Init() {
     std::error_code ec;
@@ -31,7 +76,17 @@ bool GameApp::Init() {
         Log::Error("cannot create the data folder '" + options_.dataDir + "': " + ec.message());
         return false;
     }
+    // One game per data folder: a second one would overwrite the first one's saves.
+    std::string lockError;
+    if (!dataLock_.Acquire(options_.dataDir, lockError)) {
+        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        return false;
+    }
     Log::SetFile(options_.dataDir + "/log.txt");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
+        Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());
@@ -47,6 +102,13 @@ bool GameApp::Init() {
         DataMgr::Instance().now = [] { return std::time_t(DateTime::UtcNow().EpochSeconds()); };
     }
     Engine::SetHeadless(options_.headless);
+    if (!options_.trackFile.empty() && !LoadTrack(options_.trackFile)) return false;
+    if (options_.virtualGamepad && options_.headless) {
+        Log::Error("--virtual-gamepad needs the window (it is a controller plugged into it)");
+        return false;
+    }
+    // The SDK layer's exit (the pause menu's Quit) ends the run.
+    Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
     if (options_.headless) {
         Renderer::InstallFrameHook();
@@ -58,8 +120,12 @@ bool GameApp::Init() {
         }
         DesktopWindow::InstallHooks();
         AudioDevice::Open(false);
+        if (options_.virtualGamepad) ReadGamepadCommands();
     }
-    if (!DesktopBoot::Run(options_.dataDir)) return false;
+    DesktopBoot::Adverts adverts;
+    adverts.draw = !options_.headless;
+    adverts.autoClose = options_.headless || options_.autopilot;
+    if (!DesktopBoot::Run(options_.dataDir, adverts)) return false;
 
     GameObject* flowObject = GameObject::Create("RaceFlow");
     DontDestroyOnLoad(flowObject);
@@ -67,6 +133,8 @@ bool GameApp::Init() {
     flow->autopilot = options_.autopilot;
     flow->racesWanted = options_.races;
     flow->screenshotDir = options_.screenshotDir;
+    flow->f12Dir = options_.dataDir + "/screenshots";
+    flow->driveLog = options_.driveLog;
     flow_ = ObjRef<RaceFlow>(flow);
     GameManager::Instance()->Loading();
     return true;
@@ -88,6 +156,7 @@ int GameApp::Run() {
         }
         Engine::Frame(dt);
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
+        if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
     }
@@ -100,10 +169,14 @@ int GameApp::Run() {
 }
 
 void GameApp::Shutdown() {
+    Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
+    VirtualGamepad::Disconnect();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();
     if (DesktopWindow::isOpen()) DesktopWindow::Close();
+    PrefStore::Close();
+    dataLock_.Release();
 }
 
 }  // namespace nl

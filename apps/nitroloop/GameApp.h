@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "RaceFlow.h"
 #include "platform/core/ObjRef.h"
+#include "platform/prefs/DataDirLock.h"
 
 namespace nl {
 
@@ -19,6 +20,8 @@ private:
     void Shutdown();
     CommandLine options_;
     ObjRef<RaceFlow> flow_;
+    DataDirLock dataLock_;  ///< one game per data folder
+    bool quitRequested_ = false;  // the SDK layer's exit was asked for
 };
 
 }  // namespace nl

@@ -12,7 +12,10 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "race/CarMover.h"
 #include "race/CarRace.h"
+#include "race/InputControl.h"
+#include "race/RacePause.h"
 #include "race/Game_SceneCtrl.h"
 #include "services/Util.h"
 
@@ -33,9 +36,6 @@ int PlaceReward(int place) {
 }  // namespace
 
 void RaceFlow::Start() {
-    pointerListener_ = Input::AddPointerListener([this](const PointerEvent& e) {
-        if (e.type == PointerEventType::Down) startRequested_ = true;
-    });
     // Screenshots read the frame once it is drawn and before it is presented.
     renderHook_ = Engine::AddHook(EnginePhase::Render, [this] {
         if (pendingShot_.empty()) return;
@@ -48,13 +48,28 @@ void RaceFlow::Start() {
 bool RaceFlow::readyToQuit() const { return done() && finishShot_ && pendingShot_.empty() && Time::realtimeAsDouble() - finishedAt_ >= 2.0; }
 
 void RaceFlow::OnDestroy() {
-    Input::RemovePointerListener(pointerListener_);
+    if (surface_) surface_->UnregisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
     Engine::RemoveHook(renderHook_);
 }
 
+void RaceFlow::OnStartTap(const PointerEvent&) { startRequested_ = true; }
+
+// Each race scene brings its own touch surface; the start tap rides on its pointer-down list.
+void RaceFlow::HookTouchSurface() {
+    UIEventSystems* surface = GameObject::FindObjectOfType<UIEventSystems>();
+    if (!surface || surface == surface_.get()) return;
+    if (surface_) surface_->UnregisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
+    surface->RegisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
+    surface_ = surface;
+}
+
 void RaceFlow::Update() {
-    if (!screenshotDir.empty() && Input::GetKeyDown(KeyCode::F12)) Screenshot("f12");
-    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) startRequested_ = true;
+    HookTouchSurface();
+    if (Input::GetKeyDown(KeyCode::F12)) Screenshot("f12", screenshotDir.empty() ? f12Dir : screenshotDir);
+    if (!RacePause::BlocksInput() &&
+        (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::W) ||
+         Input::GetKeyDown(KeyCode::UpArrow) || Input::GetGamepadButtonDown(GamepadButton::A)))
+        startRequested_ = true;
 
     Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
     GameManager* gm = GameManager::InstanceIfAny();
@@ -65,6 +80,7 @@ void RaceFlow::Update() {
             break;
         case IngameState::Ingame_Playing:
             if (autopilot) pilot_.Drive(*ctrl);
+            if (driveLog) LogDriving();
             if (autopilot && !midShot_ && ctrl->player && ctrl->player->sPath &&
                 ctrl->player->sPath->GetCurrentProgress() > 0.5f) {
                 midShot_ = true;
@@ -126,22 +142,21 @@ void RaceFlow::OnFinished() {
 void RaceFlow::Settle() {
     Player_Data* p = DataMgr::Instance().playerData.get();
     if (!p || !ExcelMgr::soCore) return;
-    // Place reward, then the saved level moves on; after the last row of the level table every
-    // further level is a random row other than the one just played.
-    p->AddCoin(PlaceReward(GameStateData::rank), false);
+    // Place reward, then the saved level moves on, in one commit; after the last row of the level
+    // table every further level is a random row other than the one just played.
     const int rows = int(ExcelMgr::soCore->levelExcelData.items.size());
-    p->level += 1;
-    p->level_sheet += 1;
-    if (p->level_sheet >= rows) {
-        p->isClearance = true;
-        p->level_sheet = rows - 1;
-    }
-    if (p->isClearance && rows > 1) {
-        int r = Util::RandomRange(0, rows);
-        if (r == p->level_sheet) r = r + 1 >= rows ? 0 : r + 1;
-        p->level_sheet = r;
-    }
-    DataMgr::Instance().SaveData(DataMgr::kPlayer);
+    p->PayFinish(GameStateData::level_dz, PlaceReward(GameStateData::rank), false, [rows](Player_Data& d) {
+        d.level_sheet += 1;
+        if (d.level_sheet >= rows) {
+            d.isClearance = true;
+            d.level_sheet = std::max(0, rows - 1);
+        }
+        if (d.isClearance && rows > 1) {
+            int r = Util::RandomRange(0, rows);
+            if (r == d.level_sheet) r = r + 1 >= rows ? 0 : r + 1;
+            d.level_sheet = r;
+        }
+    });
 }
 
 void RaceFlow::Continue() {
@@ -156,13 +171,34 @@ void RaceFlow::Continue() {
     ctrl->LoadNewScene();
 }
 
-void RaceFlow::Screenshot(const std::string& what) {
-    if (screenshotDir.empty() || Renderer::isNull()) return;
+void RaceFlow::Screenshot(const std::string& what, const std::string& dir) {
+    if (dir.empty() || Renderer::isNull()) return;
     std::error_code ec;
-    std::filesystem::create_directories(screenshotDir, ec);
+    std::filesystem::create_directories(dir, ec);
     char name[96];
     std::snprintf(name, sizeof name, "/shot_%03d_level%02d_%s.png", ++shotCount_, GameStateData::level + 1, what.c_str());
-    pendingShot_ = screenshotDir + name;
+    pendingShot_ = dir + name;
+}
+
+void RaceFlow::LogDriving() {
+    const double now = Time::realtimeAsDouble();
+    if (lastDriveLog_ >= 0 && now - lastDriveLog_ < 0.5) return;
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    CarRace* player = ctrl ? ctrl->player.get() : nullptr;
+    if (!player || !player->carMover || !player->sPath) return;
+    lastDriveLog_ = now;
+    const CarMover& car = *player->carMover;
+    // Sideways distance from the track's centre line, right positive.
+    float lateral = 0;
+    if (Transform* projector = player->sPath->CurrentProjector())
+        lateral = glm::dot(car.transform().position() - projector->position(), projector->right());
+    const InputControl* input = InputControl::Instance();
+    char line[200];
+    std::snprintf(line, sizeof line, "drive: %.0f km/h, lateral %+.2f m, target %+.2f m, progress %.1f%%, throttle %s%s",
+                  double(car.currentSpeed), double(lateral), double(car.targetNextPositionX),
+                  100.0 * double(player->sPath->GetCurrentProgress()), input->isAccelerating ? "on" : "off",
+                  car.isNitrogen ? ", nitro" : "");
+    Log::Info(line);
 }
 
 }  // namespace nl

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,8 +20,9 @@ struct CarUpAttribute {
     /// The saved form, keys in field order.
     nlohmann::ordered_json ToJson() const;
     /// Fills from a saved object; missing keys keep their defaults, unknown keys are ignored.
-    /// Throws nlohmann::json::exception when a value has the wrong type.
-    static CarUpAttribute FromJson(const nlohmann::json& j);
+    /// Throws nlohmann::json::exception when a value has the wrong type. Numbers beyond int are
+    /// clamped and noted in `notes` (when given).
+    static CarUpAttribute FromJson(const nlohmann::json& j, std::vector<std::string>* notes = nullptr);
 };
 
 }  // namespace nl

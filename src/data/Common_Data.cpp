@@ -1,5 +1,7 @@
 #include "data/Common_Data.h"
 
+#include "data/SafeInt.h"
+
 namespace nl {
 
 nlohmann::ordered_json Common_Data::ToJson() const {
@@ -34,7 +36,11 @@ std::optional<Common_Data> Common_Data::FromText(const std::string& text, std::s
             d.loginDay = it->is_null() ? std::nullopt : std::optional<std::string>(it->get<std::string>());
         get("isComment", d.isComment);
         get("isComment_Fisrt", d.isComment_Fisrt);
-        get("guide", d.guide);
+        if (auto it = j.find("guide"); it != j.end() && !it->is_null()) {
+            bool changed = false;
+            if (!SafeInt::FromJson(*it, d.guide, changed))
+                throw nlohmann::json::type_error::create(302, "guide must be a number", &*it);
+        }
         get("unlock_1", d.unlock_1);
         get("unlock_2", d.unlock_2);
         get("unlock_3", d.unlock_3);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/ExcelMgr.h"
+#include "data/PlayerRecordCheck.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/Debugger.h"
@@ -70,13 +71,19 @@ void DataMgr::ReadPlayer() {
     if (playerData) return;
     std::string error;
     std::optional<Player_Data> read;
+    std::vector<std::string> repairs;
     if (PrefStore::HasKey(kPlayer)) {
         const std::string text = PrefStore::GetString(kPlayer);
-        read = Player_Data::FromText(text, error);
+        read = Player_Data::FromText(text, error, &repairs);
         if (!read) KeepDamaged(kPlayer, text, error);
     }
     if (read) {
         playerData = std::make_unique<Player_Data>(std::move(*read));
+        // Bring every field into its range against the tables; the repaired record is saved.
+        for (std::string& line : PlayerRecordCheck::Repair(*playerData, ExcelMgr::soCore.get()))
+            repairs.push_back(std::move(line));
+        for (const std::string& line : repairs) Log::Warning("DataMgr: saved record \"PLAYER\": " + line);
+        if (!repairs.empty()) SaveData(kPlayer);
     } else {
         playerData = std::make_unique<Player_Data>();
         playerData->AddCar(0);
@@ -101,6 +108,10 @@ void DataMgr::SaveData(const std::string& _type) {
     PrefStore::SetString(_type, text);
     PrefStore::Save();
 }
+
+DataMgr::SaveGroup::SaveGroup() { PrefStore::BeginBatch(); }
+
+DataMgr::SaveGroup::~SaveGroup() { PrefStore::EndBatch(); }
 
 void DataMgr::SaveAllData() {
     if (!canSaveBackground || !ExcelMgr::ComConstantTemplateSet().canOpenLoseFocusSave) return;

@@ -34,9 +34,23 @@ public:
     SaveType fileSaveType() const { return SaveType::PlayerPrefs; }
     /// Reads the common record, then the player record, then allows focus-loss saving. A record
     /// that cannot be read is logged, kept under "<key>_corrupt" and replaced by the defaults.
+    /// A readable player record is brought into range against the loaded tables (one warning per
+    /// repaired field) and saved when something was repaired.
     void Initialize();
     /// Saves "PLAYER" or "COMMON" and flushes the store at once; any other key does nothing.
+    /// Inside a SaveGroup the flush waits for the group to close.
     void SaveData(const std::string& _type);
+
+    /// While one is alive, every save of the preference store (records and other keys) waits and
+    /// goes to disk in a single commit when the outermost group closes: a kill leaves all of them
+    /// or none. Groups nest.
+    class SaveGroup {
+    public:
+        SaveGroup();
+        ~SaveGroup();
+        SaveGroup(const SaveGroup&) = delete;
+        SaveGroup& operator=(const SaveGroup&) = delete;
+    };
     /// Saves both records when allowed and the template setting canOpenLoseFocusSave is on.
     void SaveAllData();
     /// The daily check: `callback(1)` when today was already seen, `callback(0)` on the first

@@ -50,6 +50,11 @@ struct Player_Data {
     void AddGem(int _gem, bool _isDynamic);
     /// `gem` = max(0, gem − `_gem`); saves; posts nothing.
     void CutGem(int _gem);
+    /// Pays a finished race once. `raceLevel` is `level` as it was when the race started: while
+    /// `level` still equals it, adds `coins` (as AddCoin), counts the race (`level` + 1) and runs
+    /// `advance` to move `level_sheet` on, all saved in one commit, and returns true. A race already
+    /// paid (`level` moved on) changes nothing and returns false.
+    bool PayFinish(int raceLevel, int coins, bool isDynamic, const std::function<void(Player_Data&)>& advance);
     /// Counts one more play of the level in progress (key: GameStateData.level + 1); saves; the new count.
     int GetLevelPlayNumValue(int lv);
 
@@ -57,7 +62,9 @@ struct Player_Data {
     nlohmann::ordered_json ToJson() const;
     /// Fills a default record (with no owned car) from saved text; missing keys keep their
     /// defaults, unknown keys are ignored. std::nullopt (with `error`) when the text is not a record.
-    static std::optional<Player_Data> FromText(const std::string& text, std::string& error);
+    /// Numbers beyond int or with a fraction are clamped / cut, each noted in `notes` (when given).
+    static std::optional<Player_Data> FromText(const std::string& text, std::string& error,
+                                               std::vector<std::string>* notes = nullptr);
 };
 
 }  // namespace nl

@@ -1,7 +1,13 @@
 #include "data/SOCoreSource.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <set>
+
 #include <nlohmann/json.hpp>
 
+#include "data/SafeInt.h"
 #include "platform/content/ContentStore.h"
 
 namespace nl {
@@ -23,11 +29,16 @@ struct ConfigError {
 
 void Decode(const json& j, int& v, const std::string& p) {
     if (!j.is_number_integer() && !j.is_number_unsigned()) Bad(p, "a whole number", j);
-    v = j.get<int>();
+    bool changed = false;
+    if (!SafeInt::FromJson(j, v, changed) || changed)
+        throw ConfigError{p + ": " + j.dump() + " is out of range (" + std::to_string(INT_MIN) + " to " +
+                          std::to_string(INT_MAX) + ")"};
 }
 void Decode(const json& j, float& v, const std::string& p) {
     if (!j.is_number()) Bad(p, "a number", j);
-    v = j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) throw ConfigError{p + ": " + j.dump() + " is out of range"};
+    v = float(d);
 }
 void Decode(const json& j, bool& v, const std::string& p) {
     if (!j.is_boolean()) Bad(p, "true or false", j);
@@ -318,6 +329,74 @@ std::shared_ptr<SOCoreSource> SOCoreSource::FromJson(std::string_view text, cons
         return nullptr;
     }
     return root;
+}
+
+namespace {
+
+// "#RRGGBB", "#RRGGBBAA" or one of the colour names the engine knows.
+bool IsColourText(const std::string& s) {
+    static const std::set<std::string> names = {"red",  "cyan",   "blue",    "darkblue", "lightblue", "purple",
+                                                "yellow", "lime", "fuchsia", "white",    "silver",    "grey",
+                                                "gray", "black",  "orange",  "brown",    "maroon",    "green",
+                                                "olive", "navy",  "teal",    "aqua",     "magenta"};
+    if (names.count(s)) return true;
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+    for (size_t i = 1; i < s.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
+    return true;
+}
+
+std::string Num(double v) {
+    std::string t = std::to_string(v);
+    while (t.size() > 1 && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    return t;
+}
+
+}  // namespace
+
+bool SOCoreSource::Validate(const std::string& source, std::string& error) const {
+    auto fail = [&](const std::string& place, const std::string& problem) {
+        error = source + ": " + place + ": " + problem;
+        return false;
+    };
+    if (carsExcelData.items.empty()) return fail("carsExcelData.items", "the car table is empty");
+    if (levelExcelData.items.empty()) return fail("levelExcelData.items", "the level table is empty");
+    for (size_t i = 0; i < carsExcelData.items.size(); ++i) {
+        const CarsExcelItem& car = carsExcelData.items[i];
+        const std::string place = "carsExcelData.items[" + std::to_string(i) + "] (car " + std::to_string(car.id) + ")";
+        if (car.maxSpeed <= 0) return fail(place + ".maxSpeed", "must be above 0, is " + std::to_string(car.maxSpeed));
+        if (car.acceleration <= 0)
+            return fail(place + ".acceleration", "must be above 0, is " + std::to_string(car.acceleration));
+        if (car.control < 0) return fail(place + ".control", "must not be negative, is " + std::to_string(car.control));
+        if (car.upStar < 0) return fail(place + ".upStar", "must not be negative, is " + std::to_string(car.upStar));
+    }
+    for (size_t i = 0; i < levelExcelData.items.size(); ++i) {
+        const LevelExcelItem& level = levelExcelData.items[i];
+        const std::string place = "levelExcelData.items[" + std::to_string(i) + "]";
+        for (size_t k = 0; k < level.ai.size(); ++k)
+            if (!carsExcelData.GetExcelItem(level.ai[k]))
+                return fail(place + ".ai[" + std::to_string(k) + "]", "no car " + std::to_string(level.ai[k]) + " in the car table");
+        if (level.isFog && !IsColourText(level.fog))
+            return fail(place + ".fog", "\"" + level.fog + "\" is not a colour (\"#RRGGBB\")");
+        if (level.isFog && !(level.density >= 0 && level.density <= 1))
+            return fail(place + ".density", "must be from 0 to 1, is " + Num(level.density));
+    }
+    const GameTotal_SO& t = gameTotal_SO;
+    if (!(t.maxspeed_limit > 0)) return fail("gameTotal_SO.maxspeed_limit", "must be above 0, is " + Num(t.maxspeed_limit));
+    if (!(t.control_sensitivity > 0))
+        return fail("gameTotal_SO.control_sensitivity", "must be above 0, is " + Num(t.control_sensitivity));
+    if (!(t.control_limit >= 0)) return fail("gameTotal_SO.control_limit", "must not be negative, is " + Num(t.control_limit));
+    if (!(t.respawnPercent > 0 && t.respawnPercent < 0.5f))
+        return fail("gameTotal_SO.respawnPercent", "must be above 0 and below 0.5, is " + Num(t.respawnPercent));
+    if (!(t.aiSteer.x > 0 && t.aiSteer.y >= t.aiSteer.x))
+        return fail("gameTotal_SO.aiSteer", "must be a range 0 < x <= y, is (" + Num(t.aiSteer.x) + ", " + Num(t.aiSteer.y) + ")");
+    for (size_t i = 0; i < t.raceUpGrade.size(); ++i)
+        for (size_t k = 0; k < t.raceUpGrade[i].upCarID.size(); ++k)
+            if (!carsExcelData.GetExcelItem(t.raceUpGrade[i].upCarID[k]))
+                return fail("gameTotal_SO.raceUpGrade[" + std::to_string(i) + "].upCarID[" + std::to_string(k) + "]",
+                            "no car " + std::to_string(t.raceUpGrade[i].upCarID[k]) + " in the car table");
+    return true;
 }
 
 void SOCoreSource::RegisterAssetType() {

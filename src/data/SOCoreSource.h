@@ -35,6 +35,10 @@ struct SOCoreSource {
     /// `source` and the place ("SOCoreSource.asset: carsExcelData.items[1].upValue: expected an array").
     static std::shared_ptr<SOCoreSource> FromJson(std::string_view text, const std::string& source,
                                                   std::string& error);
+    /// Checks what the game relies on: car and level tables not empty, opponents that exist,
+    /// speeds and limits above 0, colours that parse. False with `error` naming `source` and the
+    /// field ("SOCoreSource.asset: levelExcelData.items[3].ai[1]: no car 42 in the car table").
+    bool Validate(const std::string& source, std::string& error) const;
     /// Registers the asset type with the content store (idempotent).
     static void RegisterAssetType();
 };

@@ -47,6 +47,7 @@ void GameManager::GetAppMemory() {
 }
 
 std::string GameManager::LevelSceneAddress(int level_sheet) {
+    if (level_sheet < 0) level_sheet = 0;
     return kLevelScenePrefix + std::to_string(level_sheet + 1) + kSceneSuffix;
 }
 
@@ -61,7 +62,21 @@ std::string GameManager::NextSceneAddress() const {
 void GameManager::Loading() {
     const std::string address = NextSceneAddress();
     Log::Info("GameManager.Loading " + address);
-    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true);
+    // A scene that cannot be loaded falls back to level 1; when even that fails the game says so
+    // and gives up instead of waiting for ever.
+    const std::string fallback = LevelSceneAddress(0);
+    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true, [address, fallback] {
+        if (address == fallback) {
+            Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
+            sceneLoadFailed = true;
+            return;
+        }
+        Log::Error("GameManager: " + address + " cannot be loaded; loading level 1 instead");
+        SceneMgr::Instance().LoadSceneAsync(fallback, nullptr, LoadSceneMode::Single, true, [fallback] {
+            Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded either; the game cannot go on");
+            sceneLoadFailed = true;
+        });
+    });
 }
 
 void GameManager::RedMonitor(bool _show, int index) {

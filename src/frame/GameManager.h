@@ -37,6 +37,8 @@ public:
     std::string strMemory;
     /// Post-processing on (only on "high" devices); read by the race camera.
     static inline bool postProcessing = false;
+    /// Set when neither the wanted scene nor level 1 could be loaded: the game cannot go on.
+    static inline bool sceneLoadFailed = false;
     /// Status-bar gem and coin icons, targets of the reward fly-in effects.
     static inline ObjRef<Transform> gemTr;
     static inline ObjRef<Transform> coinTr;
@@ -54,6 +56,8 @@ public:
     /// The scene `Loading` picks for the current state.
     std::string NextSceneAddress() const;
     /// Loads the scene of the current state through SceneMgr, single mode, activated when loaded.
+    /// A scene that fails to load falls back to level 1 (an error line each); when level 1 fails
+    /// too, `sceneLoadFailed` is set.
     void Loading();
     /// Posts "RedMonitor_Event_Show" (when `_show`) or "RedMonitor_Event_Hide" with `index`.
     void RedMonitor(bool _show, int index);

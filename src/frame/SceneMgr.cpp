@@ -22,7 +22,7 @@ void SceneMgr::SceneInstanceActivateAsync() {
 }
 
 void SceneMgr::LoadSceneAsync(const std::string& _name, std::function<void()> _cb, LoadSceneMode _loadSceneMode,
-                              bool _activateOnLoad) {
+                              bool _activateOnLoad, std::function<void()> _failCb) {
     if (loadedScenesDic.count(_name)) {
         Log::Warning("场景 " + _name + " 已经加载");
         return;
@@ -32,20 +32,24 @@ void SceneMgr::LoadSceneAsync(const std::string& _name, std::function<void()> _c
         for (const auto& [address, handle] : loadedScenesDic) recorded.push_back(address);
         for (const auto& address : recorded) UnloadSceneAsync(address);
     }
-    RoutineMgr::Instance().StartCoroutine(LoadRoutine(_name, std::move(_cb), _loadSceneMode, _activateOnLoad));
+    RoutineMgr::Instance().StartCoroutine(
+        LoadRoutine(_name, std::move(_cb), _loadSceneMode, _activateOnLoad, std::move(_failCb)));
 }
 
-Routine SceneMgr::LoadRoutine(std::string name, std::function<void()> cb, LoadSceneMode mode, bool activate) {
+Routine SceneMgr::LoadRoutine(std::string name, std::function<void()> cb, LoadSceneMode mode, bool activate,
+                              std::function<void()> failCb) {
     ContentHandle handle = AALoadMgr::Instance().LoadSceneAsync(name, mode, activate);
     // The content store reports every failure through the finished handle, so a failure is
     // checked both at once and after the wait: a failed load is neither recorded nor called back.
     if (handle.Status() == AsyncOperationStatus::Failed && handle.IsDone()) {
         Log::Error("加载游戏主场景失败：" + handle.OperationException());
+        if (failCb) failCb();
         co_return;
     }
     while (!handle.IsDone()) co_await NextFrame{};
     if (handle.Status() != AsyncOperationStatus::Succeeded) {
         Log::Error("加载游戏主场景失败：" + handle.OperationException());
+        if (failCb) failCb();
         co_return;
     }
     if (mode == LoadSceneMode::Additive) SceneMgr::Instance().loadedScenesDic[name] = handle;

@@ -29,9 +29,9 @@ public:
     /// The managed load: refuses a recorded address ("场景 " + name + " 已经加载"); in single mode
     /// first starts unloading every recorded scene; then loads on the routine host, records an
     /// additive load when done and calls `_cb`. A failed load logs "加载游戏主场景失败：" + text
-    /// and never calls `_cb`.
+    /// and never calls `_cb`; it calls `_failCb` (when given) instead.
     void LoadSceneAsync(const std::string& _name, std::function<void()> _cb, LoadSceneMode _loadSceneMode,
-                        bool _activateOnLoad);
+                        bool _activateOnLoad, std::function<void()> _failCb = nullptr);
     /// Unloads a recorded scene ("无法卸载 " + name when not recorded; "Scene " + name + " 卸载失败"
     /// when the unload fails, keeping the record).
     void UnloadSceneAsync(const std::string& _name);
@@ -44,7 +44,8 @@ public:
     void Load(const std::string& _name, std::function<void()> _cb);
 
 private:
-    static Routine LoadRoutine(std::string name, std::function<void()> cb, LoadSceneMode mode, bool activate);
+    static Routine LoadRoutine(std::string name, std::function<void()> cb, LoadSceneMode mode, bool activate,
+                               std::function<void()> failCb);
 };
 
 }  // namespace nl

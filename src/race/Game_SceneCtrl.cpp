@@ -43,6 +43,7 @@ void LoadByAddress(const LoadCar& entry, std::function<void(GameObject*)> done) 
         auto go = h.Result<GameObject>();
         if (!go) {
             Log::Error("Game_SceneCtrl: car model " + entry.ab_carPath + " failed to load: " + h.OperationException());
+            done(nullptr);
             return;
         }
         done(go.get());
@@ -123,16 +124,36 @@ void Game_SceneCtrl::InitCar(std::function<void()> cb) {
     pending->cb = std::move(cb);
     const int slots = currentLevel ? int(currentLevel->StartPoints().size()) : 0;
     for (int i = 0; i < slots; ++i) pending->freeSlots.push_back(i);
-    const CarLoader& loader = carLoader ? carLoader : CarLoader(LoadByAddress);
+    const CarLoader loader = carLoader ? carLoader : CarLoader(LoadByAddress);
     ObjRef<Game_SceneCtrl> self(this);
-    for (const LoadCar& entry : list) {
-        loader(entry, [self, entry, pending](GameObject* go) {
+    // A car that fails to load still counts as done, so the set-up never waits for ever: the
+    // player's car falls back to the first car of the table, an opponent is left out.
+    auto load = std::make_shared<std::function<void(const LoadCar&, bool)>>();
+    *load = [self, pending, loader, weak = std::weak_ptr(load)](const LoadCar& entry, bool isFallback) {
+        loader(entry, [self, entry, pending, load = weak.lock(), isFallback](GameObject* go) {
             Game_SceneCtrl* ctrl = self.get();
-            if (!ctrl || !go) return;
-            ctrl->OnCarLoaded(entry, go, pending->freeSlots);
-            if (++pending->loaded == pending->total && pending->cb) pending->cb();
+            if (!ctrl) return;
+            if (!go && entry.isPlayer && !isFallback) {
+                const CarsExcelItem* first = RaceTuning::FirstCar();
+                if (first && first->prefab3d != entry.ab_carPath) {
+                    Log::Error("Game_SceneCtrl: the player's car " + std::to_string(entry.carID) +
+                               " cannot be loaded; the race uses the first car " + std::to_string(first->id));
+                    (*load)(LoadCar{first->id, first->prefab3d, true}, true);
+                    return;
+                }
+            }
+            if (!go && entry.isPlayer) Log::Error("Game_SceneCtrl: no car for the player could be loaded; the race cannot start");
+            if (!go && !entry.isPlayer)
+                Log::Error("Game_SceneCtrl: opponent car " + std::to_string(entry.carID) + " cannot be loaded; it is left out");
+            if (go) ctrl->OnCarLoaded(entry, go, pending->freeSlots);
+            if (++pending->loaded == pending->total) {
+                if (!ctrl->player) ctrl->carLoadFailed = true;
+                if (pending->cb) pending->cb();
+            }
         });
-    }
+    };
+    // The loaders' callbacks hold `load` while they wait; the last one to finish lets it go.
+    for (const LoadCar& entry : list) (*load)(entry, false);
 }
 
 void Game_SceneCtrl::OnCarLoaded(const LoadCar& entry, GameObject* go, std::vector<int>& freeSlots) {

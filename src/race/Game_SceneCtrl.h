@@ -46,6 +46,8 @@ public:
     ObjRef<GameObject> UI_3D_Root;
     /// Set-up finished.
     bool isReady = false;
+    /// Set with isReady when no car could be loaded for the player (the race cannot start).
+    bool carLoadFailed = false;
     /// Race start time, then the race duration, s.
     float playTime = 0;
     /// Ranking runs only while true.

@@ -14,6 +14,11 @@ const CarsExcelItem* RaceTuning::Car(int id) {
     return ExcelMgr::soCore ? ExcelMgr::soCore->carsExcelData.GetExcelItem(id) : nullptr;
 }
 
+const CarsExcelItem* RaceTuning::FirstCar() {
+    if (!ExcelMgr::soCore || ExcelMgr::soCore->carsExcelData.items.empty()) return nullptr;
+    return &ExcelMgr::soCore->carsExcelData.items.front();
+}
+
 const LevelExcelItem* RaceTuning::LevelRow(int id) {
     return ExcelMgr::soCore ? ExcelMgr::soCore->levelExcelData.GetExcelItem(id) : nullptr;
 }

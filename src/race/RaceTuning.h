@@ -14,6 +14,8 @@ public:
     static const GameTotal_SO& Total();
     /// Car table row of `id`, or null.
     static const CarsExcelItem* Car(int id);
+    /// The first row of the car table (the fallback car), or null.
+    static const CarsExcelItem* FirstCar();
     /// Level table row of `id` (0-based), or null.
     static const LevelExcelItem* LevelRow(int id);
 };

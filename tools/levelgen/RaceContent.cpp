@@ -58,6 +58,14 @@ bool RaceContent::Load(const std::string& dir, std::string& error) {
         return false;
     }
     std::sort(levels.begin(), levels.end(), [](const TrackRecipe& a, const TrackRecipe& b) { return a.level < b.level; });
+    // Opponents must be cars of cars.json.
+    for (const TrackRecipe& l : levels)
+        for (size_t i = 0; i < l.opponents.size(); ++i)
+            if (!Car(l.opponents[i])) {
+                error = "Level" + std::to_string(l.level) + ".json: opponents[" + std::to_string(i) + "]: no car " +
+                        std::to_string(l.opponents[i]) + " in cars.json";
+                return false;
+            }
     return true;
 }
 
@@ -113,6 +121,7 @@ Game_SceneCtrl::CarLoader RaceContent::MakeCarLoader() const {
                 return;
             }
         Log::Error("RaceContent: no car model at " + entry.ab_carPath);
+        done(nullptr);
     };
 }
 

@@ -150,7 +150,7 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
 
         LogCapture log;
         EXPECT_TRUE(PrefStore::Open(dir));
-        EXPECT_TRUE(log.Contains("cannot be read"));
+        EXPECT_TRUE(log.Contains("is damaged"));
         const auto copies = CorruptCopies();
         ASSERT_EQ(copies.size(), 1u);
         std::ifstream aside(copies[0], std::ios::binary);

@@ -1,0 +1,166 @@
+// The game run as a child process on prepared data folders and content.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Player_Data.h"
+#include "platform/core/Log.h"
+#include "platform/net/TempDir.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace nl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+/// Runs the game headless with the autopilot for `races` races on `dataDir`; `env` goes first.
+GameResult Game(const std::string& dataDir, int races, const std::string& env = "") {
+    const std::string out = dataDir + ".out";
+    const std::string command = env + " '" NL_GAME_EXE "' --headless --autopilot --fixed-dt --seed 3 --races " +
+                                std::to_string(races) + " --data-dir '" + dataDir + "' > '" + out + "' 2>&1";
+    const int status = std::system(command.c_str());
+    GameResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream s;
+    s << in.rdbuf();
+    r.output = s.str();
+    return r;
+}
+
+int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+/// The saved player record of a data folder.
+Player_Data SavedPlayer(const std::string& dataDir) {
+    PrefStore::Open(dataDir);
+    std::string error;
+    auto p = Player_Data::FromText(PrefStore::GetString("PLAYER"), error);
+    PrefStore::Close();
+    EXPECT_TRUE(p) << error;
+    return p ? *p : Player_Data{};
+}
+
+struct GameRunTest : ::testing::Test {
+    test::TempDir dir;
+    GameRunTest() { Log::SetEcho(false); }
+};
+
+TEST_F(GameRunTest, EachOutOfRangeSavedValueStillStartsAndFinishesARace) {
+    struct Case {
+        const char* saved;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"level_sheet":9999})", "level_sheet 9999 is past the level table"},
+        {R"({"level_sheet":-3})", "level_sheet -3 is negative"},
+        {R"({"currentCar":99})", "currentCar 99 is not in the car table"},
+        {R"({"currentCar":-1})", "currentCar -1 is not in the car table"},
+        {R"({"ownCars":[{"carID":99}],"yxCar":99})", "ownCars car 99 is not in the car table"},
+        {R"({"coin":1e20})", "coin 1e+20 read as 2147483647"},
+        {R"({"coin":-5,"gem":-1})", "coin -5 is negative"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        const std::string data = dir.Path() + "/case" + std::to_string(n++);
+        fs::create_directories(data);
+        PrefStore::Open(data);
+        PrefStore::SetString("PLAYER", c.saved);
+        PrefStore::Save();
+        PrefStore::Close();
+        const GameResult r = Game(data, 1);
+        EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
+        EXPECT_EQ(Count(r.output, c.logged), 1);
+        EXPECT_NE(r.output.find("and 1 finished races"), std::string::npos);
+        const Player_Data p = SavedPlayer(data);
+        EXPECT_GE(p.coin, 70);  // paid, and no wrap-around
+        EXPECT_EQ(p.level, 1);
+        EXPECT_GE(p.level_sheet, 0);
+    }
+}
+
+TEST_F(GameRunTest, ConfigurationTheRaceCannotRunOnIsRefusedNamingTheField) {
+    struct Case {
+        const char* field;  // where the change goes (JSON pointer)
+        nlohmann::json value;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"/levelExcelData/items", nlohmann::json::array(), "SOCoreSource.asset: levelExcelData.items: the level table is empty"},
+        {"/carsExcelData/items", nlohmann::json::array(), "SOCoreSource.asset: carsExcelData.items: the car table is empty"},
+        {"/levelExcelData/items/0/ai", {0, 42}, "SOCoreSource.asset: levelExcelData.items[0].ai[1]: no car 42 in the car table"},
+        {"/carsExcelData/items/1/maxSpeed", 0, "SOCoreSource.asset: carsExcelData.items[1] (car 1).maxSpeed: must be above 0"},
+        {"/gameTotal_SO/maxspeed_limit", 0, "SOCoreSource.asset: gameTotal_SO.maxspeed_limit: must be above 0"},
+        {"/levelExcelData/items/2/fog", "#12zz45", "SOCoreSource.asset: levelExcelData.items[2].fog: \"#12zz45\" is not a colour"},
+        {"/carsExcelData/items/0/maxSpeed", 99999999999, "SOCoreSource.asset: SOCoreSource.carsExcelData.items[0].maxSpeed: 99999999999 is out of range"},
+    };
+    const std::string asset = "Assets/QR7740/SORes/SOassets/SOCoreSource.asset";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        const std::string content = dir.Path() + "/content" + std::to_string(n);
+        const std::string data = dir.Path() + "/data" + std::to_string(n++);
+        fs::copy(NL_CONTENT_SOURCE, content, fs::copy_options::recursive);
+        std::ifstream in(content + "/" + asset);
+        nlohmann::json core = nlohmann::json::parse(in);
+        in.close();
+        core[nlohmann::json::json_pointer(c.field)] = c.value;
+        if (std::string(c.field).find("fog") != std::string::npos) core["levelExcelData"]["items"][2]["isFog"] = true;
+        std::ofstream(content + "/" + asset) << core.dump(1);
+        const GameResult r = Game(data, 1, "NL_CONTENT_DIR='" + content + "'");
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.output.find(c.refused), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("race ready"), std::string::npos);
+    }
+}
+
+TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    const std::string data = dir.Path() + "/shared";
+    fs::create_directories(data);
+    // The first game plays on without end.
+    const pid_t first = fork();
+    if (first == 0) {
+        const std::string dataArg = data;
+        freopen("/dev/null", "w", stderr);
+        execl(NL_GAME_EXE, NL_GAME_EXE, "--headless", "--autopilot", "--data-dir", dataArg.c_str(), nullptr);
+        _exit(127);
+    }
+    // Wait until it holds the folder (its log file appears once the lock is taken).
+    for (int i = 0; i < 200 && !fs::exists(data + "/log.txt"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(data + "/log.txt"));
+    const GameResult second = Game(data, 1);
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_NE(second.output.find("is in use by another Nitro Loop (process " + std::to_string(first) + ")"),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(second.output.find("race ready"), std::string::npos);
+
+    // Once the first has gone (even killed), the folder is free again.
+    kill(first, SIGKILL);
+    int status = 0;
+    waitpid(first, &status, 0);
+    const GameResult third = Game(data, 1);
+    EXPECT_EQ(third.exitCode, 0) << third.output;
+}
+
+}  // namespace
+}  // namespace nl
