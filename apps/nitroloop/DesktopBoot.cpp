@@ -64,6 +64,9 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
 #ifdef NL_SOUND_CONTENT_DIR
     if (!ContentStore::Mount(NL_SOUND_CONTENT_DIR, &error)) Log::Warning("the game's sounds cannot be read: " + error);
 #endif
+#ifdef NL_SPRITE_CONTENT_DIR
+    if (!ContentStore::Mount(NL_SPRITE_CONTENT_DIR, &error)) Log::Warning("the game's sprite atlases cannot be read: " + error);
+#endif
 
     // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
     // Google Play channel; on the desktop the desktop host plays the phone host's part, so the

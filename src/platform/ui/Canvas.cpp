@@ -37,7 +37,9 @@ const std::vector<Canvas*>& Canvas::RootCanvases() {
     r.roots.clear();
     for (Canvas* c : r.enabled)
         if (c->isRootCanvas()) r.roots.push_back(c);
-    std::stable_sort(r.roots.begin(), r.roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Few canvases: an insertion sort keeps ties in enabling order and allocates nothing.
+    for (size_t i = 1; i < r.roots.size(); ++i)
+        for (size_t j = i; j > 0 && r.roots[j]->sortingOrder < r.roots[j - 1]->sortingOrder; --j) std::swap(r.roots[j], r.roots[j - 1]);
     return r.roots;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/content/ContentStore.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/headless/Harness.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -227,6 +229,94 @@ TEST_F(NL_SHOT_SUITE, PhoneScreenOfWidgets) {
     EXPECT_GT(pic.Share(Rect{vp.x + vp.width * 0.3f, vp.yMax() - 290 * s, vp.width * 0.4f, 60 * s}, kRowB), 0.95f);
     EXPECT_GT(pic.Share(Rect{vp.x + vp.width * 0.3f, vp.y - 40 * s, vp.width * 0.4f, 30 * s}, kPanel), 0.95f);
 }
+
+#ifdef NL_SPRITE_CONTENT_DIR
+// The game's own atlas (drawn by nl_spritegen at build time): a currency bar, a reward popup with
+// its buttons, the settings marks, place badges and stars, as the views put them together.
+TEST_F(NL_SHOT_SUITE, GameSpritesFromTheAtlas) {
+    std::string error;
+    ASSERT_TRUE(ContentStore::Initialize(NL_SPRITE_CONTENT_DIR, &error)) << error;
+    SpriteAtlas::ClearRegistry();
+    auto* canvasGo = GameObject::CreateWith<RectTransform>("Canvas");
+    canvasGo->AddComponent<Canvas>();
+    canvasGo->AddComponent<CanvasScaler>();
+    Transform* canvas = &canvasGo->transform();
+    auto sprite = [](Image* img, const char* name) {
+        EXPECT_TRUE(img->SetSprite(std::string("atlas_status/") + name)) << name;
+        if (img->sprite && img->sprite->hasBorder()) img->type = ImageType::Sliced;
+        return img;
+    };
+    auto image = [&](RectTransform* rt, const char* name) { return sprite(rt->gameObject().AddComponent<Image>(), name); };
+    Fill(Node("Background", canvas, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)), kBackground);
+    RectTransform* safe = Node("Safe", canvas, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+    safe->gameObject().AddComponent<SafeArea>();
+
+    // Two currency bars along the top.
+    RectTransform* coinBar = Node("CoinBar", safe, Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(40, -30), Vec2(440, 110));
+    image(coinBar, "status_bg");
+    RectTransform* coin = Node("Coin", coinBar, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0.5f), Vec2(50, 0), Vec2(0));
+    image(coin, "coin_icon")->SetNativeSize();
+    Label(Node("Amount", coinBar, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(40, 0), Vec2(-100, 0)), "12,345", 60, Color::White());
+    RectTransform* gemBar = Node("GemBar", safe, Vec2(1, 1), Vec2(1, 1), Vec2(1, 1), Vec2(-40, -30), Vec2(360, 110));
+    image(gemBar, "status_bg");
+    image(Node("Gem", gemBar, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0.5f), Vec2(50, 0), Vec2(0)), "s1")->SetNativeSize();
+    Label(Node("Amount", gemBar, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(40, 0), Vec2(-100, 0)), "88", 60, Color::White());
+
+    // The reward popup.
+    RectTransform* panel = Node("Popup", safe, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0, 60), Vec2(900, 1040));
+    image(panel, "panel");
+    Label(Node("Title", panel, Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1), Vec2(0, -50), Vec2(-80, 110)), "恭喜获得", 76, kTitle);
+    image(Node("Glow", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f), Vec2(0, -360), Vec2(460, 460)), "glow");
+    RectTransform* bigCoin = Node("BigCoin", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f), Vec2(0, -360), Vec2(240, 240));
+    image(bigCoin, "coin_icon");
+    Label(Node("Reward", panel, Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f), Vec2(0, -560), Vec2(600, 110)), "+250", 90, Color::FromBytes(255, 140, 0));
+    RectTransform* claim = Node("Claim", panel, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(-200, 60), Vec2(360, 150));
+    image(claim, "btn_green");
+    Label(Node("Label", claim, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0)), "领取", 64, Color::White());
+    RectTransform* twice = Node("Twice", panel, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(200, 60), Vec2(360, 150));
+    image(twice, "btn_orange");
+    image(Node("Video", twice, Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(0.5f), Vec2(80, 0), Vec2(80, 80)), "video");
+    Label(Node("Label", twice, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(40, 0), Vec2(-80, 0)), "x2", 64, Color::White());
+    RectTransform* close = Node("Close", panel, Vec2(1, 1), Vec2(1, 1), Vec2(0.5f), Vec2(-20, -20), Vec2(110, 110));
+    image(close, "close");
+
+    // A row of settings marks and a switch, place badges and stars along the bottom.
+    const char* marks[] = {"music_on", "sound_off", "vibrate_on", "suo", "nitro", "s2"};
+    for (int i = 0; i < 6; ++i)
+        image(Node(marks[i], safe, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f), Vec2(-400 + 160 * float(i), 300), Vec2(0)), marks[i])->SetNativeSize();
+    RectTransform* sw = Node("Switch", safe, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f), Vec2(380, 440), Vec2(180, 80));
+    image(sw, "switch_on");
+    image(Node("Knob", sw, Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-6, 0), Vec2(70, 70)), "knob");
+    const char* row[] = {"place_1", "place_2", "place_3", "place_4", "star", "star", "star_empty"};
+    for (int i = 0; i < 7; ++i)
+        image(Node(row[i], safe, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0.5f), Vec2(-460 + 130 * float(i), 160), Vec2(0)), row[i])->SetNativeSize();
+
+    const Picture pic = Draw(kNotch ? "ui_game_sprites_notch.png" : "ui_game_sprites.png");
+    EXPECT_LE(UiSystem::stats().batches, 6) << "one atlas and one font page";
+
+    auto centre = [&](const RectTransform* rt, Vec2 off = Vec2(0)) {
+        const Rect r = rt->ScreenRect();
+        return pic.At(int(r.x + r.width * (0.5f + off.x)), int(r.y + r.height * (0.5f + off.y)));
+    };
+    const Color c = centre(coin, Vec2(0.25f, 0));  // beside the embossed star: gold
+    EXPECT_GT(c.r, 0.85f);
+    EXPECT_GT(c.g, 0.5f);
+    EXPECT_LT(c.b, 0.4f);
+    const Color g = centre(claim, Vec2(-0.4f, 0));
+    EXPECT_GT(g.g, g.r + 0.2f) << "the claim button is green";
+    const Color o = centre(twice, Vec2(0.4f, 0));
+    EXPECT_GT(o.r, 0.85f);
+    EXPECT_GT(o.r, o.b + 0.5f) << "the double button is orange";
+    const Rect pr = panel->ScreenRect();
+    const Color rim = pic.At(int(pr.x + 10 * float(kW) / 1080.0f), int(pr.y + pr.height * 0.5f));
+    EXPECT_GT(rim.b, rim.r + 0.3f) << "the panel's blue rim";
+    const Color face = centre(panel, Vec2(0.3f, -0.05f));
+    EXPECT_GT(face.r + face.g + face.b, 2.6f) << "the panel's light face";
+    EXPECT_GT(pic.Share(Rect{pr.x + pr.width * 0.2f, pr.yMax() - 160 * float(kW) / 1080.0f, pr.width * 0.6f, 110 * float(kW) / 1080.0f}, kTitle, 0.2f),
+              0.03f)
+        << "the Chinese title";
+}
+#endif
 
 }  // namespace
 }  // namespace nl

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RaceWorld.h"
+#include "../RaceWorld.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/render/Camera.h"
@@ -35,7 +35,7 @@ constexpr int kW = 540, kH = 960;
 
 std::filesystem::path ArtifactDir() {
     const char* env = std::getenv("NL_ARTIFACT_DIR");
-    return std::filesystem::path(env && *env ? env : "artifacts") / "nl_race_display_tests";
+    return std::filesystem::path(env && *env ? env : "artifacts") / "nl_hover_display_tests";
 }
 
 struct Picture {
