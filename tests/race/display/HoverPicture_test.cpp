@@ -3,6 +3,7 @@
 // paint and its glowing thrusters where it stands, the player's red car, and the rank label
 // drawn over the hover racer. The picture is saved under the test's artifact folder.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -104,8 +105,8 @@ TEST_F(HoverPicture, AHoverRacerBesideThePlayersCar) {
     ASSERT_LT(hoverAt.x, kW);
     EXPECT_GT(hoverAt.x, carAt.x + 40) << "the hover racer stands to the car's right";
 
-    // The hull's cyan: blue and green well over red.
-    const auto cyan = [](const Color& c) { return c.g > c.r + 0.2f && c.b > c.r + 0.25f; };
+    // The hull's cyan: green and blue alike, both well over red (the sky's blue has far less green).
+    const auto cyan = [](const Color& c) { return c.g > c.r + 0.3f && c.b > c.r + 0.3f && std::abs(c.g - c.b) < 0.18f; };
     // The player's car: red over green and blue.
     const auto red = [](const Color& c) { return c.r > c.g + 0.25f && c.r > c.b + 0.25f; };
     // The label's white text.
@@ -117,8 +118,9 @@ TEST_F(HoverPicture, AHoverRacerBesideThePlayersCar) {
     EXPECT_GT(p.Count(carAt.x, carAt.y, 40, red), 150) << "player's car at " << carAt.x << "," << carAt.y;
     EXPECT_EQ(hover->disCounter->text, "2nd");
     EXPECT_GT(p.Count(labelAt.x, labelAt.y, 25, white), 20) << "rank label at " << labelAt.x << "," << labelAt.y;
-    // Away from both (the sky high above): none of the hull's cyan.
-    EXPECT_LT(p.Count(kW / 2.0f, kH - 40.0f, 30, cyan) + p.Count(kW / 2.0f, kH - 40.0f, 30, red), 50);
+    // Away from it (the sky high above, the road below the car): none of the hull's cyan.
+    EXPECT_LT(p.Count(kW / 2.0f, kH - 40.0f, 30, cyan), 20);
+    EXPECT_LT(p.Count(kW / 2.0f, 60.0f, 30, cyan), 20);
 }
 
 }  // namespace
