@@ -85,13 +85,15 @@ void RacePause::Resume() {
 
 void RacePause::Quit() {
     Log::Info("quit from the pause menu");
+    // The channel decides how the app leaves (a host may ask first); without one, the platform's quit.
     try {
-        if (Nimbo::NimboSdk* sdk = Nimbo::NimboSdk::Instance()) {
+        Nimbo::NimboSdk* sdk = Nimbo::NimboSdk::Instance();
+        if (sdk && sdk->Sdk()) {
             sdk->Exit();
             return;
         }
     } catch (const std::exception& e) {
-        Log::Warning(std::string("RacePause: the SDK layer is not available (") + e.what() + "), quitting directly");
+        Log::Warning(std::string("RacePause: the SDK layer is not available (") + e.what() + ")");
     }
     Nimbo::NimboSdk::RequestApplicationQuit();
 }

@@ -395,8 +395,12 @@ void DesktopWindow::Present() {
         SDL_GL_SetSwapInterval(vsync > 0 ? 1 : 0);
         s.vsync = vsync;
     }
-    MovePictureIntoPlace();
+    PlacePicture();
     SDL_GL_SwapWindow(s.window);
+}
+
+void DesktopWindow::PlacePicture() {
+    if (S().window != nullptr) MovePictureIntoPlace();
 }
 
 Letterbox DesktopWindow::view() { return S().view; }
