@@ -2,6 +2,7 @@
 // positions through the letterbox, and a controller plugged in and out (SDL's virtual joystick).
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -110,6 +111,11 @@ TEST_F(DesktopWindowTest, WiderWindowLetterboxesThePictureAndMapsPointersIntoIt)
     DesktopWindow::PlacePicture();
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(Renderer::ReadPixels(1080, 960, rgba));
+    const char* artifacts = std::getenv("NL_ARTIFACT_DIR");
+    const std::filesystem::path shots =
+        std::filesystem::path(artifacts && *artifacts ? artifacts : "artifacts") / "nl_desktop_display_tests";
+    std::filesystem::create_directories(shots);
+    Renderer::Screenshot((shots / "letterbox_1080x960.png").string(), 1080, 960);
     auto px = [&](int x, int yFromTop) { return &rgba[(size_t(yFromTop) * 1080 + size_t(x)) * 4]; };
     for (int x : {10, 260, 820, 1070}) EXPECT_EQ(px(x, 480)[0], 0) << "bar at x " << x;
     for (int x : {280, 540, 800}) {
