@@ -122,7 +122,10 @@ bool GameApp::Init() {
         AudioDevice::Open(false);
         if (options_.virtualGamepad) ReadGamepadCommands();
     }
-    if (!DesktopBoot::Run(options_.dataDir)) return false;
+    DesktopBoot::Adverts adverts;
+    adverts.draw = !options_.headless;
+    adverts.autoClose = options_.headless || options_.autopilot;
+    if (!DesktopBoot::Run(options_.dataDir, adverts)) return false;
 
     GameObject* flowObject = GameObject::Create("RaceFlow");
     DontDestroyOnLoad(flowObject);
