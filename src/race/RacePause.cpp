@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceInfo.h"
@@ -69,6 +70,12 @@ void RacePause::Pause(Reason why) {
         surface->SetEnabled(false);
         muted_.emplace_back(surface);
     }
+    // Engines and effects hold their breath too.
+    for (AudioSource* source : GameObject::FindObjectsOfType<AudioSource>())
+        if (source->isPlaying()) {
+            source->Pause();
+            hushed_.emplace_back(source);
+        }
     Log::Info(why == Reason::Player ? "race paused" : "race paused: the window lost the focus");
 }
 
@@ -80,6 +87,9 @@ void RacePause::Resume() {
     for (auto& surface : muted_)
         if (surface) surface->SetEnabled(true);
     muted_.clear();
+    for (auto& source : hushed_)
+        if (source) source->UnPause();
+    hushed_.clear();
     Log::Info("race resumed");
 }
 

@@ -4,6 +4,8 @@
 
 #include "RaceWorld.h"
 #include "data/DataMgr.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
@@ -129,6 +131,11 @@ TEST_F(HandRace, ControllerTriggerStickAndNitro) {
 }
 
 TEST_F(HandRace, FocusLossStopsTheRaceClockUntilTheFocusComesBack) {
+    // An engine hum: a looping clip.
+    auto* hum = GameObject::Create("Hum")->AddComponent<AudioSource>();
+    hum->clip = AudioClip::FromSamples(std::vector<int16_t>(4410, 0), 1, 44100, "hum");
+    hum->loop = true;
+    hum->Play();
     Key(KeyCode::W, true);
     h.RunFor(1.5f);
     RacePause* pause = RacePause::Active();
@@ -142,9 +149,11 @@ TEST_F(HandRace, FocusLossStopsTheRaceClockUntilTheFocusComesBack) {
     EXPECT_LT(math::Distance(player()->transform().position(), at), 1e-4f);
     EXPECT_FALSE(input->isAccelerating);    // let go while away
     EXPECT_EQ(gm()->currentState, IngameState::Ingame_Playing);
+    EXPECT_FALSE(hum->isPlaying());  // the sounds wait too
 
     Engine::SetApplicationFocus(true);
     EXPECT_FALSE(pause->paused());
+    EXPECT_TRUE(hum->isPlaying());
     h.RunFor(1.0f);
     EXPECT_NEAR(Time::time(), clock + 1.0f, 0.02f);
     EXPECT_TRUE(input->isAccelerating);  // W is still held
