@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "race/LevelTheme.h"
 #include "race/RecipeNumber.h"
 
 namespace nl {
@@ -36,6 +37,13 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             r.density = RecipeNumber::Get(j, "density", r.density, 0, 1, "recipe");
         }
         r.roadWidth = RecipeNumber::Get(j, "roadWidth", r.roadWidth, 6, 60, "recipe");
+        if (j.contains("theme")) {
+            r.theme = j.at("theme").get<std::string>();
+            if (!LevelTheme::Find(r.theme)) {
+                error = source + ": theme: unknown theme \"" + r.theme + "\"";
+                return std::nullopt;
+            }
+        }
         const auto& segs = j.at("segments");
         if (!segs.is_array()) throw std::runtime_error("segments: expected an array");
         if (segs.size() > 500) throw std::runtime_error("segments: " + std::to_string(segs.size()) + " segments, at most 500");

@@ -2,7 +2,7 @@
 // A level's track recipe (content/recipes/levels/LevelN.json): the segments the track is laid
 // from, the opponents and the fog of the level, and what stands on the road.
 //
-//     {"level": 3, "opponents": [0, 3], "fog": null,
+//     {"level": 3, "opponents": [0, 3], "fog": null, "theme": "dusk",
 //      "segments": [{"straight": 200}, {"curve": 60, "radius": 180, "bank": 8},
 //                   {"hill": 240, "height": 12}, {"loop": 22}, {"jump": 40, "height": 4}],
 //      "impacts": [{"at": 0.42, "x": -4.5}], "zones": [{"at": 0.6, "props": 6}]}
@@ -37,6 +37,7 @@ struct TrackRecipe {
     std::string fog = "#A0B8D0";         ///< fog colour
     float density = 0.004f;              ///< fog density
     float roadWidth = 16;                ///< m
+    std::string theme;                   ///< the level's look (LevelTheme name; "" rotates by level)
     std::vector<Segment> segments;
     std::vector<Impact> impacts;
     std::vector<Zone> zones;

@@ -72,6 +72,7 @@ protected:
         r.impacts = std::move(impacts);
         content.levels = {r};
         RaceSounds::playOnce = [this](const std::string& s) { sounds.push_back(s); };
+        session.headless = false;  // the camera, trails and effects run as with a window
         ASSERT_TRUE(session.Setup(content, 1, 7));
     }
     Game_SceneCtrl* ctrl() const { return session.ctrl(); }
