@@ -140,7 +140,14 @@ void RacePause::Update() {
 }
 
 void RacePause::LateUpdate() {
-    if (paused()) Draw();
+    if (!paused()) return;
+    // Something else gave time back meanwhile (an advert closing): keep its wish for the resume,
+    // and the race stopped until then.
+    if (Time::timeScale() != 0) {
+        scaleBefore_ = Time::timeScale();
+        Time::SetTimeScale(0);
+    }
+    Draw();
 }
 
 void RacePause::OnApplicationFocus(bool hasFocus) {

@@ -205,6 +205,16 @@ TEST_F(HandRace, PauseMenuTakesThePointerAndItsButtonsResumeAndQuit) {
     Input::FeedMouseButton(0, false, Vec2(270, 300));
     h.Step(1);
 
+    // Time given back by someone else while paused (an advert closing) waits for the resume.
+    Key(KeyCode::Escape, true);
+    Key(KeyCode::Escape, false);
+    Time::SetTimeScale(1);
+    h.Step(1);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Key(KeyCode::Return, true);
+    Key(KeyCode::Return, false);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
     // Quit goes through the SDK layer's exit to the application's quit.
     Key(KeyCode::Escape, true);
     Key(KeyCode::Escape, false);

@@ -290,6 +290,7 @@ void DesktopWindow::SetFullscreen(bool on) {
     }
     s.fullscreen = on;
     SyncScreenSize();
+    Log::Info(std::string("DesktopWindow: fullscreen ") + (on ? "on" : "off"));
 }
 
 bool DesktopWindow::PumpEvents() {
