@@ -25,6 +25,9 @@ class DesktopWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (the test script runs this under xvfb-run)";
+        // Other test windows may hold the keyboard focus of the shared server, and SDL drops
+        // controller input of an unfocused window unless asked not to.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         DesktopWindow::Options o;  // the game's 540×960
         ASSERT_TRUE(DesktopWindow::Open(o)) << "a DISPLAY is set but no GL 3.3 window could be opened";
         DesktopWindow::InstallHooks();
