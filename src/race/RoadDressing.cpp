@@ -73,7 +73,7 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
     GameObject* root = GameObject::Create("RoadDressing", parent);
     Transform* rt = &root->transform();
     const auto& s = track.samples;
-    MeshBuilder paint, deck, kerbs, rails, supports, glow;
+    MeshBuilder paint, deck, kerbs, rails, supports, glow, bandsMesh;
     auto onRamp = [&](float d) {
         for (const auto& [a, b] : ramps)
             if (d >= a && d <= b) return true;
@@ -158,11 +158,11 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         {
             // Bars of colour every 2 m, the colours running round the loop.
             for (int half = 0; half < 2; ++half) {
-                glow.color = bands[size_t(2 * k + half) % (sizeof bands / sizeof bands[0])];
+                bandsMesh.color = bands[size_t(2 * k + half) % (sizeof bands / sizeof bands[0])];
                 Sample from = a, to = a;
                 from.position = a.position + (b.position - a.position) * (0.5f * float(half));
                 to.position = a.position + (b.position - a.position) * (0.5f * float(half) + 0.3f);
-                Strip(glow, from, to, -a.halfWidth + 1.2f, a.halfWidth - 1.2f, 0.045f);
+                Strip(bandsMesh, from, to, -a.halfWidth + 1.2f, a.halfWidth - 1.2f, 0.045f);
             }
         }
         kerbs.color = k % 2 ? th.kerbA : th.kerbB;
@@ -223,6 +223,7 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
     Renderer("Rails", rt, rails, true, 0.6f);
     Renderer("Supports", rt, supports, true);
     Renderer("LoopLights", rt, glow, false, 0, false);
+    Renderer("LoopBands", rt, bandsMesh, false, 0, false);
     return root;
 }
 

@@ -395,13 +395,17 @@ void BuildVerges(const GroundRule& g, Transform* parent) {
         const auto& c = s[i + 1];
         if (a.raised || c.raised) continue;
         for (float side : {-1.0f, 1.0f}) {
+            // From the road's edge (banked curves lift one edge and drop the other) outwards.
             auto edge = [&](const TrackSurvey::Sample& m, float out) {
-                const Vec3 p = m.position + m.right * (side * (m.halfWidth + out));
-                return Vec3(p.x, m.position.y - 0.06f - out * 0.02f, p.z);
+                const Vec3 e = m.position + m.right * (side * m.halfWidth);
+                Vec3 flat(m.right.x, 0, m.right.z);
+                flat = math::SafeNormalize(flat) * side;
+                const Vec3 p = e + flat * out;
+                return Vec3(p.x, e.y - 0.06f - out * 0.02f, p.z);
             };
             auto outer = [&](const TrackSurvey::Sample& m) {
-                const Vec3 p = m.position + m.right * (side * (m.halfWidth + 14.0f));
-                return Vec3(p.x, std::min(m.position.y - 0.4f, g.Height(p.x, p.z)), p.z);
+                const Vec3 e = edge(m, 14.0f);
+                return Vec3(e.x, std::min(e.y - 0.4f, g.Height(e.x, e.z)), e.z);
             };
             const Vec3 a0 = edge(a, 0.0f), c0 = edge(c, 0.0f), a1 = edge(a, 4.0f), c1 = edge(c, 4.0f), a2 = outer(a), c2 = outer(c);
             b.color = Shade(g.th.verge, (i / 3) % 2 ? 1.0f : 0.94f);
