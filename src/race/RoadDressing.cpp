@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -73,13 +74,22 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
     GameObject* root = GameObject::Create("RoadDressing", parent);
     Transform* rt = &root->transform();
     const auto& s = track.samples;
-    MeshBuilder paint, deck, kerbs, rails, supports, glow, bandsMesh;
+    // One set of meshes per 250 m of track, so the stretches out of view or far away are skipped.
+    struct Chunk {
+        MeshBuilder paint, deck, kerbs, rails, supports, glow, bands;
+    };
+    std::map<int, Chunk> chunks;
+    auto chunkAt = [&](float distance) -> Chunk& { return chunks[int(distance / 250.0f)]; };
     auto onRamp = [&](float d) {
         for (const auto& [a, b] : ramps)
             if (d >= a && d <= b) return true;
         return false;
     };
     for (size_t i = 0; i + 1 < s.size(); ++i) {
+        Chunk& chunk = chunkAt(s[i].distance);
+        MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
+                    &supports = chunk.supports, &glow = chunk.glow, &bandsMesh = chunk.bands;
+        (void)paint, (void)deck, (void)kerbs, (void)rails, (void)supports, (void)glow, (void)bandsMesh;
         const Sample& a = s[i];
         const Sample& b = s[i + 1];
         const float hw = a.halfWidth, hwb = b.halfWidth;
@@ -151,6 +161,10 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
                            Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x5A, 0x4A, 0xFF), Color::FromBytes(0xB0, 0x4A, 0xFF),
                            Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0xFF, 0x5A, 0x8A)};
     for (size_t i = 0; i + 1 < s.size(); ++i) {
+        Chunk& chunk = chunkAt(s[i].distance);
+        MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
+                    &supports = chunk.supports, &glow = chunk.glow, &bandsMesh = chunk.bands;
+        (void)paint, (void)deck, (void)kerbs, (void)rails, (void)supports, (void)glow, (void)bandsMesh;
         const Sample& a = s[i];
         if (!a.loop) continue;
         const Sample& b = s[i + 1];
@@ -208,6 +222,7 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         const float spread = glm::length(across);
         across = spread > 1e-3f ? across / spread : Vec3(in.right.x, 0, in.right.z);
         const Sample& t = s[top];
+        MeshBuilder& supports = chunkAt(t.distance).supports;
         for (float side : {-1.0f, 1.0f}) {
             const Vec3 foot = Vec3(t.position.x, in.groundY - 1.5f, t.position.z) + across * (side * (spread * 0.5f + in.halfWidth + 4.0f));
             const Vec3 head(foot.x, t.position.y + 1.5f, foot.z);
@@ -217,13 +232,19 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         }
         i = j + 1;
     }
-    Renderer("Paint", rt, paint, true, 0.1f, false);
-    Renderer("Deck", rt, deck, true);
-    Renderer("Kerbs", rt, kerbs, true, 0.1f, false);
-    Renderer("Rails", rt, rails, true, 0.6f);
-    Renderer("Supports", rt, supports, true);
-    Renderer("LoopLights", rt, glow, false, 0, false);
-    Renderer("LoopBands", rt, bandsMesh, false, 0, false);
+    for (auto& [key, c] : chunks) {
+        // Road markings vanish in the haze first; the structure carries on further.
+        auto far = [](GameObject* go, float metres) {
+            if (auto* r = go->GetComponent<MeshRenderer>()) r->drawDistance = metres;
+        };
+        far(Renderer("Paint", rt, c.paint, true, 0.1f, false), 500);
+        far(Renderer("Deck", rt, c.deck, true), 900);
+        far(Renderer("Kerbs", rt, c.kerbs, true, 0.1f, false), 500);
+        far(Renderer("Rails", rt, c.rails, true, 0.6f), 700);
+        far(Renderer("Supports", rt, c.supports, true), 1200);
+        far(Renderer("LoopLights", rt, c.glow, false, 0, false), 1200);
+        far(Renderer("LoopBands", rt, c.bands, false, 0, false), 1200);
+    }
     return root;
 }
 
