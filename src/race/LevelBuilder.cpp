@@ -17,6 +17,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineTracer.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/HoverRacers.h"
 #include "race/Level.h"
 #include "race/LevelLook.h"
 #include "race/LevelTheme.h"
@@ -319,6 +320,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     }
     // The level and its zones read their children when they wake: wake them now that all are there.
     root->SetActive(true);
+    if (!recipe.hovers.empty()) HoverRacers::Build(recipe, *spline, start, parent);
 
     // Camera rig with its poses, the race controller and the nitro preview root.
     GameObject* rig = GameObject::Create("RacerCamera", parent);

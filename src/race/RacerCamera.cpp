@@ -135,6 +135,7 @@ void RacerCamera::OnDisable() {
 }
 
 void RacerCamera::Follow() {
+    if (Engine::headless()) return;  // the smoothing only moves what is drawn
     CarMover* car = _carMover.get();
     if (!car || !isActive || !_mainCam) return;
     VehiclePhysics* vehicle = car->vehicle();

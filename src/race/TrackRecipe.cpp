@@ -93,6 +93,21 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
                 r.zones.push_back({RecipeNumber::Get(list[i], "at", -1, 0, 1, at), RecipeNumber::GetInt(list[i], "props", 5, 0, 50, at)});
             }
         }
+        if (j.contains("hovers")) {
+            const auto& list = j.at("hovers");
+            if (list.size() > 6) throw std::runtime_error("hovers: at most 6 hover racers, got " + std::to_string(list.size()));
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string at = place("hovers", i);
+                HoverRacer h;
+                for (auto [key, colour] : {std::pair{"paint", &h.paint}, std::pair{"glow", &h.glow}}) {
+                    *colour = list[i].value(key, *colour);
+                    if (!RecipeNumber::IsColour(*colour))
+                        throw std::runtime_error(at + ": " + key + " \"" + *colour + "\" is not a colour (\"#RRGGBB\")");
+                }
+                h.raceSpeed = RecipeNumber::Get(list[i], "raceSpeed", h.raceSpeed, 0.1, 3, at);
+                r.hovers.push_back(h);
+            }
+        }
     } catch (const nlohmann::json::exception& e) {
         error = source + ": " + e.what();
         return std::nullopt;

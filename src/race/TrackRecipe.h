@@ -31,6 +31,11 @@ struct TrackRecipe {
         float at = 0;    ///< track fraction
         int props = 0;   ///< pushable props inside
     };
+    struct HoverRacer {
+        std::string paint = "#1EC8E6";   ///< hull colour
+        std::string glow = "#7CF9FF";    ///< thruster and shimmer colour
+        float raceSpeed = 0.5f;          ///< thrust and weave multiplier (0.5: the cars' pace)
+    };
     int level = 1;                       ///< 1-based level number
     std::vector<int> opponents;          ///< car ids of the opponents
     bool isFog = false;                  ///< fog on
@@ -41,6 +46,7 @@ struct TrackRecipe {
     std::vector<Segment> segments;
     std::vector<Impact> impacts;
     std::vector<Zone> zones;
+    std::vector<HoverRacer> hovers;      ///< hover racers beside the cars ({"paint", "glow", "raceSpeed"})
 
     /// Reads a recipe; std::nullopt with `error` naming the place when it is malformed.
     static std::optional<TrackRecipe> FromJson(const std::string& text, const std::string& source, std::string& error);
