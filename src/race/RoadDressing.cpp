@@ -98,6 +98,18 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         paint.Quad(On(a, -hw + 0.5f, 0.04f), On(b, -hwb + 0.5f, 0.04f), On(b, -hwb + 0.85f, 0.04f), On(a, -hw + 0.85f, 0.04f));
         paint.Quad(On(a, hw - 0.85f, 0.04f), On(b, hwb - 0.85f, 0.04f), On(b, hwb - 0.5f, 0.04f), On(a, hw - 0.5f, 0.04f));
         if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop) Strip(paint, a, b, -0.15f, 0.15f, 0.04f);
+        // Edge lights on jump ramps: green up the ramp, cyan over the landing beyond it.
+        {
+            bool ramp = false, landing = false;
+            for (const auto& [r0, r1] : ramps) {
+                ramp = ramp || (a.distance >= r0 && a.distance <= r1);
+                landing = landing || (a.distance > r1 && a.distance <= r1 + 28.0f);
+            }
+            if ((ramp || landing) && int(a.distance / track.step) % 2 == 0) {
+                glow.color = ramp ? Color::FromBytes(0x3A, 0xFF, 0x6A) : Color::FromBytes(0x2A, 0xE0, 0xE8);
+                for (float side : {-1.0f, 1.0f}) glow.Box(On(a, side * (hw + 0.45f), 0.35f), {0.35f, 0.35f, 0.6f});
+            }
+        }
         // Chevrons on jump ramps: yellow and black arrows pointing up the ramp.
         if (onRamp(a.distance)) {
             const bool yellow = (int(a.distance / track.step) % 4) < 2;

@@ -304,6 +304,30 @@ TEST_P(RaceLook, StartLoopJumpObstacleAndFinish) {
     EXPECT_TRUE(Chequered(finish, int(banner.x), int(banner.y), 14)) << "no chequered arch at " << banner.x << "," << banner.y;
 }
 
+TEST_P(RaceLook, AnOpponentPassingTheCameraNeverFillsThePicture) {
+    // The same picture with an opponent far away and with it right in front of the camera, between
+    // the camera and the player's car: it fades out instead of covering the screen.
+    PutPlayer(300);
+    CarMover* other = session.ctrl()->ais.front()->carMover.get();
+    other->body()->SetIsKinematic(true);
+    auto place = [&](const Vec3& at) {
+        other->transform().SetPositionAndRotation(at, player()->transform().rotation());
+        h.Step(3);
+    };
+    place(player()->transform().position() + Vec3(0, 200, 0));
+    const Picture clear = Draw("overtake_clear");
+    const Transform& cam = camera()->transform();
+    for (float ahead : {2.0f, 3.5f}) {
+        place(cam.position() + cam.forward() * ahead - cam.up() * 1.0f);
+        const Picture close = Draw("overtake_" + std::to_string(int(ahead * 10)));
+        int changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (!Near(clear.At(x, y), close.At(x, y), 0.3f)) ++changed;  // covered, not a faint ghost
+        EXPECT_LT(float(changed) / float(kW * kH), 0.2f) << "an opponent " << ahead << " m ahead of the camera";
+    }
+}
+
 TEST_P(RaceLook, ChecksFailOnTheBareRoad) {
     // The level as it looked before (BareLook): the road alone in the day-sky gradient, no fog,
     // one flat ambient colour, plain boxes for obstacles and cars; the same checks must fail there.
