@@ -10,6 +10,7 @@
 #include "race/CarRace.h"
 #include "race/DistanceCounter.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/HoverAssembler.h"  // the generated hover racer model names it
 #include "race/HoverModelBuilder.h"
 #include "race/Level.h"
 #include "track/WaypointProgressTracker.h"

@@ -2,7 +2,10 @@
 
 #include "../track/RoadFixture.h"
 #include "RaceWorld.h"
+#include "frame/GameManager.h"
+#include "platform/content/ContentStore.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/AICarRace.h"
 #include "race/DistanceCounter.h"
@@ -228,6 +231,56 @@ TEST_F(HoverBench, DistanceTrackerChasesItsObjectAlongTheCircuit) {
     h.Step(60);
     EXPECT_NEAR(d->progressDistance, 55, 2.0f);
     EXPECT_NEAR(d->tWay.z, d->progressDistance, 1e-2f);
+}
+
+// ---- the generated content -------------------------------------------------------------------
+
+TEST(HoverContentTest, TheGeneratedModelAndTheHoverLevels) {
+    Harness h;
+    Log::SetEcho(false);
+    const std::string dir = RaceSession::GeneratedContentDir();
+    ASSERT_FALSE(dir.empty()) << "the generated content is built with the tests";
+    ASSERT_TRUE(ContentStore::Initialize(dir));
+    ContentHandle handle = ContentStore::InstantiateAsync("Assets/QR7740/Prefabs/Hover/HoverRacer.prefab");
+    handle.WaitForCompletion();
+    auto go = handle.Result<GameObject>();
+    ASSERT_TRUE(go) << handle.OperationException();
+    EXPECT_EQ(go->layer(), 10);
+    EXPECT_EQ(go->tag(), "Car");
+    auto* racer = go->GetComponent<AICarRace>();
+    ASSERT_NE(racer, nullptr);
+    ASSERT_NE(racer->raceAttribute.get(), nullptr);
+    EXPECT_NE(racer->wTracker.get(), nullptr);
+    EXPECT_NE(racer->disCounter.get(), nullptr);
+    ASSERT_NE(racer->rb.get(), nullptr);
+    EXPECT_FALSE(racer->rb->useGravity());
+    EXPECT_NE(go->GetComponent<BoxCollider>(), nullptr);
+    for (const char* n : {"body/Hull", "body/Canopy", "body/Thruster", "body/Exhaust", "body/ShimmerSheet", "body/Shimmer",
+                          "scanner", "disCounter", "shield", "nitrogen", "explosion"})
+        EXPECT_NE(go->transform().Find(n), nullptr) << n;
+    EXPECT_GT(go->transform().Find("body/Hull")->gameObject().GetComponent<MeshRenderer>()->mesh->triangleCount(), 20);
+
+    // Levels 4 and 6 carry two hover racers each on a circuit along their track; others none.
+    for (int level : {3, 4, 6}) {
+        Harness fresh;
+        ASSERT_TRUE(ContentStore::Initialize(dir));
+        const ContentHandle scene = ContentStore::LoadSceneAsync(GameManager::LevelSceneAddress(level - 1));
+        scene.WaitForCompletion();
+        for (int i = 0; i < 60 && !scene.IsDone(); ++i) fresh.Step(1);
+        ASSERT_EQ(scene.Status(), AsyncOperationStatus::Succeeded) << level;
+        fresh.Step(1);
+        auto* group = GameObject::FindObjectOfType<HoverRacers>();
+        if (level == 3) {
+            EXPECT_EQ(group, nullptr);
+            continue;
+        }
+        ASSERT_NE(group, nullptr) << level;
+        EXPECT_EQ(group->racers.size(), 2u);
+        ASSERT_TRUE(group->circuit);
+        Level* lv = Game_SceneCtrl::InstanceIfAny()->currentLevel.get();
+        EXPECT_NEAR(group->circuit->Length(), lv->SplineLength, 0.01f * lv->SplineLength);
+        for (auto& r : group->racers) EXPECT_EQ(r->wTracker->circuit.get(), group->circuit.get());
+    }
 }
 
 // ---- in a race --------------------------------------------------------------------------------
