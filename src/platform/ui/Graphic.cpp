@@ -30,7 +30,10 @@ void Graphic::RememberMeshInputs() {
 }
 
 const std::vector<UiVertex>& Graphic::LocalMesh(float pixelsPerUnit) {
-    if (dirty_ || pixelsPerUnit != builtPixelsPerUnit_ || MeshInputsChanged()) {
+    // Asked every frame, even when a build is due anyway: kinds catch up on their fields there
+    // (an image looks up a newly named sprite).
+    const bool changed = MeshInputsChanged();
+    if (dirty_ || changed || pixelsPerUnit != builtPixelsPerUnit_) {
         mesh_.clear();
         parts_.clear();
         const RectTransform* rt = rectTransform();
