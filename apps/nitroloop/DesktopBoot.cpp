@@ -19,6 +19,7 @@
 #include "sdk/DemoSdk.h"
 #include "sdk/NimboClass.h"
 #include "sdk/NimboSdk.h"
+#include "sdk/SdkSettings.h"
 #include "services/SdkMgr.h"
 #include "services/SoundMgr.h"
 
@@ -43,6 +44,11 @@ private:
 
 std::string DesktopBoot::ContentDir() {
     if (const char* dir = std::getenv("NL_CONTENT_DIR"); dir && *dir) return dir;
+    // An installed game carries its content beside the executable; never the working folder.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::exists(exe.parent_path() / "content" / "catalog.json", ec))
+        return (exe.parent_path() / "content").string();
 #ifdef NL_CONTENT_DIR
     return NL_CONTENT_DIR;
 #else
@@ -70,6 +76,7 @@ bool DesktopBoot::Run(const std::string& dataDir) {
     // Google Play channel, whose Android host does not exist on the desktop: there the channel
     // runs on the default implementation (sign-in placeholders, adverts answered by the defaults,
     // every report logged and written to analytics.jsonl).
+    Nimbo::SdkSettings::SetResourcesDir(ContentDir() + "/Resources");
     Nimbo::AnalyticsFile::SetDataDir(dataDir);
     Nimbo::NimboSdk::SetPersistentDataPath(dataDir);
     if (!Nimbo::SdkClassRegistry::Has("Nimbo.QLMGoogleSdk")) {

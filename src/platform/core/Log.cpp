@@ -4,12 +4,14 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/RotatingFile.h"
+
 namespace nl {
 namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::FILE* file = nullptr;
+    RotatingFile file;
     bool echo = true;
     int nextId = 1;
     std::map<int, Log::Listener> listeners;
@@ -19,6 +21,9 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+// log.txt stops at this size: it becomes log.txt.1 and a new one starts.
+constexpr uint64_t kMaxFileBytes = 4 << 20;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -37,10 +42,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-        if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
-            std::fflush(s.file);
-        }
+        if (s.file.isOpen()) s.file.Append("[" + std::string(LevelName(level)) + "] " + std::string(text) + "\n");
         listeners = s.listeners;
     }
     std::string line(text);
@@ -50,8 +52,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file.Open(path, kMaxFileBytes);
 }
 
 void Log::SetEcho(bool on) {
