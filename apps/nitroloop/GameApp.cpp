@@ -100,6 +100,11 @@ int GameApp::Run() {
         Engine::Frame(dt);
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (flow_ && flow_->readyToQuit()) break;
+        if (flow_ && flow_->failed()) {
+            Shutdown();
+            Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
+            return 1;
+        }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
