@@ -18,7 +18,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
-           "                 [--fixed-dt] [--screenshot-dir DIR] [--help]\n"
+           "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
+           "                 [--virtual-gamepad] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -26,7 +27,14 @@ const char* CommandLine::Usage() {
            "  --seed N              random seed (with --fixed-dt, runs repeat exactly)\n"
            "  --fixed-dt            frames advance by exactly 1/60 s as fast as the machine allows;\n"
            "                        loads finish within a frame, the calendar starts 2026-01-01 12:00 UTC\n"
-           "  --screenshot-dir DIR  where screenshots are saved\n";
+           "  --screenshot-dir DIR  where screenshots are saved (F12; the autopilot's too)\n"
+           "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
+           "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
+           "  --virtual-gamepad     a software controller; stdin lines: connect, disconnect,\n"
+           "                        press|release BUTTON (a b x y start back dpleft dpright ...),\n"
+           "                        axis AXIS VALUE (leftx -1..1, righttrigger 0..1 ...)\n"
+           "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
+           "Escape pause (then Escape resume, Q quit), F11 fullscreen, F12 screenshot.\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -55,6 +63,18 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.autopilot = true;
         } else if (a == "--fixed-dt") {
             cl.fixedDt = true;
+        } else if (a == "--drive-log") {
+            cl.driveLog = true;
+        } else if (a == "--virtual-gamepad") {
+            cl.virtualGamepad = true;
+        } else if (a == "--track") {
+            const std::string* v = value("--track");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--track needs a recipe file";
+                return std::nullopt;
+            }
+            cl.trackFile = *v;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--races") {

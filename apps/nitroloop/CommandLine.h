@@ -17,6 +17,9 @@ struct CommandLine {
     bool seedGiven = false;
     bool fixedDt = false;       ///< frames advance by exactly 1/60 s as fast as possible
     std::string screenshotDir;  ///< where F12 and the autopilot save PNG screenshots
+    std::string trackFile;      ///< a track recipe raced instead of the saved level's track
+    bool driveLog = false;      ///< log the player's car twice a second while racing
+    bool virtualGamepad = false;  ///< a software controller driven by commands on stdin
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

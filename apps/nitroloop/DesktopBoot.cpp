@@ -16,10 +16,9 @@
 #include "platform/core/Log.h"
 #include "race/LevelReportSource.h"
 #include "sdk/AnalyticsFile.h"
-#include "sdk/DemoSdk.h"
-#include "sdk/NimboClass.h"
 #include "sdk/NimboSdk.h"
 #include "sdk/SdkSettings.h"
+#include "sdk/desktop/DesktopHost.h"
 #include "services/SdkMgr.h"
 #include "services/SoundMgr.h"
 
@@ -56,7 +55,7 @@ std::string DesktopBoot::ContentDir() {
 #endif
 }
 
-bool DesktopBoot::Run(const std::string& dataDir) {
+bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
     std::string error;
     if (!ContentStore::Initialize(ContentDir(), &error)) {
         Log::Error("the game's content cannot be read: " + error);
@@ -71,19 +70,22 @@ bool DesktopBoot::Run(const std::string& dataDir) {
 #ifdef NL_SOUND_CONTENT_DIR
     if (!ContentStore::Mount(NL_SOUND_CONTENT_DIR, &error)) Log::Warning("the game's sounds cannot be read: " + error);
 #endif
+#ifdef NL_SPRITE_CONTENT_DIR
+    if (!ContentStore::Mount(NL_SPRITE_CONTENT_DIR, &error)) Log::Warning("the game's sprite atlases cannot be read: " + error);
+#endif
 
     // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
-    // Google Play channel, whose Android host does not exist on the desktop: there the channel
-    // runs on the default implementation (sign-in placeholders, adverts answered by the defaults,
-    // every report logged and written to analytics.jsonl).
+    // Google Play channel; on the desktop the desktop host plays the phone host's part, so the
+    // channel code is the phone's and every answer comes back as a host message. Its built-in
+    // resources come from the game's content folder, not the working folder.
     Nimbo::SdkSettings::SetResourcesDir(ContentDir() + "/Resources");
     Nimbo::AnalyticsFile::SetDataDir(dataDir);
     Nimbo::NimboSdk::SetPersistentDataPath(dataDir);
-    if (!Nimbo::SdkClassRegistry::Has("Nimbo.QLMGoogleSdk")) {
-        Nimbo::SdkClassRegistry::Register("Nimbo.QLMGoogleSdk",
-                                         []() -> std::unique_ptr<Nimbo::NimboClass> { return std::make_unique<Nimbo::DemoSdk>(); });
-        Log::Info("desktop build: the Google Play channel runs on DemoSdk (no Android host here)");
-    }
+    Nimbo::DesktopHostOptions host;
+    host.dataDir = dataDir;
+    host.adverts.draw = adverts.draw;
+    host.adverts.autoClose = adverts.autoClose;
+    Nimbo::DesktopHost::Install(host);
     try {
         Nimbo::NimboSdk::Instance();
     } catch (const std::exception& e) {

@@ -3,7 +3,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <random>
+#include <sstream>
+#include <thread>
 
 #include "DesktopBoot.h"
 #include "RaceFlow.h"
@@ -15,15 +19,55 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
+#include "race/LevelAssembler.h"
+#include "race/TrackRecipe.h"
+#include "sdk/NimboSdk.h"
 #include "services/Util.h"
 
 namespace nl {
 
 GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
+
+namespace {
+
+// Reads the tried-out track; false with a log line when it cannot be raced.
+bool LoadTrack(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("--track: cannot read '" + file + "'");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!TrackRecipe::FromJson(text.str(), file, error)) {
+        Log::Error("--track: " + error);
+        return false;
+    }
+    LevelAssembler::recipeOverride = text.str();
+    Log::Info("every level races the track of " + file);
+    return true;
+}
+
+// The software controller takes its commands from stdin, one a line, on the main thread.
+void ReadGamepadCommands() {
+    std::thread([] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            MainThreadQueue::Post([line] {
+                std::string error;
+                if (!VirtualGamepad::Command(line, error)) Log::Warning("--virtual-gamepad: " + error);
+            });
+    }).detach();
+}
+
+}  // namespace
 
 bool GameApp::Init() {
     std::error_code ec;
@@ -58,6 +102,13 @@ bool GameApp::Init() {
         DataMgr::Instance().now = [] { return std::time_t(DateTime::UtcNow().EpochSeconds()); };
     }
     Engine::SetHeadless(options_.headless);
+    if (!options_.trackFile.empty() && !LoadTrack(options_.trackFile)) return false;
+    if (options_.virtualGamepad && options_.headless) {
+        Log::Error("--virtual-gamepad needs the window (it is a controller plugged into it)");
+        return false;
+    }
+    // The SDK layer's exit (the pause menu's Quit) ends the run.
+    Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
     if (options_.headless) {
         Renderer::InstallFrameHook();
@@ -69,8 +120,12 @@ bool GameApp::Init() {
         }
         DesktopWindow::InstallHooks();
         AudioDevice::Open(false);
+        if (options_.virtualGamepad) ReadGamepadCommands();
     }
-    if (!DesktopBoot::Run(options_.dataDir)) return false;
+    DesktopBoot::Adverts adverts;
+    adverts.draw = !options_.headless;
+    adverts.autoClose = options_.headless || options_.autopilot;
+    if (!DesktopBoot::Run(options_.dataDir, adverts)) return false;
 
     GameObject* flowObject = GameObject::Create("RaceFlow");
     DontDestroyOnLoad(flowObject);
@@ -78,6 +133,8 @@ bool GameApp::Init() {
     flow->autopilot = options_.autopilot;
     flow->racesWanted = options_.races;
     flow->screenshotDir = options_.screenshotDir;
+    flow->f12Dir = options_.dataDir + "/screenshots";
+    flow->driveLog = options_.driveLog;
     flow_ = ObjRef<RaceFlow>(flow);
     GameManager::Instance()->Loading();
     return true;
@@ -99,6 +156,7 @@ int GameApp::Run() {
         }
         Engine::Frame(dt);
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
+        if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
         if (flow_ && flow_->failed()) {
             Shutdown();
@@ -116,6 +174,8 @@ int GameApp::Run() {
 }
 
 void GameApp::Shutdown() {
+    Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
+    VirtualGamepad::Disconnect();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

@@ -21,6 +21,7 @@ private:
     CommandLine options_;
     ObjRef<RaceFlow> flow_;
     DataDirLock dataLock_;  ///< one game per data folder
+    bool quitRequested_ = false;  // the SDK layer's exit was asked for
 };
 
 }  // namespace nl

@@ -12,7 +12,10 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "race/CarMover.h"
 #include "race/CarRace.h"
+#include "race/InputControl.h"
+#include "race/RacePause.h"
 #include "race/Game_SceneCtrl.h"
 #include "services/Util.h"
 
@@ -33,9 +36,6 @@ int PlaceReward(int place) {
 }  // namespace
 
 void RaceFlow::Start() {
-    pointerListener_ = Input::AddPointerListener([this](const PointerEvent& e) {
-        if (e.type == PointerEventType::Down) startRequested_ = true;
-    });
     // Screenshots read the frame once it is drawn and before it is presented.
     renderHook_ = Engine::AddHook(EnginePhase::Render, [this] {
         if (pendingShot_.empty()) return;
@@ -53,13 +53,28 @@ bool RaceFlow::failed() const {
 }
 
 void RaceFlow::OnDestroy() {
-    Input::RemovePointerListener(pointerListener_);
+    if (surface_) surface_->UnregisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
     Engine::RemoveHook(renderHook_);
 }
 
+void RaceFlow::OnStartTap(const PointerEvent&) { startRequested_ = true; }
+
+// Each race scene brings its own touch surface; the start tap rides on its pointer-down list.
+void RaceFlow::HookTouchSurface() {
+    UIEventSystems* surface = GameObject::FindObjectOfType<UIEventSystems>();
+    if (!surface || surface == surface_.get()) return;
+    if (surface_) surface_->UnregisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
+    surface->RegisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
+    surface_ = surface;
+}
+
 void RaceFlow::Update() {
-    if (!screenshotDir.empty() && Input::GetKeyDown(KeyCode::F12)) Screenshot("f12");
-    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return)) startRequested_ = true;
+    HookTouchSurface();
+    if (Input::GetKeyDown(KeyCode::F12)) Screenshot("f12", screenshotDir.empty() ? f12Dir : screenshotDir);
+    if (!RacePause::BlocksInput() &&
+        (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::W) ||
+         Input::GetKeyDown(KeyCode::UpArrow) || Input::GetGamepadButtonDown(GamepadButton::A)))
+        startRequested_ = true;
 
     Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
     GameManager* gm = GameManager::InstanceIfAny();
@@ -70,6 +85,7 @@ void RaceFlow::Update() {
             break;
         case IngameState::Ingame_Playing:
             if (autopilot) pilot_.Drive(*ctrl);
+            if (driveLog) LogDriving();
             if (autopilot && !midShot_ && ctrl->player && ctrl->player->sPath &&
                 ctrl->player->sPath->GetCurrentProgress() > 0.5f) {
                 midShot_ = true;
@@ -160,13 +176,34 @@ void RaceFlow::Continue() {
     ctrl->LoadNewScene();
 }
 
-void RaceFlow::Screenshot(const std::string& what) {
-    if (screenshotDir.empty() || Renderer::isNull()) return;
+void RaceFlow::Screenshot(const std::string& what, const std::string& dir) {
+    if (dir.empty() || Renderer::isNull()) return;
     std::error_code ec;
-    std::filesystem::create_directories(screenshotDir, ec);
+    std::filesystem::create_directories(dir, ec);
     char name[96];
     std::snprintf(name, sizeof name, "/shot_%03d_level%02d_%s.png", ++shotCount_, GameStateData::level + 1, what.c_str());
-    pendingShot_ = screenshotDir + name;
+    pendingShot_ = dir + name;
+}
+
+void RaceFlow::LogDriving() {
+    const double now = Time::realtimeAsDouble();
+    if (lastDriveLog_ >= 0 && now - lastDriveLog_ < 0.5) return;
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    CarRace* player = ctrl ? ctrl->player.get() : nullptr;
+    if (!player || !player->carMover || !player->sPath) return;
+    lastDriveLog_ = now;
+    const CarMover& car = *player->carMover;
+    // Sideways distance from the track's centre line, right positive.
+    float lateral = 0;
+    if (Transform* projector = player->sPath->CurrentProjector())
+        lateral = glm::dot(car.transform().position() - projector->position(), projector->right());
+    const InputControl* input = InputControl::Instance();
+    char line[200];
+    std::snprintf(line, sizeof line, "drive: %.0f km/h, lateral %+.2f m, target %+.2f m, progress %.1f%%, throttle %s%s",
+                  double(car.currentSpeed), double(lateral), double(car.targetNextPositionX),
+                  100.0 * double(player->sPath->GetCurrentProgress()), input->isAccelerating ? "on" : "off",
+                  car.isNitrogen ? ", nitro" : "");
+    Log::Info(line);
 }
 
 }  // namespace nl

@@ -1,15 +1,20 @@
 #pragma once
 // The desktop build's way through the game until the screens exist: load the level of the
-// saved progress, start the race on a tap (or at once with the autopilot), and after the
-// finish pay the place reward, advance the saved level and load the next race — what the main
-// view's start tap and the settlement view's continue do. Counts finished races for --races and
-// saves screenshots into --screenshot-dir (F12, and with the autopilot at each race's start,
-// middle and finish).
+// saved progress, start the race on a tap of the race's touch surface, Space, Return, W, Up or a
+// controller's A (or at once with the autopilot), and after the finish pay the place reward,
+// advance the saved level and load the next race on the next such press — what the main view's
+// start tap and the settlement view's continue do. Counts finished races for --races, saves
+// screenshots (F12 into --screenshot-dir or the data folder's "screenshots"; with the autopilot
+// and --screenshot-dir also at each race's start, middle and finish) and, with --drive-log,
+// logs the player's car twice a second.
 
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/ObjRef.h"
+#include "platform/input/PointerEvent.h"
 #include "race/RaceAutopilot.h"
+#include "race/UIEventSystems.h"
 
 namespace nl {
 
@@ -19,6 +24,10 @@ public:
     /// Quit after this many finished races (0: never).
     int racesWanted = 0;
     std::string screenshotDir;
+    /// Where F12 saves when no screenshot folder was given.
+    std::string f12Dir;
+    /// Log the player's speed, lateral offset and progress twice a second while racing.
+    bool driveLog = false;
 
     /// Races the player has finished this run.
     int racesFinished() const { return racesFinished_; }
@@ -38,7 +47,11 @@ private:
     void OnFinished();
     void Settle();
     void Continue();
-    void Screenshot(const std::string& what);
+    void Screenshot(const std::string& what, const std::string& dir);
+    void Screenshot(const std::string& what) { Screenshot(what, screenshotDir); }
+    void OnStartTap(const PointerEvent& e);
+    void HookTouchSurface();
+    void LogDriving();
 
     RaceAutopilot pilot_;
     bool startRequested_ = false;
@@ -52,7 +65,8 @@ private:
     double finishedAt_ = -1;   // real time of the finish
     int racesFinished_ = 0;
     int shotCount_ = 0;
-    int pointerListener_ = -1;
+    ObjRef<UIEventSystems> surface_;  // the race's touch surface carrying the start tap
+    double lastDriveLog_ = -1;
 };
 
 }  // namespace nl

@@ -11,7 +11,8 @@ NL_REGISTER_COMPONENT(LevelAssembler, "LevelAssembler", .Field("recipe", &LevelA
 
 void LevelAssembler::Awake() {
     std::string error;
-    auto r = TrackRecipe::FromJson(recipe, gameObject().name(), error);
+    const bool tryout = !recipeOverride.empty();
+    auto r = TrackRecipe::FromJson(tryout ? recipeOverride : recipe, tryout ? "the tried-out track" : gameObject().name(), error);
     if (!r) {
         Log::Error("LevelAssembler: " + error);
         return;

@@ -14,6 +14,8 @@ class LevelAssembler : public Behaviour {
 public:
     /// The track recipe, JSON.
     std::string recipe;
+    /// A recipe every level scene builds instead of its own while set (a track being tried out).
+    static inline std::string recipeOverride;
 
     void Awake() override;
 };

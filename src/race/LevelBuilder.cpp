@@ -19,6 +19,7 @@
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
 #include "race/ObstacleTrigger.h"
+#include "race/RaceHud.h"
 #include "race/RacerCamera.h"
 #include "race/Stunts.h"
 #include "race/TrackRoad.h"
@@ -297,6 +298,8 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     GameObject* ui3d = GameObject::Create("UI_3D_Root", parent);
     GameObject::Create("carPos", &ui3d->transform());
     ui3d->SetActive(false);
+
+    RaceHud::Build(parent);
 
     GameObject* ctrlGo = GameObject::Create("Game_SceneCtrl", parent);
     ctrlGo->SetActive(false);

@@ -9,6 +9,7 @@
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/InputControl.h"
+#include "race/PlayerNitro.h"
 
 namespace nl {
 
@@ -41,14 +42,9 @@ void RaceAutopilot::Drive(Game_SceneCtrl& c) {
     }
     // Nitro, spread over the race, taken from the stock the way the HUD's button does.
     Player_Data* p = DataMgr::Instance().playerData.get();
-    if (p && p->nitrogen > 0 && nitroUsed_ < plannedNitro && here > 0.15f && c.IsSetUpPlayerNos() && !car->isRestart) {
+    if (p && p->nitrogen > 0 && nitroUsed_ < plannedNitro && here > 0.15f && !car->isRestart) {
         const float wanted = 0.15f + 0.7f * float(nitroUsed_) / float(std::max(1, plannedNitro));
-        if (here >= wanted) {
-            p->nitrogen -= 1;
-            ++nitroUsed_;
-            DataMgr::Instance().SaveData(DataMgr::kPlayer);
-            MPI::Instance().DisPatch("Nitrogen_Event");
-        }
+        if (here >= wanted && PlayerNitro::Fire()) ++nitroUsed_;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "sdk/CommonTool.h"
 #include "sdk/DemoSdk.h"
 #include "sdk/HttpApi.h"
+#include "sdk/LocalHostCloudArchiveServer.h"
 #include "sdk/QHttpClient.h"
 #include "sdk/SdkSettings.h"
 #include "sdk/SdkText.h"
@@ -113,6 +114,11 @@ void NimboSdk::SetPersistentDataPath(const std::string& path) {
     persistentDataPath = path;
 }
 
+std::string NimboSdk::PersistentDataPath() {
+    std::lock_guard lock(pathMutex);
+    return persistentDataPath;
+}
+
 void NimboSdk::SetApplicationQuitHandler(Action quit) { quitHandler = std::move(quit); }
 
 void NimboSdk::RequestApplicationQuit() {
@@ -136,7 +142,8 @@ void NimboSdk::Initialize() {
 
     if (UsesLocalArchive()) {
         Log(SdkText::Format("[NimboSdk] 渠道：{0} 不支持云存档功能改用本地云存档服务器", {channelName}));
-        if (CloudArchiveServer::LocalHostProvider) _localHostCloudArchiveServer = CloudArchiveServer::LocalHostProvider();
+        _localHostCloudArchiveServer = CloudArchiveServer::LocalHostProvider ? CloudArchiveServer::LocalHostProvider()
+                                                                             : LocalHostCloudArchiveServer::Instance();
         if (_localHostCloudArchiveServer) _localHostCloudArchiveServer->Start(30);
     }
 

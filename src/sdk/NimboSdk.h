@@ -65,6 +65,8 @@ public:
 
     /// The folder whose nimbosdk_debug.bin (or the one four levels up) switches LOG_MODE on.
     static void SetPersistentDataPath(const std::string& path);
+    /// The app's persistent data folder ("" until set).
+    static std::string PersistentDataPath();
     /// How the default Exit quits the application (the game executable sets it).
     static void SetApplicationQuitHandler(Action quit);
     static void RequestApplicationQuit();

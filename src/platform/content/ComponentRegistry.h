@@ -33,6 +33,8 @@ namespace nl {
 struct FieldReference {
     std::string path;                           ///< relative object path
     const std::type_info* componentType = nullptr;  ///< component type, null for an object reference
+    /// True when a component is a `componentType` (also a kind derived from it: an Image is a Graphic).
+    bool (*isA)(const Component&) = nullptr;
 };
 
 /// Resolves a relative path from the object holding a component while a file is instantiated.
@@ -272,7 +274,10 @@ struct FieldCodec<ObjRef<T>> {
         if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) return "a reference {\"ref\": \"path\"}";
         FieldReference r;
         r.path = j["ref"].get<std::string>();
-        if constexpr (!std::is_same_v<T, GameObject>) r.componentType = &typeid(T);
+        if constexpr (!std::is_same_v<T, GameObject>) {
+            r.componentType = &typeid(T);
+            r.isA = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        }
         refs.push_back(std::move(r));
         return "";
     }

@@ -161,7 +161,7 @@ public:
         for (const auto& r : refs_) {
             const CheckNode* target = ResolveCheck(r.holder, r.ref.path);
             if (!target) return Fail(r.where, "reference \"" + r.ref.path + "\" leads to no object of this file"), false;
-            if (r.ref.componentType && !HasComponent(*target->node, *r.ref.componentType))
+            if (r.ref.componentType && !HasComponent(*target->node, r.ref))
                 return Fail(r.where, "reference \"" + r.ref.path + "\" names an object without the referenced component"), false;
         }
         return true;
@@ -187,7 +187,8 @@ private:
         return true;
     }
 
-    static bool HasComponent(const json& node, const std::type_info& type) {
+    static bool HasComponent(const json& node, const FieldReference& ref) {
+        const std::type_info& type = *ref.componentType;
         if (type == typeid(Transform)) return true;
         if (auto t = node.find("transform"); t != node.end() && t->contains("type")) {
             auto* e = ComponentRegistry::Find((*t)["type"].get<std::string>());
@@ -197,7 +198,10 @@ private:
         if (it == node.end()) return false;
         for (const auto& c : *it) {
             auto* e = ComponentRegistry::Find(c["type"].get<std::string>());
-            if (e && e->type == std::type_index(type)) return true;
+            if (!e) continue;
+            if (e->type == std::type_index(type)) return true;
+            // A kind derived from the referenced one (a sample instance tells).
+            if (ref.isA && e->create && ref.isA(*e->create())) return true;
         }
         return false;
     }

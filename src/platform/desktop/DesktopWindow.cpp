@@ -1,10 +1,13 @@
 #include "platform/desktop/DesktopWindow.h"
 
+#include <map>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/Letterbox.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
@@ -20,6 +23,13 @@ struct State {
     int vsync = -100;
     int inputHook = -1, presentHook = -1;
     Uint64 lastFrame = 0;
+    int aspectWidth = 9, aspectHeight = 16;  // the picture keeps the shape the window opened with
+    Letterbox view;                          // where the picture sits in the drawable
+    bool buttonOnView[3] = {false, false, false};  // a press that began on the picture
+    bool controllers = false;                // the game-controller subsystem is up
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    GLuint moveFbo = 0, moveColor = 0;       // the picture on its way into the middle
+    int moveWidth = 0, moveHeight = 0;
 };
 
 State& S() {
@@ -52,18 +62,135 @@ KeyCode MapKey(SDL_Keycode k) {
 }
 
 // Window coordinates (top-left origin, points) → drawable pixels with the origin bottom-left.
-Vec2 ToPixels(int x, int y) {
+Vec2 ToPixels(float x, float y) {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(S().window, &ww, &wh);
     SDL_GL_GetDrawableSize(S().window, &dw, &dh);
     const float sx = float(dw) / float(std::max(1, ww)), sy = float(dh) / float(std::max(1, wh));
-    return Vec2(float(x) * sx, float(dh) - 1.0f - float(y) * sy);
+    return Vec2(x * sx, float(dh) - 1.0f - y * sy);
 }
 
+// The game's screen is the letterboxed picture: its size is the device's screen size.
 void SyncScreenSize() {
+    State& s = S();
     int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(S().window, &dw, &dh);
-    if (dw > 0 && dh > 0 && (dw != DeviceInfo::ScreenWidth() || dh != DeviceInfo::ScreenHeight())) DeviceInfo::SetScreenSize(dw, dh);
+    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    s.view = Letterbox::Fit(dw, dh, s.aspectWidth, s.aspectHeight);
+    if (s.view.width != DeviceInfo::ScreenWidth() || s.view.height != DeviceInfo::ScreenHeight())
+        DeviceInfo::SetScreenSize(s.view.width, s.view.height);
+}
+
+GamepadButton MapPadButton(Uint8 b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return GamepadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+    default: return GamepadButton::Count;
+    }
+}
+
+GamepadAxis MapPadAxis(Uint8 a) {
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return GamepadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return GamepadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return GamepadAxis::RightTrigger;
+    default: return GamepadAxis::Count;
+    }
+}
+
+void ControllerAdded(int deviceIndex) {
+    State& s = S();
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (pad == nullptr) {
+        Log::Warning(std::string("DesktopWindow: a controller could not be opened: ") + SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (s.pads.count(id) != 0) {  // announced twice (connected before the subsystem started)
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    s.pads[id] = pad;
+    Input::FeedGamepadConnected(int(id), true);
+    const char* name = SDL_GameControllerName(pad);
+    Log::Info(std::string("DesktopWindow: controller connected: ") + (name ? name : "unnamed controller"));
+}
+
+void ControllerRemoved(SDL_JoystickID id) {
+    State& s = S();
+    auto it = s.pads.find(id);
+    if (it == s.pads.end()) return;
+    const char* name = SDL_GameControllerName(it->second);
+    Log::Info(std::string("DesktopWindow: controller disconnected: ") + (name ? name : "unnamed controller"));
+    SDL_GameControllerClose(it->second);
+    s.pads.erase(it);
+    Input::FeedGamepadConnected(int(id), false);
+}
+
+void CloseControllers() {
+    State& s = S();
+    for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
+    s.pads.clear();
+    if (s.controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    s.controllers = false;
+}
+
+// The renderer draws the picture at the bottom-left of the drawable; when the window has another
+// shape it moves to the middle here, just before the swap, and the bars are painted black.
+void MovePictureIntoPlace() {
+    State& s = S();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(s.window, &dw, &dh);
+    const Letterbox& v = s.view;
+    if (Renderer::isNull() || v.width <= 0 || v.height <= 0 || (v.x == 0 && v.y == 0 && v.width == dw && v.height == dh)) return;
+    if (s.moveFbo == 0 || s.moveWidth != v.width || s.moveHeight != v.height) {
+        if (s.moveFbo == 0) {
+            glGenFramebuffers(1, &s.moveFbo);
+            glGenRenderbuffers(1, &s.moveColor);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, s.moveColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, v.width, v.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.moveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.moveColor);
+        s.moveWidth = v.width;
+        s.moveHeight = v.height;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.moveFbo);
+    glBlitFramebuffer(0, 0, v.width, v.height, 0, 0, v.width, v.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.moveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, v.width, v.height, v.x, v.y, v.x + v.width, v.y + v.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ReleasePictureMove() {
+    State& s = S();
+    if (s.moveFbo != 0) glDeleteFramebuffers(1, &s.moveFbo);
+    if (s.moveColor != 0) glDeleteRenderbuffers(1, &s.moveColor);
+    s.moveFbo = s.moveColor = 0;
+    s.moveWidth = s.moveHeight = 0;
 }
 
 }  // namespace
@@ -104,18 +231,27 @@ bool DesktopWindow::Open(const Options& o) {
     SDL_GL_MakeCurrent(s.window, s.context);
     s.fullscreen = o.fullscreen;
     s.quit = false;
+    s.aspectWidth = std::max(1, o.width);
+    s.aspectHeight = std::max(1, o.height);
     if (!Renderer::Init(false)) {
         Close();
         return false;
     }
     SyncScreenSize();
     Log::Info("DesktopWindow: " + std::to_string(width()) + "x" + std::to_string(height()));
+    // Controllers: the ones plugged in now and later arrive as device events.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        s.controllers = true;
+    else
+        Log::Warning(std::string("DesktopWindow: no game controllers (") + SDL_GetError() + ")");
     return true;
 }
 
 void DesktopWindow::Close() {
     State& s = S();
+    CloseControllers();
     if (s.context != nullptr) {
+        ReleasePictureMove();
         Renderer::Shutdown();
         SDL_GL_DeleteContext(s.context);
         s.context = nullptr;
@@ -174,23 +310,50 @@ bool DesktopWindow::PumpEvents() {
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;
             const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-            if (b >= 0) Input::FeedMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, ToPixels(e.button.x, e.button.y));
+            if (b < 0) break;
+            const Vec2 at = ToPixels(float(e.button.x), float(e.button.y));
+            // A press on the bars beside the picture is not a touch; its release is not either.
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                s.buttonOnView[b] = s.view.Contains(at);
+                if (!s.buttonOnView[b]) break;
+            } else if (!s.buttonOnView[b]) {
+                break;
+            }
+            Input::FeedMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, s.view.ToView(at));
+            if (e.type == SDL_MOUSEBUTTONUP) s.buttonOnView[b] = false;
             break;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::FeedMouseMove(ToPixels(e.motion.x, e.motion.y));
+            Input::FeedMouseMove(s.view.ToView(ToPixels(float(e.motion.x), float(e.motion.y))));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            const Vec2 p(e.tfinger.x * float(width()), float(height()) * (1.0f - e.tfinger.y));
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(s.window, &ww, &wh);
+            const Vec2 at = s.view.ToView(ToPixels(e.tfinger.x * float(ww), e.tfinger.y * float(wh)));
             const PointerEventType phase = e.type == SDL_FINGERDOWN ? PointerEventType::Down
                                            : e.type == SDL_FINGERUP ? PointerEventType::Up
                                                                     : PointerEventType::Drag;
-            Input::FeedTouch(int(e.tfinger.fingerId & 0x7FFFFFFF), phase, p);
+            Input::FeedTouch(int(e.tfinger.fingerId & 0x7FFFFFFF), phase, at);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            ControllerAdded(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ControllerRemoved(SDL_JoystickID(e.cdevice.which));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (s.pads.count(e.cbutton.which) != 0)
+                Input::FeedGamepadButton(int(e.cbutton.which), MapPadButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (s.pads.count(e.caxis.which) != 0)
+                Input::FeedGamepadAxis(int(e.caxis.which), MapPadAxis(e.caxis.axis), std::max(-1.0f, float(e.caxis.value) / 32767.0f));
+            break;
         case SDL_APP_WILLENTERBACKGROUND:
             Engine::SetApplicationPause(true);
             break;
@@ -200,7 +363,15 @@ bool DesktopWindow::PumpEvents() {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED: Engine::SetApplicationFocus(true); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: Engine::SetApplicationFocus(false); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A button held while the focus goes would never be seen released.
+                for (int b = 0; b < 3; ++b)
+                    if (s.buttonOnView[b]) {
+                        Input::FeedMouseButton(b, false, Input::mousePosition());
+                        s.buttonOnView[b] = false;
+                    }
+                Engine::SetApplicationFocus(false);
+                break;
             case SDL_WINDOWEVENT_MINIMIZED: Engine::SetApplicationPause(true); break;
             case SDL_WINDOWEVENT_RESTORED: Engine::SetApplicationPause(false); break;
             case SDL_WINDOWEVENT_ENTER: Input::FeedMouseInWindow(true); break;
@@ -224,8 +395,11 @@ void DesktopWindow::Present() {
         SDL_GL_SetSwapInterval(vsync > 0 ? 1 : 0);
         s.vsync = vsync;
     }
+    MovePictureIntoPlace();
     SDL_GL_SwapWindow(s.window);
 }
+
+Letterbox DesktopWindow::view() { return S().view; }
 
 void DesktopWindow::InstallHooks() {
     State& s = S();

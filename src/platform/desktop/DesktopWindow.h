@@ -1,17 +1,22 @@
 #pragma once
 // The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy. It feeds mouse,
-// touch and keys into Input, reports focus and minimising as application focus and pause, keeps
-// the device's screen size in step with the drawable size, and toggles fullscreen on F11.
+// touch, keys and game controllers (plugged in and out at any time) into Input, reports focus
+// and minimising as application focus and pause, and toggles fullscreen on F11. The picture
+// keeps the shape the window was opened with: in a window of another shape it is letterboxed
+// (centred, black bars), the device's screen size is the picture's, and pointer positions are
+// mapped into it; presses on the bars are not touches.
 // When no window can be opened (no display) it logs why and the game runs with the null renderer.
 
 #include <string>
+
+#include "platform/desktop/Letterbox.h"
 
 namespace nl {
 
 class DesktopWindow {
 public:
     struct Options {
-        int width = 540;                  ///< px
+        int width = 540;                  ///< px; with `height`, also the picture's shape
         int height = 960;                 ///< px
         std::string title = "Nitro Loop";
         bool resizable = true;
@@ -39,6 +44,8 @@ public:
     /// Drawable size in px.
     static int width();
     static int height();
+    /// Where the game's picture sits in the drawable.
+    static Letterbox view();
 
     /// Adds the engine hooks: events in the input phase, then drawing (the renderer's hook) and
     /// presenting at the end of the render phase. Idempotent.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "platform/core/Engine.h"
@@ -10,13 +11,15 @@
 namespace nl {
 namespace {
 
-enum class RawKind { Key, Button, Move, InWindow, Touch };
+enum class RawKind { Key, Button, Move, InWindow, Touch, PadConnect, PadButton, PadAxis };
 struct Raw {
     RawKind kind;
     int code = 0;  // key, button or finger
     bool down = false;
     PointerEventType phase = PointerEventType::Down;
     Vec2 pos{0.0f};
+    int pad = 0;
+    float value = 0;
 };
 
 struct Pointer {
@@ -27,12 +30,19 @@ struct Pointer {
     bool isTouch = false;
 };
 
+struct Pad {
+    std::array<bool, size_t(GamepadButton::Count)> buttons{};
+    std::array<float, size_t(GamepadAxis::Count)> axes{};
+};
+
 struct State {
     std::array<bool, size_t(KeyCode::Count)> keys{}, keysDown{}, keysUp{};
     std::array<bool, 3> buttons{}, buttonsDown{}, buttonsUp{};
     Vec2 mouse{0.0f};
     std::vector<Raw> queue;
     std::map<int, Pointer> pointers;  // by pointer id
+    std::map<int, Pad> pads;          // by the platform's controller id
+    std::array<bool, size_t(GamepadButton::Count)> padDown{}, padUp{};
     std::vector<std::pair<int, Input::PointerListener>> listeners;
     int nextListener = 1;
     float dragThreshold = 10.0f;
@@ -100,6 +110,22 @@ void PointerUp(int id, Vec2 pos) {
     Dispatch(PointerEventType::Up, id, p, pos, Vec2(0.0f));
 }
 
+bool AnyPadHolds(size_t button) {
+    return std::any_of(S().pads.begin(), S().pads.end(), [button](const auto& p) { return p.second.buttons[button]; });
+}
+
+// One controller's button changes; the merged state reports the edges.
+void SetPadButton(Pad& pad, size_t button, bool down) {
+    const bool before = AnyPadHolds(button);
+    pad.buttons[button] = down;
+    const bool after = AnyPadHolds(button);
+    if (after && !before) {
+        S().padDown[button] = true;
+        S().anyDown = true;
+    }
+    if (before && !after) S().padUp[button] = true;
+}
+
 }  // namespace
 
 bool Input::GetKey(KeyCode key) { return S().keys[size_t(key)]; }
@@ -122,6 +148,19 @@ Vec2 Input::GetTouchPosition(int index) {
         if (i++ == index) return p.last;
     }
     return Vec2(0.0f);
+}
+
+int Input::gamepadCount() { return int(S().pads.size()); }
+bool Input::GetGamepadButton(GamepadButton b) { return size_t(b) < size_t(GamepadButton::Count) && AnyPadHolds(size_t(b)); }
+bool Input::GetGamepadButtonDown(GamepadButton b) { return size_t(b) < size_t(GamepadButton::Count) && S().padDown[size_t(b)]; }
+bool Input::GetGamepadButtonUp(GamepadButton b) { return size_t(b) < size_t(GamepadButton::Count) && S().padUp[size_t(b)]; }
+
+float Input::GetGamepadAxis(GamepadAxis axis) {
+    if (size_t(axis) >= size_t(GamepadAxis::Count)) return 0;
+    float best = 0;
+    for (const auto& [id, pad] : S().pads)
+        if (std::abs(pad.axes[size_t(axis)]) > std::abs(best)) best = pad.axes[size_t(axis)];
+    return best;
 }
 
 int Input::AddPointerListener(PointerListener listener) {
@@ -151,12 +190,37 @@ void Input::FeedTouch(int fingerId, PointerEventType phase, Vec2 position) {
     S().queue.push_back({RawKind::Touch, std::max(0, fingerId), false, phase, position});
 }
 
+void Input::FeedGamepadConnected(int pad, bool connected) {
+    Raw r{RawKind::PadConnect};
+    r.pad = pad;
+    r.down = connected;
+    S().queue.push_back(r);
+}
+
+void Input::FeedGamepadButton(int pad, GamepadButton button, bool down) {
+    if (size_t(button) >= size_t(GamepadButton::Count)) return;
+    Raw r{RawKind::PadButton, int(button), down};
+    r.pad = pad;
+    S().queue.push_back(r);
+}
+
+void Input::FeedGamepadAxis(int pad, GamepadAxis axis, float value) {
+    if (size_t(axis) >= size_t(GamepadAxis::Count) || !std::isfinite(value)) return;
+    const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    Raw r{RawKind::PadAxis, int(axis)};
+    r.pad = pad;
+    r.value = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    S().queue.push_back(r);
+}
+
 void Input::ProcessFrame() {
     State& s = S();
     s.keysDown.fill(false);
     s.keysUp.fill(false);
     s.buttonsDown.fill(false);
     s.buttonsUp.fill(false);
+    s.padDown.fill(false);
+    s.padUp.fill(false);
     s.anyDown = false;
     const std::vector<Raw> queue = std::move(s.queue);
     s.queue.clear();
@@ -225,6 +289,24 @@ void Input::ProcessFrame() {
             s.mouse = r.pos;
             break;
         }
+        case RawKind::PadConnect: {
+            if (r.down) {
+                s.pads.try_emplace(r.pad);
+                break;
+            }
+            auto it = s.pads.find(r.pad);
+            if (it == s.pads.end()) break;
+            for (size_t b = 0; b < size_t(GamepadButton::Count); ++b) SetPadButton(it->second, b, false);
+            s.pads.erase(it);
+            break;
+        }
+        case RawKind::PadButton:
+            // A button of a controller the platform has not announced yet connects it.
+            SetPadButton(s.pads[r.pad], size_t(r.code), r.down);
+            break;
+        case RawKind::PadAxis:
+            s.pads[r.pad].axes[size_t(r.code)] = r.value;
+            break;
         }
     }
 }

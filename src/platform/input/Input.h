@@ -3,10 +3,13 @@
 // any time; the input phase of the next frame applies them: keyboard and button state for that
 // frame (GetKeyDown is true in exactly one frame), then pointer events in order to the listeners
 // (the UI's event system). A press becomes a drag once it moved `dragThreshold` px.
+// Game controllers come and go at any time; their buttons and axes read as one pad (any pad's
+// button counts, the axis value farthest from rest wins).
 
 #include <functional>
 #include <vector>
 
+#include "platform/input/Gamepad.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/PointerEvent.h"
 
@@ -33,6 +36,15 @@ public:
     /// Any key or button pressed this frame.
     static bool anyKeyDown();
 
+    // ---- game controllers ----
+    /// Controllers connected now.
+    static int gamepadCount();
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButtonUp(GamepadButton button);
+    /// -1..1 for sticks, 0..1 for triggers; 0 without a controller.
+    static float GetGamepadAxis(GamepadAxis axis);
+
     // ---- pointer events ----
     /// Adds a listener of pointer events; returns an id for RemovePointerListener.
     static int AddPointerListener(PointerListener listener);
@@ -50,6 +62,13 @@ public:
     static void FeedMouseInWindow(bool inside);
     /// A finger: down, moved or lifted at `position` px.
     static void FeedTouch(int fingerId, PointerEventType phase, Vec2 position);
+
+    /// A controller (by the platform's id) was connected or disconnected; a disconnected
+    /// controller's buttons are released and its axes return to rest.
+    static void FeedGamepadConnected(int pad, bool connected);
+    static void FeedGamepadButton(int pad, GamepadButton button, bool down);
+    /// An axis value, already scaled to -1..1 (sticks) or 0..1 (triggers).
+    static void FeedGamepadAxis(int pad, GamepadAxis axis, float value);
 
     /// Registers the input phase hook (idempotent); the window does it when it opens.
     static void Install();

@@ -30,6 +30,20 @@ void UiDrawList::Append(const Vec2 c[4], const Vec2 uv[4], const Color& color, c
     s.batches.back().vertexCount += 6;
 }
 
+void UiDrawList::AddTriangles(const UiVertex* v, int count, const std::shared_ptr<Texture>& texture, const Rect* clip) {
+    if (count <= 0) return;
+    State& s = S();
+    const bool clipped = clip != nullptr;
+    const Rect c = clipped ? *clip : Rect{};
+    if (clipped && (c.width <= 0 || c.height <= 0)) return;
+    if (s.batches.empty() || s.batches.back().texture != texture || s.batches.back().clipped != clipped ||
+        (clipped && !(s.batches.back().clip == c))) {
+        s.batches.push_back(Batch{texture, clipped, c, int(s.vertices.size()), 0});
+    }
+    s.vertices.insert(s.vertices.end(), v, v + count);
+    s.batches.back().vertexCount += count;
+}
+
 void UiDrawList::DrawRect(const Rect& r, const Color& color) { DrawImage(r, nullptr, color); }
 
 void UiDrawList::DrawImage(const Rect& r, const std::shared_ptr<Texture>& texture, const Color& color, const Rect& uv) {

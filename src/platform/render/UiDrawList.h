@@ -31,7 +31,7 @@ public:
         bool clipped = false;
         Rect clip;                         ///< px, when clipped
         int firstVertex = 0;
-        int vertexCount = 0;               ///< multiple of 6 (two triangles per quad)
+        int vertexCount = 0;               ///< multiple of 3 (whole triangles)
     };
 
     /// A filled rectangle.
@@ -42,6 +42,10 @@ public:
     /// A quad with free corners (rotated or skewed images), counter-clockwise from bottom-left.
     static void DrawQuad(const Vec2 corners[4], const Vec2 uvs[4], const Color& color,
                          const std::shared_ptr<Texture>& texture = nullptr);
+    /// Ready triangles (3 vertices each) drawn with `texture`, clipped to `clip` (px) when given;
+    /// the clip stack does not apply to them. They join the last batch when texture and clip match.
+    static void AddTriangles(const UiVertex* vertices, int count, const std::shared_ptr<Texture>& texture,
+                             const Rect* clip = nullptr);
     /// A text laid out inside `box`; returns its layout (size, line count).
     static TextLayoutResult DrawText(std::string_view utf8, const Rect& box, const TextStyle& style);
     /// Size a text would take (px) without drawing it.
