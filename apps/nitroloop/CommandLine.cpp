@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
-           "                 [--virtual-gamepad] [--help]\n"
+           "                 [--virtual-gamepad] [--gles] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -30,6 +30,7 @@ const char* CommandLine::Usage() {
            "  --screenshot-dir DIR  where screenshots are saved (F12; the autopilot's too)\n"
            "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
            "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
+           "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n"
            "  --virtual-gamepad     a software controller; stdin lines: connect, disconnect,\n"
            "                        press|release BUTTON (a b x y start back dpleft dpright ...),\n"
            "                        axis AXIS VALUE (leftx -1..1, righttrigger 0..1 ...)\n"
@@ -100,6 +101,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.dataDir = *v;
+        } else if (a == "--gles") {
+            cl.gles = true;
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string trackFile;      ///< a track recipe raced instead of the saved level's track
     bool driveLog = false;      ///< log the player's car twice a second while racing
     bool virtualGamepad = false;  ///< a software controller driven by commands on stdin
+    bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

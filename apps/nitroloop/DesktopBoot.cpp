@@ -10,6 +10,7 @@
 #include "data/ExcelMgr.h"
 #include "data/MultMgr.h"
 #include "frame/GameManager.h"
+#include "frame/M_Operation.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -91,6 +92,11 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
     } catch (const std::exception& e) {
         Log::Warning(std::string("SDK channel unavailable on this desktop build: ") + e.what());
     }
+
+    // The remote operation config (advert quotas): the desktop host answers from
+    // remote_config.json in the data folder, or not at all, and then the 8 s time-out applies.
+    // The game does not wait for it: until it arrives the defaults (no adverts) are in force.
+    M_Operation::Instance().Init([] { Log::Info(M_Operation::isOperation ? "remote config in force" : "no remote config: defaults in force"); });
 
     // The persistent frame objects.
     GameObject* root = GameObject::Create("GameFrameEngine");

@@ -114,7 +114,9 @@ bool GameApp::Init() {
         Renderer::InstallFrameHook();
         AudioDevice::Open(true);
     } else {
-        if (!DesktopWindow::Open()) {
+        DesktopWindow::Options window;
+        window.gles = options_.gles;
+        if (!DesktopWindow::Open(window)) {
             Log::Error("the window could not be opened (use --headless without a display)");
             return false;
         }

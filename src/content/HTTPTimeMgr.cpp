@@ -8,6 +8,7 @@
 
 #include "content/ContentSettings.h"
 #include "platform/core/Component.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpRequestScope.h"
@@ -238,11 +239,8 @@ std::string Upper(std::string s) {
 }  // namespace
 
 HTTPTimeMgr::Time::Time() {
-    deviceClock = []() -> std::optional<int64_t> {
-        std::time_t now = std::time(nullptr);
-        if (now == std::time_t(-1)) return std::nullopt;
-        return int64_t(now);
-    };
+    // The engine's calendar: the wall clock, or a fixed-dt run's own clock.
+    deviceClock = []() -> std::optional<int64_t> { return int64_t(DateTime::UtcNow().EpochSeconds()); };
 }
 
 int64_t HTTPTimeMgr::Time::Time_Current() {

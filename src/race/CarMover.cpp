@@ -14,6 +14,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/tween/TransformTweens.h"
 #include "race/CarRace.h"
 #include "race/DistanceCounter.h"
@@ -510,6 +511,9 @@ void CarMover::PlaceCommon(const SplineSample& s) {
     if (rb_) rb_->SetIsKinematic(false);
     isRestart = false;
     ++rebornCount;
+    // The rebirth flash (drawing only).
+    if (GameObject* flash = FindChild(transform(), "rebirthFX"))
+        if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Emit(40);
 }
 
 void CarMover::PlacePlayer(const SplineSample& s) {

@@ -1,6 +1,7 @@
 #pragma once
 // The floating rank label over a car ("disCounter"): the car's progress along the track and its
-// place in the race, redrawn as "1st", "2nd", "3rd", "4th"….
+// place in the race, redrawn as "1st", "2nd", "3rd", "4th"…. While shown it is drawn over its
+// object on the screen (near enough to the camera to read; nothing without a renderer).
 
 #include <string>
 
@@ -19,8 +20,12 @@ public:
 
     /// Writes the rank's ordinal into `text`.
     void Redraw();
+    /// Label drawn within this distance of the camera, m.
+    float drawDistance = 160;
     /// "1st", "2nd", "3rd", otherwise the number followed by "th".
     static std::string Ordinal(int rank);
+
+    void LateUpdate() override;
 };
 
 }  // namespace nl

@@ -20,6 +20,7 @@
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
+#include "race/LevelLook.h"
 #include "race/LevelAssembler.h"
 #include "race/LevelReportSource.h"
 #include "race/RaceSounds.h"
@@ -194,10 +195,14 @@ void Game_SceneCtrl::OnCarLoaded(const LoadCar& entry, GameObject* go, std::vect
 
 void Game_SceneCtrl::InitSkyBox(std::function<void()> cb) {
     if (const LevelExcelItem* row = RaceTuning::LevelRow(GameStateData::level)) {
-        RenderSettings::SetFog(row->isFog);
+        const LevelLook* look = currentLevel ? currentLevel->GetComponent<LevelLook>() : nullptr;
         if (row->isFog) {
+            RenderSettings::SetFog(true);
+            RenderSettings::SetFogExponential(false);
             RenderSettings::SetFogColor(Util::ParseHtmlString(row->fog));
             RenderSettings::SetFogDensity(row->density);
+        } else if (!look || !look->Apply()) {
+            RenderSettings::SetFog(false);  // the level's own haze stays when it has a theme
         }
     }
     if (cb) cb();

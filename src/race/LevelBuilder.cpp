@@ -17,10 +17,16 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineTracer.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/HoverRacers.h"
 #include "race/Level.h"
+#include "race/LevelLook.h"
+#include "race/LevelTheme.h"
 #include "race/ObstacleTrigger.h"
 #include "race/RaceHud.h"
 #include "race/RacerCamera.h"
+#include "race/RoadDressing.h"
+#include "race/SceneryBuilder.h"
+#include "race/TrackSurvey.h"
 #include "race/Stunts.h"
 #include "race/TrackRoad.h"
 
@@ -131,9 +137,11 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
             }
             case K::Jump: {
                 // Kicker: a ramp up to the lip, then a steep drop back; fast cars fly off the lip.
+                const float rampStart = t.dist;
                 straight(seg.length, seg.height);
                 out.jumps.push_back(t.dist);
                 straight(seg.length * 0.6f, -seg.height);
+                out.ramps.emplace_back(rampStart, t.dist);
                 break;
             }
         }
@@ -164,30 +172,47 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     // Laid distances run a little off the curve's true length; scale them onto it.
     const float scale = layout.length > 0 ? L / layout.length : 1.0f;
 
-    // Start grid: the player at the centre, opponents in two staggered rows behind.
+    const LevelTheme& theme = recipe.theme.empty() || !LevelTheme::Find(recipe.theme) ? LevelTheme::ForLevel(recipe.level)
+                                                                                      : *LevelTheme::Find(recipe.theme);
+    const float scale0 = layout.length > 0 ? L / layout.length : 1.0f;
+    auto scaled = [scale0](std::vector<std::pair<float, float>> ranges) {
+        for (auto& [a, b] : ranges) {
+            a *= scale0;
+            b *= scale0;
+        }
+        return ranges;
+    };
+    const TrackSurvey survey = TrackSurvey::Make(*spline, w, scaled(layout.loops), scaled(layout.ramps));
+    const uint32_t seed = uint32_t(recipe.level) * 7919u + 13u;
+
+    // Start grid: the player in the middle lane, the opponents in the side lanes beside and ahead
+    // of the player (two) and behind (two), so the start picture shows the field.
     const SplineSample start = at(40);
     GameObject* sp = GameObject::Create("StartPoint", rt);
     sp->transform().SetPositionAndRotation(start.position + start.up * 0.6f, start.rotation());
-    const Vec2 slots[] = {{-4.5f, -7}, {4.5f, -7}, {0, -14}, {-4.5f, -21}, {4.5f, -21}, {0, -28}};
+    const Vec2 slots[] = {{-4.5f, 7}, {4.5f, 7}, {-4.5f, 16}, {4.5f, 16}, {-4.5f, -8}, {4.5f, -8}};
     for (int i = 0; i < 6; ++i) {
         GameObject* s = GameObject::Create("slot" + std::to_string(i), &sp->transform());
         s->transform().SetLocalPosition({slots[i].x, 0, slots[i].y});
     }
 
+    // The start gate just ahead of the grid's front row.
+    {
+        const SplineSample g = at(40 + 22);
+        GameObject* gate = RoadDressing::Arch("start", theme, w * 0.5f, rt);
+        gate->transform().SetPositionAndRotation(g.position, g.rotation());
+    }
+
     // Finish line, parking slots, end camera and effects.
     const float finishAt = L - 90;
     GameObject* finish = Trigger("Finish", rt, at(finishAt), {w + 8, 8, 3});
+    {
+        const SplineSample f = at(finishAt);
+        GameObject* arch = RoadDressing::Arch("finish", theme, w * 0.5f, rt);
+        arch->transform().SetPositionAndRotation(f.position, f.rotation());
+    }
     finish->SetTag("Stunt");
     finish->AddComponent<Stunts>()->stuntType = StuntType::Finish;
-    for (float side : {-1.0f, 1.0f}) {
-        const SplineSample s = at(finishAt);
-        GameObject* post = GameObject::Create(side < 0 ? "GateL" : "GateR", rt);
-        auto* r = post->AddComponent<MeshRenderer>();
-        r->mesh = Mesh::Box({0.6f, 7, 0.6f});
-        r->material = std::make_shared<Material>(Color(1.0f, 0.85f, 0.1f, 1));
-        post->transform().SetPositionAndRotation(s.position + s.right * (side * (w * 0.5f + 0.6f)) + s.up * 3.5f,
-                                                 s.rotation());
-    }
     GameObject* endPos = GameObject::Create("EndPos", rt);
     const SplineSample park = at(finishAt + 45);
     endPos->transform().SetPositionAndRotation(park.position + park.up * 0.6f, park.rotation());
@@ -197,9 +222,15 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     }
     auto* level = root->AddComponent<Level>();
     level->sComputer = spline;
+    // The end view: beside the road past the parking slots, looking back at the cars coming in
+    // under the finish arch.
     GameObject* endCam = GameObject::Create("end_Cam", rt);
-    endCam->transform().SetPositionAndRotation(park.position + park.up * 6.0f + park.direction * 18.0f,
-                                               math::LookRotation(-park.direction - park.up * 0.3f, park.up));
+    {
+        const Vec3 eye = park.position + park.up * 5.5f + park.direction * 16.0f + park.right * 7.0f;
+        const SplineSample f = at(finishAt);
+        const Vec3 look = glm::mix(f.position, park.position, 0.55f) + f.up * 2.5f;
+        endCam->transform().SetPositionAndRotation(eye, math::LookRotation(look - eye, math::kUp));
+    }
     level->end_Cam = &endCam->transform();
     for (int i = 0; i < 2; ++i) {
         GameObject* fx = GameObject::Create("end_fx" + std::to_string(i), rt);
@@ -212,13 +243,18 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     auto roadMat = std::make_shared<Material>(Color::White());
     level->road_mat = roadMat;
     trackGo->AddComponent<MeshRenderer>()->material = roadMat;  // the road draws with the level's material
-    road->color = Color(0.22f, 0.23f, 0.27f, 1);
+    road->color = theme.road;
+    RoadDressing::Build(theme, survey, scaled(layout.ramps), rt);
+    SceneryBuilder::Build(theme, survey, seed, rt);
 
     // Save points.
     GameObject* saves = GameObject::Create("SavePoints", rt);
     for (float d = 400; d < finishAt - 100; d += 400) {
         GameObject* s = Trigger("SavePoint", &saves->transform(), at(d), {w, 6, 2});
         s->SetTag("SavePoint");
+        const SplineSample p = at(d);
+        GameObject* arch = RoadDressing::Arch("save", theme, w * 0.5f, &saves->transform());
+        arch->transform().SetPositionAndRotation(p.position, p.rotation());
     }
 
     // Grip markers around every loop.
@@ -228,11 +264,19 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
         for (float d = entry * scale - 12; d < exit * scale - 6; d += 12) {
             GameObject* on = Trigger("GripOn", rt, at(d), {1.5f * w + 4, 6, 2});
             on->SetTag("Stunt");
+            const SplineSample p = at(d);
+            GameObject* band = RoadDressing::GripBand(true, 0.5f * w * p.size, rt);
+            band->transform().SetPositionAndRotation(p.position, p.rotation());
             auto* a = on->AddComponent<Stunts>();
             a->stuntType = StuntType::GripZone;
             a->bol = true;
         }
         GameObject* off = Trigger("GripOff", rt, at(exit * scale + 14), {1.5f * w + 4, 6, 2});
+        {
+            const SplineSample p = at(exit * scale + 14);
+            GameObject* band = RoadDressing::GripBand(false, 0.5f * w * p.size, rt);
+            band->transform().SetPositionAndRotation(p.position, p.rotation());
+        }
         off->SetTag("Stunt");
         auto* b = off->AddComponent<Stunts>();
         b->stuntType = StuntType::GripZone;
@@ -243,7 +287,16 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     GameObject* impacts = GameObject::Create("Impacts", rt);
     for (const auto& imp : recipe.impacts) {
         const SplineSample s = spline->Evaluate(imp.at);
-        GameObject* o = Box("Impact", &impacts->transform(), {2, 2, 2}, Color(0.9f, 0.15f, 0.1f, 1));
+        GameObject* o = Box("Impact", &impacts->transform(), {2, 2, 2}, Color::White());
+        o->GetComponent<MeshRenderer>()->mesh = RoadDressing::DeadlyMesh(theme);
+        o->GetComponent<MeshRenderer>()->material->specular = 0.4f;
+        {
+            GameObject* warn = GameObject::Create("Warning", &o->transform());
+            auto* r = warn->AddComponent<MeshRenderer>();
+            r->mesh = RoadDressing::DeadlyMesh(theme, true);
+            r->material = std::make_shared<Material>(Color::White());
+            r->material->lit = false;
+        }
         o->SetTag("Impact");
         o->SetLayer(15);
         level->deathImpacts.emplace_back(o->GetComponent<BoxCollider>());
@@ -257,8 +310,8 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
         GameObject* zone = Trigger("ObstacleZone" + std::to_string(zi), rt, s, {w + 2, 8, 40});
         zone->AddComponent<ObstacleTrigger>();
         for (int i = 0; i < z.props; ++i) {
-            GameObject* prop = Box("Prop" + std::to_string(i), &zone->transform(), {1.2f, 1.2f, 1.2f},
-                                   Color(1.0f, 0.55f, 0.1f, 1));
+            GameObject* prop = Box("Prop" + std::to_string(i), &zone->transform(), {1.2f, 1.2f, 1.2f}, Color::White());
+            prop->GetComponent<MeshRenderer>()->mesh = RoadDressing::PushableMesh(theme);
             prop->SetTag("Obstacle");
             prop->AddComponent<Rigidbody>()->SetMass(40);
             const float x = -5.5f + 11.0f * float(i % 4) / 3.0f;
@@ -267,6 +320,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     }
     // The level and its zones read their children when they wake: wake them now that all are there.
     root->SetActive(true);
+    if (!recipe.hovers.empty()) HoverRacers::Build(recipe, *spline, start, parent);
 
     // Camera rig with its poses, the race controller and the nitro preview root.
     GameObject* rig = GameObject::Create("RacerCamera", parent);
@@ -275,20 +329,27 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     GameObject* camGo = GameObject::Create("MainCamera", &rig->transform());
     auto* cam = camGo->AddComponent<Camera>();
     cam->fieldOfView = 70;
-    cam->clearFlags = CameraClearFlags::Skybox;  // the bright day-sky gradient
-    // A high afternoon sun from behind the start, and a soft sky-blue fill.
+    cam->clearFlags = CameraClearFlags::Skybox;  // the theme's sky
+    cam->farClipPlane = 6000;                    // the horizon ring stands a few km out
+    cam->fadeNear = 6;                           // opponents passing the camera fade out
+    // The theme's sun, sky, fog and ambient light.
     GameObject* sun = GameObject::Create("Sun", parent);
-    sun->transform().SetRotation(math::Euler(50, -35, 0));
+    sun->transform().SetRotation(math::Euler(theme.sunAngles.x, theme.sunAngles.y, 0));
     auto* light = sun->AddComponent<Light>();
-    light->intensity = 1.1f;
-    RenderSettings::SetAmbientLight(Color(0.46f, 0.52f, 0.62f, 1));
+    light->color = theme.light;
+    light->intensity = 1.0f;
+    theme.ApplyRenderSettings(cam);
+    root->AddComponent<LevelLook>()->theme = theme.name;
     camGo->AddComponent<ChromaticAberration>();
     GameObject::Create("Blur", &camGo->transform());
+    // The camera rests high behind the car (the grid picture: the player's car, the opponents
+    // beside and ahead, the start gate) and the menu pose only tilts it; at speed it closes in to
+    // the racing position while the view widens.
     GameObject* mainPos = GameObject::Create("mainPos", &rig->transform());
-    mainPos->transform().SetLocalPositionAndRotation({4.5f, 2.2f, 7.5f}, math::Euler(12, 210, 0));
+    mainPos->transform().SetLocalPositionAndRotation({0, 5.2f, -11.0f}, math::Euler(14, 0, 0));
     GameObject* gamePos = GameObject::Create("gamePos", &rig->transform());
-    gamePos->transform().SetLocalPositionAndRotation({0, 3.0f, -6.5f}, math::Euler(12, 0, 0));
-    camGo->transform().SetLocalPositionAndRotation({0, 3.0f, -6.5f}, math::Euler(12, 0, 0));
+    gamePos->transform().SetLocalPositionAndRotation({0, 5.2f, -11.0f}, math::Euler(13, 0, 0));
+    camGo->transform().SetLocalPositionAndRotation({0, 5.2f, -11.0f}, math::Euler(13, 0, 0));
     auto* racer = rig->AddComponent<RacerCamera>();
     racer->_mainCam = cam;
     racer->mainPos = &mainPos->transform();

@@ -20,6 +20,7 @@ public:
         std::vector<SplinePoint> points;
         std::vector<std::pair<float, float>> loops;  ///< entry and exit distance of each loop
         std::vector<float> jumps;                     ///< distance of each jump's lip
+        std::vector<std::pair<float, float>> ramps;   ///< start and end distance of each jump ramp
         float length = 0;                             ///< laid length, m
     };
     /// Lays the recipe's segments out as control points.

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "frame/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/InterpolatedBody.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
 #include "race/CarMover.h"
@@ -56,6 +58,9 @@ void RacerCamera::Initialize(CarRace* car) {
     if (_sTracer) _sTracer->ResetHint();
     if (_mainCam) _mainCamTrDeFaultPos = _mainCam->transform().localPosition();
     isShake = false;
+    // The followed car never fades (opponents do when they pass the camera).
+    if (_carMover)
+        if (auto* body = _carMover->GetComponent<InterpolatedBody>()) body->fadeNearCamera = false;
 }
 
 void RacerCamera::ChangeCameraPos(int index, bool animate) {
@@ -115,7 +120,22 @@ void RacerCamera::SetOffsetOnce() {
                       Vec3(0), _timeToReturnOffset);
 }
 
-void RacerCamera::LateUpdate() {
+void RacerCamera::OnEnable() {
+    if (hook_ >= 0) return;
+    ObjRef<RacerCamera> self(this);
+    hook_ = Engine::AddHook(EnginePhase::Render, [self] {
+        if (RacerCamera* c = self.get()) c->Follow();
+    }, 500);
+}
+
+void RacerCamera::OnDisable() {
+    if (hook_ < 0) return;
+    Engine::RemoveHook(hook_);
+    hook_ = -1;
+}
+
+void RacerCamera::Follow() {
+    if (Engine::headless()) return;  // the smoothing only moves what is drawn
     CarMover* car = _carMover.get();
     if (!car || !isActive || !_mainCam) return;
     VehiclePhysics* vehicle = car->vehicle();
@@ -133,7 +153,9 @@ void RacerCamera::LateUpdate() {
         _sTracer->Project(rig.position(), _sSample);
     else if (track_)
         track_->Project(_sSample, rig.position(), hint_, 0.0, 1.0);
-    rig.SetPosition(math::Lerp(rig.position(), car->transform().position() + _offset, math::Clamp01(lerpSpeed * dt)));
+    const InterpolatedBody* drawn = car->GetComponent<InterpolatedBody>();
+    const Vec3 carAt = drawn && drawn->enabled() ? drawn->drawnPosition() : car->transform().position();
+    rig.SetPosition(math::Lerp(rig.position(), carAt + _offset, math::Clamp01(lerpSpeed * dt)));
     if (track_) {
         Vec3 f = math::Lerp(rig.forward(), _sSample.direction, math::Clamp01(10.0f * dt));
         f = RotateDirTowards(rig.forward(), f, 0.17453292f);

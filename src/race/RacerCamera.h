@@ -5,9 +5,11 @@
 // gamePos2 during nitro) with speed, and its field of view widens from _minFov to _maxFov at the
 // car's top speed; on "high" devices a colour fringe grows with speed. Landings and crashes shake it.
 //
-// Per frame (LateUpdate, while a car is bound and isActive), with s the car's speed and m its
-// vehicle's top speed: fov; project the rig on the track; move to the car; turn toward the track
-// direction (≤ 10° per frame, ≤ fordSpeed °/s); camera toward its speed-dependent goal; fringe.
+// Per frame (after every other per-frame update and the physics steps: a render-phase hook before
+// drawing, while a car is bound and isActive), with s the car's speed and m its vehicle's top
+// speed: fov; project the rig on the track; move to the car where it is drawn (between physics
+// steps); turn toward the track direction (≤ 10° per frame, ≤ fordSpeed °/s); camera toward its
+// speed-dependent goal; fringe.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -81,9 +83,13 @@ public:
 
     void Awake() override;
     void Start() override;
-    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    /// The per-frame follow (the hook calls it each frame).
+    void Follow();
 
 private:
+    int hook_ = -1;
     Routine FovRoutine(float target);
     ObjRef<SplineComputer> track_;
     SplineComputer::Hint hint_;

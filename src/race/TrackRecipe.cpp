@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "race/LevelTheme.h"
 #include "race/RecipeNumber.h"
 
 namespace nl {
@@ -36,6 +37,13 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             r.density = RecipeNumber::Get(j, "density", r.density, 0, 1, "recipe");
         }
         r.roadWidth = RecipeNumber::Get(j, "roadWidth", r.roadWidth, 6, 60, "recipe");
+        if (j.contains("theme")) {
+            r.theme = j.at("theme").get<std::string>();
+            if (!LevelTheme::Find(r.theme)) {
+                error = source + ": theme: unknown theme \"" + r.theme + "\"";
+                return std::nullopt;
+            }
+        }
         const auto& segs = j.at("segments");
         if (!segs.is_array()) throw std::runtime_error("segments: expected an array");
         if (segs.size() > 500) throw std::runtime_error("segments: " + std::to_string(segs.size()) + " segments, at most 500");
@@ -83,6 +91,21 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             for (size_t i = 0; i < list.size(); ++i) {
                 const std::string at = place("zones", i);
                 r.zones.push_back({RecipeNumber::Get(list[i], "at", -1, 0, 1, at), RecipeNumber::GetInt(list[i], "props", 5, 0, 50, at)});
+            }
+        }
+        if (j.contains("hovers")) {
+            const auto& list = j.at("hovers");
+            if (list.size() > 6) throw std::runtime_error("hovers: at most 6 hover racers, got " + std::to_string(list.size()));
+            for (size_t i = 0; i < list.size(); ++i) {
+                const std::string at = place("hovers", i);
+                HoverRacer h;
+                for (auto [key, colour] : {std::pair{"paint", &h.paint}, std::pair{"glow", &h.glow}}) {
+                    *colour = list[i].value(key, *colour);
+                    if (!RecipeNumber::IsColour(*colour))
+                        throw std::runtime_error(at + ": " + key + " \"" + *colour + "\" is not a colour (\"#RRGGBB\")");
+                }
+                h.raceSpeed = RecipeNumber::Get(list[i], "raceSpeed", h.raceSpeed, 0.1, 3, at);
+                r.hovers.push_back(h);
             }
         }
     } catch (const nlohmann::json::exception& e) {

@@ -50,8 +50,10 @@ protected:
         Nimbo::AppConfig::Reload();
     }
 
-    /// Builds and sets up the race; `impacts` puts deadly obstacles on the road.
-    void Build(int opponents, std::vector<TrackRecipe::Impact> impacts = {}) {
+    /// Builds and sets up the race; `impacts` puts deadly obstacles on the road, `hovers` hover
+    /// racers beside the grid.
+    void Build(int opponents, std::vector<TrackRecipe::Impact> impacts = {},
+               std::vector<TrackRecipe::HoverRacer> hovers = {}) {
         Log::SetEcho(false);
         MPI::Instance().Clear();  // listeners of earlier tests' objects
         Nimbo::NimboSdk::SetInstanceNull();
@@ -70,8 +72,10 @@ protected:
         for (int i = 0; i < opponents; ++i) r.opponents.push_back(0);
         r.segments.push_back({TrackRecipe::Segment::Kind::Straight, 900});
         r.impacts = std::move(impacts);
+        r.hovers = std::move(hovers);
         content.levels = {r};
         RaceSounds::playOnce = [this](const std::string& s) { sounds.push_back(s); };
+        session.headless = false;  // the camera, trails and effects run as with a window
         ASSERT_TRUE(session.Setup(content, 1, 7));
     }
     Game_SceneCtrl* ctrl() const { return session.ctrl(); }

@@ -17,9 +17,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "race/AICarRace.h"
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/HoverRacers.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
 #include "services/Util.h"
@@ -174,6 +176,18 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
     bool wasDead = false;
     double finishedAt = -1;
     const uint32_t road = 1u << 6;
+    // Hover racers of the level, when it has them.
+    HoverRacers* hoverGroup = GameObject::FindObjectOfType<HoverRacers>();
+    std::vector<ObjRef<AICarRace>> hovers;
+    if (hoverGroup) hovers = hoverGroup->racers;
+    if (hovers.size() > r.hovers.size()) hovers.resize(r.hovers.size());
+    r.hoverCount = int(hovers.size());
+    auto belowRoad = [&](const Vec3& pos, float& depth) {
+        RaycastHit hit;
+        if (!Physics::Raycast(pos, Vec3(0, 1, 0), hit, 20.0f, road) || hit.normal.y <= 0.5f) return false;
+        depth = hit.distance;
+        return true;
+    };
     const bool trace = std::getenv("NL_RACESIM_TRACE") != nullptr;
     for (;;) {
         Autopilot();
@@ -196,8 +210,25 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
             };
             check(c->player.get());
             for (auto& ai : c->ais) check(ai.get());
+            for (size_t i = 0; i < hovers.size(); ++i) {
+                float depth = 0;
+                if (hovers[i] && belowRoad(hovers[i]->transform().position(), depth))
+                    r.hovers[i].belowRoad = std::max(r.hovers[i].belowRoad, depth);
+            }
         }
-        if (trace && r.frames % 120 == 0 && c->player && c->player->carMover) {
+        int hoversDone = 0;
+        for (size_t i = 0; i < hovers.size(); ++i) {
+            AICarRace* h = hovers[i].get();
+            if (!h) continue;
+            if (h->isEnd && !r.hovers[i].finished) {
+                r.hovers[i].finished = true;
+                r.hovers[i].time = now;
+            }
+            r.hovers[i].falls = h->fallResets;
+            r.hovers[i].crashes = h->crashResets;
+            if (h->isEnd) ++hoversDone;
+        }
+        if (trace && r.frames % (std::getenv("NL_RACESIM_TRACE_EVERY") ? std::atoi(std::getenv("NL_RACESIM_TRACE_EVERY")) : 120) == 0 && c->player && c->player->carMover) {
             CarMover* car = c->player->carMover.get();
             const Vec3 p = car->transform().position();
             std::fprintf(stderr, "t=%6.1f progress=%.3f speed=%6.1f max=%6.1f pos=(%.1f %.1f %.1f) grip=%d ais=", now,
@@ -206,6 +237,16 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
             for (auto& ai : c->ais)
                 if (ai) std::fprintf(stderr, "%.3f/%.0f ", ai->sPath->GetCurrentProgress(), ai->carMover->currentSpeed);
             std::fprintf(stderr, "\n");
+            for (auto& hv : hovers)
+                if (AICarRace* h = hv.get()) {
+                    const Vec3 q = h->transform().position();
+                    std::fprintf(stderr, "   hover %s d=%.1f kmh=%.0f pos=(%.1f %.1f %.1f) hit=%.2f out=%.2f thrust=%.0f in=%d\n",
+                                 h->gameObject().name().c_str(), h->GetWaypointProgressDistance(), h->GetKMH(), q.x, q.y, q.z,
+                                 h->hit.distance, h->outSideNum, h->thrustForce, h->inRace ? 1 : 0);
+                    if (Transform* m = h->WayPoint())
+                        std::fprintf(stderr, "      marker (%.1f %.1f %.1f) up (%.2f %.2f %.2f)\n", m->position().x, m->position().y,
+                                     m->position().z, m->up().x, m->up().y, m->up().z);
+                }
         }
         if (finishedAt < 0 && gm->currentState == IngameState::Ingame_CompletedLevel) {
             finishedAt = now;
@@ -217,13 +258,25 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         for (auto& ai : c->ais)
             if (ai && ai->carMover && !ai->carMover->activate) ++done;
         r.opponents_finished = done;
-        if (finishedAt >= 0 && (done == r.opponents || now - finishedAt >= afterSeconds)) break;
+        if (finishedAt >= 0 && ((done == r.opponents && hoversDone == int(hovers.size())) || now - finishedAt >= afterSeconds))
+            break;
         if (finishedAt < 0 && now >= limitSeconds) {
             r.sim_seconds = now;
             break;
         }
     }
     r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    for (size_t i = 0; i < hovers.size(); ++i) {
+        AICarRace* h = hovers[i].get();
+        if (!h) continue;
+        const Vec3 pos = h->transform().position();
+        float depth = 0;
+        r.hovers[i].endBelowRoad = belowRoad(pos, depth);
+        if (hoverGroup && hoverGroup->circuit)
+            r.hovers[i].endOffRoute =
+                math::Distance(pos, hoverGroup->circuit->GetRoutePosition(hoverGroup->circuit->NearestDistance(pos)));
+        if (h->disCounter) r.hovers[i].rank = h->disCounter->rank;
+    }
     return r;
 }
 

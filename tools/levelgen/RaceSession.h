@@ -6,6 +6,7 @@
 // stepped in frames of exactly 1/60 s.
 
 #include <cstdint>
+#include <array>
 #include <string>
 
 #include "RaceContent.h"
@@ -28,6 +29,21 @@ public:
         int opponents = 0;
         int opponents_finished = 0;
         float lowestBelowRoad = 0; ///< deepest any car got below the road, m (0: never)
+        /// One hover racer of the level.
+        struct Hover {
+            bool finished = false;   ///< crossed the finish
+            double time = 0;         ///< simulated time at its finish, s
+            int rank = 0;            ///< its label's place at the end
+            int falls = 0;           ///< fall resets
+            int crashes = 0;         ///< crash resets
+            float belowRoad = 0;     ///< deepest it got below the road, m (0: never)
+            float endOffRoute = 0;   ///< distance from the route at the end, m
+            bool endBelowRoad = false;  ///< under the road at the end
+        };
+        /// The first `hoverCount` entries (a fixed array: results cross process boundaries as bytes).
+        static constexpr int kMaxHovers = 6;
+        std::array<Hover, kMaxHovers> hovers{};
+        int hoverCount = 0;
     };
 
     /// Level `level` (1-based) of `content`: with `contentRoot` its generated scene is loaded from

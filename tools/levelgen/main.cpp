@@ -1,6 +1,6 @@
 // levelgen: turns the committed track and car recipes into addressable content — one scene per
 // level ("Assets/QR7740/Scenes/Levels/LevelN.scene"), one template per car model (the car table's
-// prefab3d addresses) and "UI_Car" — with a catalog.json of its own.
+// prefab3d addresses), "UI_Car" and the hover racer model — with a catalog.json of its own.
 //
 //     levelgen --recipes DIR --out DIR
 
@@ -107,6 +107,15 @@ int main(int argc, char** argv) {
             {{"type", "CarAssembler"}, {"fields", {{"recipe", CarJson(content.cars.front()).dump()}, {"preview", true}}}}};
         if (!Write(fs::path(out) / file, node.dump(1))) return 2;
         entries.push_back({{"address", "UI_Car"}, {"file", file}, {"type", "GameObject"}, {"labels", {"cars"}}});
+    }
+    {
+        // The hover racer model (levels with hover racers build theirs from the same builder).
+        const std::string address = "Assets/QR7740/Prefabs/Hover/HoverRacer.prefab";
+        nlohmann::ordered_json node;
+        node["name"] = "HoverRacer";
+        node["components"] = {{{"type", "HoverAssembler"}, {"fields", {{"paint", "#1EC8E6"}, {"glow", "#7CF9FF"}}}}};
+        if (!Write(fs::path(out) / address, node.dump(1))) return 2;
+        entries.push_back({{"address", address}, {"file", address}, {"type", "GameObject"}, {"labels", {"hovers"}}});
     }
     if (!Write(fs::path(out) / "catalog.json", nlohmann::ordered_json{{"entries", entries}}.dump(1))) {
         std::fprintf(stderr, "levelgen: cannot write the catalog\n");

@@ -170,7 +170,24 @@ std::string RaceSweep::Json(const Outcome& o, bool withSeed) {
                   "\"deaths\": %d, \"rebirths\": %d, \"opponents\": %d, \"opponents_finished\": %d}",
                   o.task.level, seed, r.finished ? "true" : "false", r.place, r.sim_seconds, r.frames, r.deaths,
                   r.rebirths, r.opponents, r.opponents_finished);
-    return line;
+    std::string out = line;
+    // Levels with hover racers add them; the lines of other levels stay as they were.
+    if (r.hoverCount > 0) {
+        out.pop_back();
+        out += ", \"hovers\": [";
+        for (int i = 0; i < r.hoverCount; ++i) {
+            const auto& hv = r.hovers[size_t(i)];
+            char h[256];
+            std::snprintf(h, sizeof h,
+                          "%s{\"finished\": %s, \"time\": %.3f, \"rank\": %d, \"resets\": %d, \"falls\": %d, "
+                          "\"crashes\": %d, \"below_m\": %.2f, \"end_below_road\": %s, \"end_off_route_m\": %.2f}",
+                          i ? ", " : "", hv.finished ? "true" : "false", hv.time, hv.rank, hv.falls + hv.crashes, hv.falls,
+                          hv.crashes, hv.belowRoad, hv.endBelowRoad ? "true" : "false", hv.endOffRoute);
+            out += h;
+        }
+        out += "]}";
+    }
+    return out;
 }
 
 std::string RaceSweep::Json(const Summary& s) {

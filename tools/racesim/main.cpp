@@ -145,6 +145,13 @@ int main(int argc, char** argv) {
                         r.finished ? "yes" : "NO", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
                         r.rebirths, r.opponents, r.opponents_finished,
                         r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0, r.lowestBelowRoad);
+        for (int i = 0; !json && i < r.hoverCount; ++i) {
+            const auto& hv = r.hovers[size_t(i)];
+            std::printf("      hover %d: finished %-3s time %7.2f rank %d resets %d (falls %d, crashes %d) below_m %.2f "
+                        "end: %s, %.2f m off the route\n",
+                        i, hv.finished ? "yes" : "NO", hv.time, hv.rank, hv.falls + hv.crashes, hv.falls, hv.crashes,
+                        hv.belowRoad, hv.endBelowRoad ? "BELOW the road" : "on the road", hv.endOffRoute);
+        }
     }
     if (sweep) {
         const auto summaries = RaceSweep::Summarise(outcomes);

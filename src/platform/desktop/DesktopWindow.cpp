@@ -204,9 +204,9 @@ bool DesktopWindow::Open(const Options& o) {
         Log::Warning(std::string("DesktopWindow: no display (") + SDL_GetError() + "), running without a window");
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, o.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -224,7 +224,8 @@ bool DesktopWindow::Open(const Options& o) {
     }
     s.context = SDL_GL_CreateContext(s.window);
     if (s.context == nullptr) {
-        Log::Warning(std::string("DesktopWindow: no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+        Log::Warning(std::string(o.gles ? "DesktopWindow: no OpenGL ES 3.0 context (" : "DesktopWindow: no OpenGL 3.3 core context (") +
+                     SDL_GetError() + ")");
         Close();
         return false;
     }
@@ -233,7 +234,7 @@ bool DesktopWindow::Open(const Options& o) {
     s.quit = false;
     s.aspectWidth = std::max(1, o.width);
     s.aspectHeight = std::max(1, o.height);
-    if (!Renderer::Init(false)) {
+    if (!Renderer::Init(o.gles)) {
         Close();
         return false;
     }

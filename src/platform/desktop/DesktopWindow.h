@@ -1,6 +1,6 @@
 #pragma once
-// The desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy. It feeds mouse,
-// touch, keys and game controllers (plugged in and out at any time) into Input, reports focus
+// The desktop window: SDL2 with an OpenGL 3.3 core context (or OpenGL ES 3.0) through libepoxy.
+// It feeds mouse, touch, keys and game controllers (plugged in and out at any time) into Input, reports focus
 // and minimising as application focus and pause, and toggles fullscreen on F11. The picture
 // keeps the shape the window was opened with: in a window of another shape it is letterboxed
 // (centred, black bars), the device's screen size is the picture's, and pointer positions are
@@ -22,6 +22,7 @@ public:
         bool resizable = true;
         bool fullscreen = false;
         bool hidden = false;              ///< no window on screen (tools), still a GL context
+        bool gles = false;                ///< an OpenGL ES 3.0 context (the phones' renderer path)
     };
 
     /// Opens the window and its GL context and initialises the renderer; false (with a log

@@ -176,8 +176,9 @@ void PhysicsWorld::MakeBullet() {
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
-    config_.reset();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // The configuration holds only the memory pools (every block back in them once the world
+    // is gone), so it is kept: making it costs more than a short race's physics.
+    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -346,6 +347,7 @@ void PhysicsWorld::DetachLone(Collider& c) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
+    wheelTableStale_ = true;
     rb.inWorld_ = true;
     bodies_.push_back(&rb);
     RebuildBody(rb);
@@ -355,6 +357,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    wheelTableStale_ = true;
     if (!rb.inWorld_) return;
     rb.inWorld_ = false;
     std::erase(bodies_, &rb);
@@ -474,15 +477,36 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit.point = origin + dir * hit.distance;
     hit.normal = math::SafeNormalize(FromBt(cb.normal));
     hit.collider = cb.collider;
-    hit.rigidbody = cb.collider->attachedRigidbody();
+    hit.rigidbody = BodyOf(*cb.collider);
     return true;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) {
+    // What the collider's Bullet object stands for, known since it was built: no walk up the hierarchy.
+    if (c.part_) return c.part_;
+    if (c.own_) return c.own_->rigidbody;
+    return c.attachedRigidbody();
 }
 
 void PhysicsWorld::AddWheel(WheelCollider& w) {
     if (std::find(wheels_.begin(), wheels_.end(), &w) == wheels_.end()) wheels_.push_back(&w);
+    wheelTableStale_ = true;
 }
 
-void PhysicsWorld::RemoveWheel(WheelCollider& w) { std::erase(wheels_, &w); }
+void PhysicsWorld::RemoveWheel(WheelCollider& w) {
+    std::erase(wheels_, &w);
+    wheelTableStale_ = true;
+}
+
+void PhysicsWorld::UpdateWheelTable() {
+    wheelTableStale_ = false;
+    wheelTable_.clear();
+    for (WheelCollider* w : wheels_) wheelTable_.push_back({w, w->attachedRigidbody(), 1});
+    // Each wheel carries an equal share of its body's mass.
+    for (WheelEntry& e : wheelTable_)
+        e.share = int(std::count_if(wheelTable_.begin(), wheelTable_.end(),
+                                    [&](const WheelEntry& o) { return o.body == e.body; }));
+}
 
 // ---- the step ------------------------------------------------------------------------------
 
@@ -529,19 +553,12 @@ void PhysicsWorld::Step(float dt) {
     CheckReset();
     SyncTransformsIn();
     for (Rigidbody* rb : bodies_) rb->preStepVelocity_ = rb->velocity();
-    // Wheels may disable components (callbacks): walk a snapshot.
-    auto wheels = wheels_;
-    // Each wheel carries an equal share of its body's mass.
-    wheelBodies_.resize(wheels.size());
-    for (size_t i = 0; i < wheels.size(); ++i) wheelBodies_[i] = wheels[i]->attachedRigidbody();
-    for (size_t i = 0; i < wheels.size(); ++i) {
-        Rigidbody* rb = wheelBodies_[i];
-        int count = int(std::count(wheelBodies_.begin(), wheelBodies_.end(), rb));
-        wheels[i]->sprungMass_ = rb ? rb->mass() / float(std::max(1, count)) : 0.0f;
+    if (wheelTableStale_) UpdateWheelTable();
+    for (const WheelEntry& e : wheelTable_) {
+        if (wheelTableStale_ && std::find(wheels_.begin(), wheels_.end(), e.wheel) == wheels_.end()) continue;
+        e.wheel->sprungMass_ = e.body ? e.body->mass() / float(e.share) : 0.0f;
+        e.wheel->PhysicsStep(dt, e.body);
     }
-    for (size_t i = 0; i < wheels.size(); ++i)
-        if (std::find(wheels_.begin(), wheels_.end(), wheels[i]) != wheels_.end())
-            wheels[i]->PhysicsStep(dt, wheelBodies_[i]);
     if (dt > 0) world_->stepSimulation(dt, 0);
     SyncTransformsOut();
     GatherContacts();
@@ -549,7 +566,8 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::GatherContacts() {
     // Pairs still touching move over from the last step untouched; only new pairs are built.
-    std::map<ContactKey, Contact> now;
+    auto byKey = [](const Touching& t, const ContactKey& k) { return t.key < k; };
+    touching_.clear();
     freshKeys_.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -567,13 +585,16 @@ void PhysicsWorld::GatherContacts() {
             if (!ca || !cb) continue;
             bool swapped = cb->serial_ < ca->serial_;
             ContactKey key = swapped ? ContactKey{cb->serial_, ca->serial_} : ContactKey{ca->serial_, cb->serial_};
-            if (auto it = now.find(key); it != now.end()) {
-                it->second.forA.impulse += float(pt.getAppliedImpulse());
-                it->second.forB.impulse = it->second.forA.impulse;
+            auto seen = std::find_if(touching_.begin(), touching_.end(), [&](const Touching& t) { return t.key == key; });
+            if (seen != touching_.end()) {
+                seen->contact.forA.impulse += float(pt.getAppliedImpulse());
+                seen->contact.forB.impulse = seen->contact.forA.impulse;
                 continue;
             }
-            if (auto node = contacts_.extract(key)) {
-                now.insert(std::move(node));
+            auto old = std::lower_bound(contacts_.begin(), contacts_.end(), key, byKey);
+            if (old != contacts_.end() && old->key == key && !old->carried) {
+                old->carried = true;
+                touching_.push_back({key, std::move(old->contact), false});
                 continue;
             }
             Collider* first = swapped ? cb : ca;
@@ -593,18 +614,22 @@ void PhysicsWorld::GatherContacts() {
                                pSecond->rigidbody, first};
             c.forB = Collision{point, -nFirst, vSecond - vFirst, float(pt.getAppliedImpulse()), first,
                                pFirst->rigidbody, second};
-            now.emplace(key, std::move(c));
+            touching_.push_back({key, std::move(c), false});
             freshKeys_.push_back(key);
         }
     }
+    auto keyOrder = [](const Touching& a, const Touching& b) { return a.key < b.key; };
+    if (!std::is_sorted(touching_.begin(), touching_.end(), keyOrder)) std::sort(touching_.begin(), touching_.end(), keyOrder);
     // Enters in creation order of the colliders, so runs repeat exactly; then the exits.
     std::sort(freshKeys_.begin(), freshKeys_.end());
-    for (const ContactKey& key : freshKeys_) QueueEvents(now.at(key), true);
-    for (auto& [key, c] : contacts_) {
-        c.forA.impulse = c.forB.impulse = 0;
-        QueueEvents(c, false);
+    for (const ContactKey& key : freshKeys_)
+        QueueEvents(std::lower_bound(touching_.begin(), touching_.end(), key, byKey)->contact, true);
+    for (Touching& t : contacts_) {
+        if (t.carried) continue;
+        t.contact.forA.impulse = t.contact.forB.impulse = 0;
+        QueueEvents(t.contact, false);
     }
-    contacts_.swap(now);
+    contacts_.swap(touching_);
 }
 
 void PhysicsWorld::QueueEvents(const Contact& c, bool enter) {
@@ -613,25 +638,28 @@ void PhysicsWorld::QueueEvents(const Contact& c, bool enter) {
 }
 
 void PhysicsWorld::DropContactsOf(const Collider& c) {
-    std::erase_if(contacts_, [&](const auto& kv) { return kv.first.first == c.serial_ || kv.first.second == c.serial_; });
+    std::erase_if(contacts_, [&](const Touching& t) { return t.key.first == c.serial_ || t.key.second == c.serial_; });
 }
 
 void PhysicsWorld::DeliverEvents() {
     if (events_.empty()) return;
-    std::vector<Event> events;
-    events.swap(events_);
-    for (Event& ev : events) {
+    // Worked off from a second buffer (both keep their memory); nothing queues events meanwhile.
+    delivering_.swap(events_);
+    for (Event& ev : delivering_) {
         Collider* self = ev.self.get();
         if (!self) continue;
         Collider* other = ev.other.get();
         if (ev.trigger && !other) continue;
         // The collider's own object hears it, and the rigid body's object when that is another one.
-        std::vector<GameObject*> hearers{&self->gameObject()};
-        if (Rigidbody* rb = self->attachedRigidbody(); rb && &rb->gameObject() != hearers[0])
-            hearers.push_back(&rb->gameObject());
+        GameObject* hearers[2] = {&self->gameObject(), nullptr};
+        if (Rigidbody* rb = BodyOf(*self); rb && &rb->gameObject() != hearers[0]) hearers[1] = &rb->gameObject();
         for (GameObject* go : hearers) {
-            auto comps = go->components();
-            for (auto& comp : comps) {
+            if (!go) continue;
+            // Callbacks may add components: walk the ones there now. Destroyed ones stay in
+            // memory until the end of the frame and no longer receive callbacks.
+            hearers_.clear();
+            for (auto& comp : go->components()) hearers_.push_back(comp.get());
+            for (Component* comp : hearers_) {
                 if (!comp->receivesCallbacks()) continue;
                 if (ev.trigger) {
                     if (!(other = ev.other.get())) break;
@@ -644,6 +672,7 @@ void PhysicsWorld::DeliverEvents() {
             }
         }
     }
+    delivering_.clear();
 }
 
 }  // namespace nl

@@ -12,7 +12,6 @@
 // ignored pairs, gravity) are cleared when the engine's frame counter is found to have gone back.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -28,6 +27,7 @@
 namespace nl {
 
 class Collider;
+class Component;
 class PhysicsObject;
 class Rigidbody;
 class WheelCollider;
@@ -94,6 +94,8 @@ private:
     void MakeBullet();
     void Renew();
     void CheckReset();
+    void UpdateWheelTable();
+    static Rigidbody* BodyOf(const Collider& c);
     void ClearSettings();
     void DetachPartsOf(Rigidbody& rb);
     void AttachLone(Collider& c);
@@ -113,11 +115,29 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> lone_;  // colliders with an object of their own
     std::vector<WheelCollider*> wheels_;
-    std::vector<Rigidbody*> wheelBodies_;  // scratch of Step
+    // The wheel table: each wheel with its rigid body and how many wheels share that body; made
+    // again only when wheels or bodies come or go, so a step walks no hierarchy.
+    struct WheelEntry {
+        WheelCollider* wheel = nullptr;
+        Rigidbody* body = nullptr;
+        int share = 1;
+    };
+    std::vector<WheelEntry> wheelTable_;
+    bool wheelTableStale_ = true;
     uint32_t layerMask_[32];
     std::set<PairKey> ignored_;
-    std::map<ContactKey, Contact> contacts_;  // touching pairs after the last step
+    // Touching pairs after the last step, sorted by key; the step builds the next list in
+    // `touching_` and swaps, so both keep their memory.
+    struct Touching {
+        ContactKey key;
+        Contact contact;
+        bool carried = false;  // scratch of GatherContacts: moved over to the next list
+    };
+    std::vector<Touching> contacts_;
+    std::vector<Touching> touching_;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;              // scratch of DeliverEvents
+    std::vector<Component*> hearers_;            // scratch of DeliverEvents
     std::vector<ContactKey> freshKeys_;  // scratch of GatherContacts
     int lastFrame_ = 0;
     Vec3 gravity_{0, -9.81f, 0};

@@ -42,6 +42,9 @@ public:
     CameraRenderType renderType = CameraRenderType::Base;
     /// Overlay cameras drawn after this base camera, in order.
     std::vector<ObjRef<Camera>> cameraStack;
+    /// Interpolated bodies marked to fade (`InterpolatedBody::fadeNearCamera`) fade out closer
+    /// than this, gone at under half of it (m; 0: never).
+    float fadeNear = 0.0f;
     /// Part of the screen it draws to.
     ViewportRect rect;
 

@@ -20,7 +20,8 @@ std::optional<float> Material::GetFloat(const std::string& property) const {
 }
 
 void Material::SetColor(const std::string& property, const Color& value) {
-    if (property == "_Color" || property == "_BaseColor") color = value;
+    // "_Color0" is the paint of a car body: the base colour of this renderer's one material.
+    if (property == "_Color" || property == "_BaseColor" || property == "_Color0") color = value;
     else if (property == "_EmissionColor") emission = value;
     colors_[property] = value;
 }

@@ -34,6 +34,10 @@ public:
     BlendMode blend = BlendMode::Opaque;
     /// Emission added after lighting (not fogged away entirely: fog still applies).
     Color emission = Color::Clear();
+    /// Fogged with distance (false for the sky's clouds and far horizon, which carry their own haze).
+    bool fog = true;
+    /// Strength of a sun highlight (car paint, glass, water); 0 is matt.
+    float specular = 0;
     /// Casts shadows on the high preset.
     bool castShadows = true;
     std::string name;

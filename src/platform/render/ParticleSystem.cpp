@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/QualitySettings.h"
@@ -69,6 +70,15 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    if (Engine::headless()) {
+        // Nothing is drawn: only the play clock runs, so isPlaying() reads as with a window.
+        particles_.clear();
+        if (playing_) {
+            playTime_ += dt;
+            if (!looping && playTime_ >= duration) playing_ = false;
+        }
+        return;
+    }
     for (auto& p : particles_) {
         p.age += dt;
         p.velocity.y += gravity * dt;

@@ -3,6 +3,7 @@
 // moving at `startSpeed` inside a cone around the object's forward axis, fading out at the end
 // of its life. Simulated in Update (scaled time) with or without a renderer; drawn after opaque
 // geometry. The live count is capped by `maxParticles` and the quality preset's particle budget.
+// Headless runs (Engine::headless) keep only the play clock: no particle is made.
 
 #include <cstdint>
 #include <memory>

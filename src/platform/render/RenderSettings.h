@@ -1,5 +1,6 @@
 #pragma once
-// Scene-wide render settings: fog (exponential squared) and ambient light.
+// Scene-wide render settings: fog (exponential squared, or exponential), ambient light (one colour,
+// or a hemisphere from a sky colour above to a ground colour below) and the sky's sun and stars.
 
 #include "platform/core/Color.h"
 
@@ -19,6 +20,26 @@ public:
     /// Ambient light added to every lit surface.
     static Color ambientLight();
     static void SetAmbientLight(const Color& c);
+    /// Hemisphere ambient: surfaces facing down get this colour, facing up `ambientLight`
+    /// (unset: the ambient light everywhere).
+    static Color ambientGround();
+    static void SetAmbientGround(const Color& c);
+    /// Exponential fog (visibility = exp(-density·distance)) instead of exponential squared.
+    static bool fogExponential();
+    static void SetFogExponential(bool on);
+
+    /// What a Skybox camera draws besides its gradient: a sun (or moon) disc with a glow in the
+    /// direction the main light comes from, and stars.
+    struct Sky {
+        Color sunColor = Color::Clear();  ///< disc colour (clear: no disc)
+        float sunSize = 2.5f;             ///< disc diameter, degrees
+        float sunGlow = 0.35f;            ///< halo strength
+        float stars = 0;                  ///< 0 none .. 1 a clear night
+        Color belowHorizon = Color::Clear();  ///< colour below the horizon (clear: the horizon colour)
+    };
+    static const Sky& sky();
+    static void SetSky(const Sky& s);
+
     /// Back to the defaults (fog off, grey-blue fog colour, density 0.01, soft ambient).
     static void Reset();
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ChromaticAberration.h"
 #include "platform/render/GpuGarbage.h"
+#include "platform/render/InterpolatedBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -71,7 +73,10 @@ uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
+uniform float uSpecular;
 uniform int uFog;
+uniform int uFogExp;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamPos;
@@ -94,12 +99,19 @@ void main() {
                 if (p.z - 0.002 > d) lit = 1.0 - uShadowStrength;
             }
         }
-        c = c * (uAmbient + uLightColor * nd * lit);
+        // Hemisphere ambient: sky colour from above, ground colour from below.
+        vec3 amb = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+        c = c * (amb + uLightColor * nd * lit);
+        if (uSpecular > 0.0) {
+            vec3 h = normalize(normalize(uCamPos - vWorld) - uLightDir);
+            c += uLightColor * (uSpecular * lit * pow(max(dot(n, h), 0.0), 40.0));
+        }
     }
     c += uEmission;
     if (uFog == 1) {
         float d = length(vWorld - uCamPos) * uFogDensity;
-        c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
+        float f = uFogExp == 1 ? exp(-d) : exp(-d * d);
+        c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
     }
     oColor = vec4(c, base.a);
 }
@@ -142,6 +154,7 @@ uniform sampler2D uTex;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform int uFogExp;
 uniform vec3 uCamPos;
 uniform int uAdditive;
 out vec4 oColor;
@@ -149,7 +162,7 @@ void main() {
     vec4 c = texture(uTex, vUv) * vColor;
     if (uFog == 1) {
         float d = length(vWorld - uCamPos) * uFogDensity;
-        float f = clamp(exp(-d * d), 0.0, 1.0);
+        float f = clamp(uFogExp == 1 ? exp(-d) : exp(-d * d), 0.0, 1.0);
         if (uAdditive == 1) c.rgb *= f; else c.rgb = mix(uFogColor, c.rgb, f);
     }
     oColor = c;
@@ -172,12 +185,29 @@ uniform mat4 uInvViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform vec3 uBelow;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform float uSunCos;
+uniform float uSunGlow;
+uniform float uStars;
 out vec4 oColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCamPos);
     float t = clamp(dir.y, 0.0, 1.0);
-    oColor = vec4(mix(uHorizon, uTop, pow(t, 0.6)), 1.0);
+    vec3 c = mix(uHorizon, uTop, pow(t, 0.6));
+    float sd = dot(dir, uSunDir);
+    // Sun (or moon) disc with a soft edge and a halo that warms the sky around it.
+    c += uSunColor * (smoothstep(uSunCos - 0.00012, uSunCos + 0.00012, sd) + uSunGlow * pow(max(sd, 0.0), 24.0));
+    if (uStars > 0.0 && dir.y > 0.02) {
+        vec3 q = floor(dir * 260.0);
+        float h = fract(sin(dot(q, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
+        float star = step(1.0 - 0.012 * uStars, h) * smoothstep(0.02, 0.25, dir.y);
+        c += vec3(star * (0.55 + 0.45 * fract(h * 91.7)));
+    }
+    if (dir.y < 0.0) c = mix(c, uBelow, smoothstep(0.0, 0.06, -dir.y));
+    oColor = vec4(c, 1.0);
 }
 )";
 
@@ -214,6 +244,12 @@ struct SpriteVertex {
     Vec4 color;
 };
 
+struct Drawn {
+    Mat4 delta{1.0f};
+    Vec3 position{0};
+    bool fades = false;
+};
+
 struct State {
     bool ready = false;
     bool gles = false;
@@ -232,11 +268,32 @@ struct State {
     RenderStats stats;
     int hookId = -1;
     std::vector<SpriteVertex> spriteBuf;
+    // This frame's drawn poses of interpolated bodies, by the renderers under them.
+    std::unordered_map<const MeshRenderer*, size_t> drawnOf;
+    std::vector<Drawn> drawn;
 };
 
 State& S() {
     static State s;
     return s;
+}
+
+const Drawn* DrawnOf(const MeshRenderer* r) {
+    State& s = S();
+    if (s.drawn.empty()) return nullptr;
+    auto it = s.drawnOf.find(r);
+    return it == s.drawnOf.end() ? nullptr : &s.drawn[it->second];
+}
+
+// Where every interpolated body is drawn this frame, and which renderers move with it.
+void GatherDrawnPoses() {
+    State& s = S();
+    s.drawn.clear();
+    s.drawnOf.clear();
+    for (InterpolatedBody* b : InterpolatedBody::All()) {
+        s.drawn.push_back({b->DrawDelta(), b->drawnPosition(), b->fadeNearCamera});
+        for (MeshRenderer* r : b->gameObject().GetComponentsInChildren<MeshRenderer>()) s.drawnOf[r] = s.drawn.size() - 1;
+    }
 }
 
 GLuint Compile(GLenum type, const char* body, bool gles) {
@@ -452,7 +509,8 @@ void ShadowPass(const Light& light, int size) {
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->mesh || !r->castShadows || (r->material && (!r->material->castShadows || r->material->blend != BlendMode::Opaque)))
             continue;
-        const Mat4& model = r->transform().localToWorldMatrix();
+        const Drawn* drawn = DrawnOf(r);
+        const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
         if (!Visible(planes, *r->mesh, model)) continue;
         BindMesh(*r->mesh);
         glUniformMatrix4fv(s.depth.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
@@ -469,6 +527,7 @@ void SetFogUniforms(Program& p, const Vec3& camPos) {
     const Color fc = RenderSettings::fogColor();
     glUniform3f(p.Loc("uFogColor"), fc.r, fc.g, fc.b);
     glUniform1f(p.Loc("uFogDensity"), RenderSettings::fogDensity());
+    glUniform1i(p.Loc("uFogExp"), RenderSettings::fogExponential() ? 1 : 0);
     glUniform3f(p.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
 }
 
@@ -527,6 +586,17 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
             glUniform3f(s.sky.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
             glUniform3f(s.sky.Loc("uTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
             glUniform3f(s.sky.Loc("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
+            const RenderSettings::Sky& sky = RenderSettings::sky();
+            const Color below = sky.belowHorizon.a > 0 ? sky.belowHorizon : cam.skyHorizonColor;
+            glUniform3f(s.sky.Loc("uBelow"), below.r, below.g, below.b);
+            const Light* sun = Light::Main();
+            const Vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : Vec3(0, 1, 0);
+            glUniform3f(s.sky.Loc("uSunDir"), toSun.x, toSun.y, toSun.z);
+            const float sa = sky.sunColor.a;
+            glUniform3f(s.sky.Loc("uSunColor"), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
+            glUniform1f(s.sky.Loc("uSunCos"), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
+            glUniform1f(s.sky.Loc("uSunGlow"), sky.sunGlow);
+            glUniform1f(s.sky.Loc("uStars"), sky.stars);
             glBindVertexArray(s.emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             ++s.stats.drawCalls;
@@ -543,16 +613,29 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         MeshRenderer* r;
         Material mat;
         float dist;
+        Mat4 model;
     };
     std::vector<Item> opaque, transparent;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->mesh || r->mesh->indices().empty() || !OnLayer(*r, cam.cullingMask)) continue;
-        const Mat4& model = r->transform().localToWorldMatrix();
+        const Drawn* drawn = DrawnOf(r);
+        const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
         if (!Visible(planes, *r->mesh, model)) {
             ++s.stats.meshesCulled;
             continue;
         }
-        Item it{r, r->HasOverrides() || !r->material ? r->EffectiveMaterial() : *r->material, glm::length(Vec3(model[3]) - camPos)};
+        // Cars close to the camera fade out rather than fill the picture.
+        float alpha = 1.0f;
+        if (drawn && drawn->fades && cam.fadeNear > 0) {
+            const float d = glm::length(drawn->position - camPos);
+            alpha = std::clamp((d - 0.45f * cam.fadeNear) / (0.55f * cam.fadeNear), 0.0f, 1.0f);
+            if (alpha <= 0.02f) continue;
+        }
+        Item it{r, r->HasOverrides() || !r->material ? r->EffectiveMaterial() : *r->material, glm::length(Vec3(model[3]) - camPos), model};
+        if (alpha < 1.0f) {
+            it.mat.color.a *= alpha;
+            if (it.mat.blend == BlendMode::Opaque) it.mat.blend = BlendMode::Alpha;
+        }
         (it.mat.blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(it));
     }
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
@@ -568,7 +651,10 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
     glUniform3f(p.Loc("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
     const Color amb = RenderSettings::ambientLight();
     glUniform3f(p.Loc("uAmbient"), amb.r, amb.g, amb.b);
+    const Color ambGround = RenderSettings::ambientGround();
+    glUniform3f(p.Loc("uAmbientGround"), ambGround.r, ambGround.g, ambGround.b);
     SetFogUniforms(p, camPos);
+    const bool fogOn = RenderSettings::fog();
     glUniform1i(p.Loc("uTex"), 0);
     glUniform1i(p.Loc("uShadowMap"), 1);
     glUniform1i(p.Loc("uShadows"), s.shadowsOn ? 1 : 0);
@@ -577,13 +663,15 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowsOn ? s.shadowTex : s.whiteTex);
     auto drawItem = [&](const Item& it) {
-        const Mat4& model = it.r->transform().localToWorldMatrix();
+        const Mat4& model = it.model;
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(p.Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
         glUniform4f(p.Loc("uColor"), it.mat.color.r, it.mat.color.g, it.mat.color.b, it.mat.color.a);
         glUniform3f(p.Loc("uEmission"), it.mat.emission.r, it.mat.emission.g, it.mat.emission.b);
         glUniform1i(p.Loc("uLit"), it.mat.lit ? 1 : 0);
+        glUniform1f(p.Loc("uSpecular"), it.mat.specular);
+        glUniform1i(p.Loc("uFog"), fogOn && it.mat.fog ? 1 : 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureId(it.mat.mainTexture.get()));
         ApplyCull(it.mat.cullMode);
@@ -782,6 +870,7 @@ void Renderer::RenderFrame(int width, int height) {
     const int tw = offscreen ? std::max(1, int(float(width) * q.resolutionScale)) : width;
     const int th = offscreen ? std::max(1, int(float(height) * q.resolutionScale)) : height;
 
+    GatherDrawnPoses();
     s.shadowsOn = false;
     Light* light = Light::Main();
     if (q.shadows && light && light->shadows) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -22,6 +23,10 @@ void TrailRenderer::OnDisable() {
 }
 
 void TrailRenderer::LateUpdate() {
+    if (Engine::headless()) {
+        points_.clear();
+        return;
+    }
     const float now = Time::time();
     while (!points_.empty() && now - points_.front().born > time) points_.pop_front();
     if (!emitting) return;

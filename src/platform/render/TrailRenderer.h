@@ -3,12 +3,12 @@
 // ribbon that faces the camera, narrowing from `startWidth` to `endWidth` and fading from
 // `startColor` to `endColor`.
 
-#include <deque>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/RingBuffer.h"
 #include "platform/render/Material.h"
 
 namespace nl {
@@ -24,7 +24,8 @@ public:
     Color endColor = Color(1, 1, 1, 0);
     /// A new point is added once the object moved this far, m.
     float minVertexDistance = 0.1f;
-    /// Adds points while true (the ribbon still shrinks away when false).
+    /// Adds points while true (the ribbon still shrinks away when false). Headless runs record
+    /// none (Engine::headless): a trail is only ever drawn.
     bool emitting = true;
     BlendMode blend = BlendMode::Alpha;
 
@@ -33,7 +34,7 @@ public:
         Vec3 position;  ///< world, m
         float born;     ///< Time::time() when recorded, s
     };
-    const std::deque<Point>& points() const { return points_; }
+    const RingBuffer<Point>& points() const { return points_; }
     /// Forgets every point (after a teleport such as a rebirth).
     void Clear() { points_.clear(); }
     int positionCount() const { return int(points_.size()); }
@@ -45,7 +46,7 @@ public:
     void LateUpdate() override;
 
 private:
-    std::deque<Point> points_;
+    RingBuffer<Point> points_;  // oldest first; keeps its memory as points come and go
 };
 
 }  // namespace nl

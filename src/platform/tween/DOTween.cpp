@@ -20,6 +20,7 @@ struct Registry {
     ObjRef<GameObject> marker;
     bool hasMarker = false;
     std::mt19937 random{20240611u};
+    std::vector<TweenPtr> advancing;  // Update's snapshot, kept so that a frame allocates nothing
 };
 
 Registry& R() {
@@ -72,13 +73,18 @@ void DOTween::Register(const TweenPtr& tween) {
 void DOTween::Update() {
     auto& r = R();
     DropStaleRun();
+    if (r.tweens.empty()) return;
     // Snapshot: tweens made by callbacks start next frame.
-    std::vector<TweenPtr> now = r.tweens;
+    std::vector<TweenPtr> now;
+    now.swap(r.advancing);
+    now.assign(r.tweens.begin(), r.tweens.end());
     float scaled = Time::deltaTime(), unscaled = Time::unscaledDeltaTime();
     for (auto& t : now) {
         if (!t->IsActive() || t->IsNested()) continue;
         t->Advance(t->isUnscaled() ? unscaled : scaled);
     }
+    now.clear();
+    if (r.advancing.empty()) r.advancing.swap(now);  // a nested Update may have taken the buffer
     std::erase_if(r.tweens, [](const TweenPtr& t) { return !t->IsActive() || t->IsNested(); });
 }
 

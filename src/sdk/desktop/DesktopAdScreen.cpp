@@ -82,35 +82,24 @@ void DesktopAdScreen::ShowBanner() {
 
 void DesktopAdScreen::HideBanner() { banner_ = false; }
 
-bool DesktopAdScreen::ShowInterstitial(const std::string& scene) {
-    if (kind_ != Kind::None) {
-        Report(QLMAdResult::AD_TYPE_INTERS, QLMAdResult::AD_EVENT_FAILED, scene);
-        return false;
-    }
-    kind_ = Kind::Interstitial;
-    scene_ = scene;
-    elapsed_ = 0;
-    rewarded_ = false;
-    savedTimeScale_ = nl::Time::timeScale();
-    nl::Time::SetTimeScale(0);
-    nl::Log::Info("[DesktopHost] interstitial advert (" + scene + ")");
-    Report(QLMAdResult::AD_TYPE_INTERS, QLMAdResult::AD_EVENT_SHOWED, scene);
-    return true;
-}
+bool DesktopAdScreen::ShowInterstitial(const std::string& scene) { return Open(Kind::Interstitial, scene); }
+bool DesktopAdScreen::ShowRewardedVideo(const std::string& scene) { return Open(Kind::RewardedVideo, scene); }
 
-bool DesktopAdScreen::ShowRewardedVideo(const std::string& scene) {
+bool DesktopAdScreen::Open(Kind kind, const std::string& scene) {
+    const char* adType = kind == Kind::Interstitial ? QLMAdResult::AD_TYPE_INTERS : QLMAdResult::AD_TYPE_VIDEO;
     if (kind_ != Kind::None) {
-        Report(QLMAdResult::AD_TYPE_VIDEO, QLMAdResult::AD_EVENT_FAILED, scene);
+        Report(adType, QLMAdResult::AD_EVENT_FAILED, scene);
         return false;
     }
-    kind_ = Kind::RewardedVideo;
+    kind_ = kind;
     scene_ = scene;
     elapsed_ = 0;
     rewarded_ = false;
     savedTimeScale_ = nl::Time::timeScale();
     nl::Time::SetTimeScale(0);
-    nl::Log::Info("[DesktopHost] rewarded video advert (" + scene + ")");
-    Report(QLMAdResult::AD_TYPE_VIDEO, QLMAdResult::AD_EVENT_SHOWED, scene);
+    nl::Log::Info(std::string("[DesktopHost] ") + (kind == Kind::Interstitial ? "interstitial" : "rewarded video") +
+                  " advert (" + scene + ")");
+    Report(adType, QLMAdResult::AD_EVENT_SHOWED, scene);
     return true;
 }
 
@@ -141,7 +130,6 @@ void DesktopAdScreen::Update() {
         rewarded_ = true;
         Report(QLMAdResult::AD_TYPE_VIDEO, QLMAdResult::AD_EVENT_REWARDED, scene_);
     }
-    if (nl::Input::GetKeyDown(nl::KeyCode::Escape)) PressClose();
     if (kind_ == Kind::None || !options_.autoClose) return;
     const float runTime = kind_ == Kind::Interstitial ? options_.interstitialCloseAfter : options_.rewardSeconds;
     if (elapsed_ >= runTime) Close();
@@ -193,7 +181,7 @@ void DesktopAdScreen::Draw() {
         nl::UiDrawList::PopClipRect();
         Text("Rewarded video", Rect{0, h * 0.72f, w, unit * 2}, unit * 1.2f, Color::White(), nl::TextAnchor::MiddleCenter);
         const float left = std::max(0.0f, options_.rewardSeconds - elapsed_);
-        const std::string line = rewarded_ ? "Reward earned! Close to collect"
+        const std::string line = rewarded_ ? "Reward earned! Tap X to race on"
                                            : "Reward in " + std::to_string(int(std::ceil(left))) + " s";
         Text(line, Rect{0, h * 0.22f, w, unit * 2}, unit * 1.1f, rewarded_ ? kProgress : Color::White(),
              nl::TextAnchor::MiddleCenter);

@@ -65,6 +65,7 @@ public:
     void OnDestroy() override;
 
 private:
+    bool Open(Kind kind, const std::string& scene);
     void Report(const char* adType, const char* eventType, const std::string& scene);
     void Close();
     void Draw();

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/PrefabAsset.h"
 #include "platform/content/SceneAsset.h"
 #include "platform/content/TextAsset.h"
 #include "platform/content/ContentFixture.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 
 namespace nl {
@@ -76,6 +81,38 @@ TEST_F(ContentStoreTest, LoadsTextAndCallsBackOnMainThreadLaterAndAtOnceWhenDone
     EXPECT_EQ(handle.Result<PrefabAsset>(), nullptr);  // asked as another type
     handle.Completed([&](const ContentHandle&) { ++calls; });
     EXPECT_EQ(calls, 2);  // already done: at once
+}
+
+/// An asset whose decoding takes a while, as a big level does on a slow phone.
+struct SlowAsset {
+    static constexpr const char* kAssetTypeName = "SlowAsset";
+    std::string text;
+};
+
+TEST_F(ContentStoreTest, FixedDtFramesWaitForTheWorkerSoALoadLandsInTheNextFrame) {
+    ContentStore::RegisterAssetType<SlowAsset>([](const std::string& text, const std::string&, std::string&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        auto a = std::make_shared<SlowAsset>();
+        a->text = text;
+        return a;
+    });
+    fx.Add("Assets/slow", "slow.txt", "SlowAsset", "late");
+    ASSERT_TRUE(fx.Open());
+    // Without waiting, frames run on while the worker decodes (how many depends on the machine).
+    ContentHandle free = ContentStore::LoadAssetAsync<SlowAsset>("Assets/slow");
+    h.Step(1);
+    EXPECT_FALSE(free.IsDone());
+    ASSERT_TRUE(Wait(free));
+    ContentStore::Release(free);
+    // Waiting for the worker, a load asked for in one frame completes at the start of the next.
+    Engine::SetWaitForWorkers(true);
+    ContentHandle next = ContentStore::LoadAssetAsync<SlowAsset>("Assets/slow");
+    EXPECT_FALSE(next.IsDone());
+    h.Step(1);
+    EXPECT_TRUE(next.IsDone());
+    EXPECT_EQ(next.Result<SlowAsset>()->text, "late");
+    EXPECT_EQ(MainThreadQueue::WorkInHand(), 0);
+    Engine::SetWaitForWorkers(false);
 }
 
 TEST_F(ContentStoreTest, FailuresCarryTheirText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceInfo.h"
@@ -69,6 +70,45 @@ TEST(TrailRendererTest, KeepsPointsForItsTimeAndStopsWhenNotEmitting) {
     trail->emitting = false;
     h.RunFor(0.6f);
     EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST(TrailRendererTest, RingOfPointsStaysInOrderAndStopsGrowingOnceLevelled) {
+    Harness h;
+    auto* go = GameObject::Create("car");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.25f;
+    size_t capacity = 0;
+    for (int i = 0; i < 300; ++i) {
+        go->transform().SetPosition(Vec3(0, 0, float(i)));
+        h.Step(1);
+        if (i == 100) capacity = trail->points().capacity();
+    }
+    const auto& pts = trail->points();
+    ASSERT_GE(pts.size(), 10u);
+    EXPECT_EQ(pts.capacity(), capacity);  // points came and went in the same memory
+    for (size_t i = 1; i < pts.size(); ++i) EXPECT_EQ(pts[i].position.z, pts[i - 1].position.z + 1) << i;
+    EXPECT_EQ(pts.back().position.z, 299);
+}
+
+TEST(HeadlessTest, ParticlesAndTrailsAreSkippedButEffectsKeepTheirClock) {
+    Harness h;
+    Engine::SetHeadless(true);
+    auto* go = GameObject::Create("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->looping = false;
+    ps->duration = 0.5f;
+    ps->Play();
+    auto* trail = go->AddComponent<TrailRenderer>();
+    for (int i = 0; i < 20; ++i) {
+        go->transform().SetPosition(Vec3(0, 0, float(i)));
+        h.Step(1);
+    }
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_TRUE(ps->isPlaying());
+    EXPECT_EQ(trail->positionCount(), 0);
+    h.RunFor(0.3f);
+    EXPECT_FALSE(ps->isPlaying());  // stopped after its duration, as with a window
+    Engine::SetHeadless(false);
 }
 
 TEST(NullRendererTest, FramesWithoutContextOnlyEmptyTheUiList) {

@@ -67,7 +67,8 @@ protected:
         o.width = kW;
         o.height = kH;
         o.resizable = false;
-        ASSERT_TRUE(DesktopWindow::Open(o)) << "a DISPLAY is set but no GL 3.3 window could be opened";
+        o.gles = std::getenv("NL_GLES") != nullptr;  // the same pictures through OpenGL ES 3.0
+        ASSERT_TRUE(DesktopWindow::Open(o)) << "a DISPLAY is set but no GL window could be opened";
     }
     // The window stays open until the process ends: closing it unloads the GL driver, whose
     // leak reports (below) could then no longer be told apart from ours.

@@ -1,0 +1,159 @@
+// The desktop host's advert screens drawn under a real OpenGL context (Xvfb + Mesa in CI), driven
+// through the Google channel: the banner strip along the bottom, the rewarded video with its
+// countdown, progress bar and close button. Checked by pixels; the pictures are saved under
+// $NL_ARTIFACT_DIR (else artifacts/) in nl_sdk_desktop_display_tests/.
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/core/Color.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/input/Input.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/render/Renderer.h"
+#include "sdk/desktop/DesktopHostFixture.h"
+#include "services/SdkMgr.h"
+
+// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
+// allocations for the process lifetime, which are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
+           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
+}
+
+namespace Nimbo::test {
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct Picture {
+    std::vector<uint8_t> rgba;  // top row first
+    nl::Color At(int x, int y) const {  // y up from the bottom, like the screen
+        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
+        return nl::Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
+    }
+};
+
+bool Near(const nl::Color& a, const nl::Color& b, float tol = 0.06f) {
+    return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
+}
+
+std::string ArtifactDir() {
+    const char* env = std::getenv("NL_ARTIFACT_DIR");
+    std::filesystem::path d = env && *env ? std::filesystem::path(env) : std::filesystem::path("artifacts");
+    d /= "nl_sdk_desktop_display_tests";
+    std::filesystem::create_directories(d);
+    return d.string();
+}
+
+class AdvertScreensTest : public DesktopHostFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (the test script runs this under xvfb-run)";
+        nl::DesktopWindow::Options o;
+        o.width = kW;
+        o.height = kH;
+        o.resizable = false;
+        ASSERT_TRUE(nl::DesktopWindow::Open(o)) << "a DISPLAY is set but no GL 3.3 window could be opened";
+    }
+    void SetUp() override {
+        if (!nl::DesktopWindow::isOpen()) GTEST_SKIP();
+        DesktopHostFixture::SetUp();
+        DesktopHostOptions o;
+        o.dataDir = dir.string();
+        o.adverts.draw = true;
+        o.adverts.autoClose = false;
+        DesktopHost::Install(o);
+        nl::DeviceInfo::SetScreenSize(kW, kH);
+        nl::Input::Install();
+    }
+    /// Runs a frame (the advert screen fills the draw list), draws it and reads it back.
+    Picture Frame(const std::string& shot) {
+        harness.Step(1);
+        nl::Renderer::RenderFrame(kW, kH);
+        Picture p;
+        EXPECT_TRUE(nl::Renderer::ReadPixels(kW, kH, p.rgba));
+        EXPECT_TRUE(nl::Renderer::Screenshot(ArtifactDir() + "/" + shot + ".png", kW, kH));
+        return p;
+    }
+};
+
+TEST_F(AdvertScreensTest, BannerIsAStripAlongTheBottom) {
+    Sdk()->ShowBanner(BannerType::Bottom);
+    harness.Step(1);
+    const Picture p = Frame("banner");
+    const nl::Rect strip = DesktopAdScreen::BannerRect(kW, kH);
+    EXPECT_NEAR(strip.height, 75, 1);
+    const nl::Color yellow = nl::Color::FromBytes(255, 196, 0);
+    EXPECT_TRUE(Near(p.At(kW - 20, 10), yellow)) << "the strip's right end";
+    EXPECT_TRUE(Near(p.At(kW / 2, int(strip.height) - 10), yellow) || Near(p.At(kW - 5, int(strip.height) - 10), yellow));
+    EXPECT_FALSE(Near(p.At(kW / 2, int(strip.height) + 20), yellow)) << "nothing above the strip";
+    // The "Ad" tag and the line of text leave dark ink on the strip.
+    int ink = 0;
+    for (int x = 0; x < kW; ++x)
+        if (p.At(x, int(strip.height / 2)).r < 0.5f) ++ink;
+    EXPECT_GT(ink, 20);
+    Sdk()->HideBanner();
+    const Picture hidden = Frame("banner_hidden");
+    EXPECT_FALSE(Near(hidden.At(kW - 20, 10), yellow));
+}
+
+TEST_F(AdvertScreensTest, RewardedVideoCountsDownThenOffersTheReward) {
+    std::vector<bool> answers;
+    nl::SdkMgr::Instance()->ShowRewardVideoAd([&](bool ok) { answers.push_back(ok); }, "double_coins");
+    harness.RunFor(2.0f);
+    const Picture mid = Frame("reward_video_2s");
+    const nl::Color back = nl::Color::FromBytes(18, 12, 48);
+    const nl::Color green = nl::Color::FromBytes(0, 220, 120);
+    EXPECT_TRUE(Near(mid.At(20, kH - 200), back)) << "full screen";
+    // The progress bar along the bottom: about 2 of 5 seconds done.
+    int done = 0;
+    for (int x = 0; x < kW; ++x)
+        if (Near(mid.At(x, 5), green)) ++done;
+    EXPECT_NEAR(done / float(kW), 0.4f, 0.05f);
+    // The close button is there but dim: closing now gives no reward.
+    const nl::Rect close = DesktopAdScreen::CloseButtonRect(kW, kH);
+    const nl::Color dim = mid.At(int(close.x + 3), int(close.y + 3));
+    EXPECT_TRUE(Near(dim, nl::Color::FromBytes(110, 110, 120))) << dim.r << "," << dim.g << "," << dim.b;
+    EXPECT_TRUE(answers.empty());
+
+    harness.RunFor(3.1f);
+    const Picture end = Frame("reward_video_earned");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(Near(end.At(kW - 5, 5), green)) << "the bar is full";
+    EXPECT_TRUE(Near(end.At(int(close.x + 3), int(close.y + 3)), nl::Color::FromBytes(240, 240, 240))) << "the close button lights up";
+    // The "Reward earned!" line is drawn in green.
+    int greenText = 0;
+    for (int y = int(kH * 0.22f); y < int(kH * 0.22f + kH / 20.0f * 2); ++y)
+        for (int x = 0; x < kW; ++x)
+            if (Near(end.At(x, y), green, 0.15f)) ++greenText;
+    EXPECT_GT(greenText, 100);
+
+    // The player's click on the close button ends it.
+    nl::Input::FeedMouseButton(0, true, nl::Vec2(close.x + close.width / 2, close.y + close.height / 2));
+    nl::Input::FeedMouseButton(0, false, nl::Vec2(close.x + close.width / 2, close.y + close.height / 2));
+    harness.Step(3);
+    EXPECT_EQ(Screen()->showing(), DesktopAdScreen::Kind::None);
+    const Picture after = Frame("reward_video_closed");
+    EXPECT_FALSE(Near(after.At(20, kH - 200), back));
+}
+
+TEST_F(AdvertScreensTest, InterstitialShowsItsCloseButtonAfterThreeSeconds) {
+    int closed = 0;
+    Sdk()->ShowInters("revive", [&] { ++closed; });
+    harness.RunFor(1.0f);
+    const Picture early = Frame("interstitial_1s");
+    const nl::Color back = nl::Color::FromBytes(0, 120, 110);
+    const nl::Rect close = DesktopAdScreen::CloseButtonRect(kW, kH);
+    EXPECT_TRUE(Near(early.At(20, 20), back)) << "full screen";
+    EXPECT_TRUE(Near(early.At(int(close.x + 3), int(close.y + 3)), back)) << "no close button yet";
+    harness.RunFor(2.1f);
+    const Picture later = Frame("interstitial_3s");
+    EXPECT_TRUE(Near(later.At(int(close.x + 3), int(close.y + 3)), nl::Color::FromBytes(240, 240, 240)));
+    Screen()->PressClose();
+    harness.Step(2);
+    EXPECT_EQ(closed, 1);
+}
+
+}  // namespace
+}  // namespace Nimbo::test
