@@ -10,14 +10,25 @@
 //                   watched to the end, the reward comes before the close  onAdClose
 //
 // While a full-screen advert is up the game's scaled time stands still (the phone pauses the game
-// under an advert) and the pointer belongs to the advert. With autoClose (--headless, --autopilot)
+// under an advert) and the pointer belongs to the advert: the screens are a canvas of the UI
+// engine drawn over every other canvas, whose full-screen panel catches every press. With autoClose (--headless, --autopilot)
 // full-screen adverts close by themselves once their time is up; without drawing (--headless)
 // nothing is drawn.
 
 #include <string>
+#include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/render/Rect.h"
+
+namespace nl {
+class Canvas;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace nl
 
 namespace Nimbo {
 
@@ -60,15 +71,25 @@ public:
     static nl::Rect BannerRect(float w, float h);
     static nl::Rect CloseButtonRect(float w, float h);
 
+    /// Drawing order of the advert canvas: over every canvas of the game.
+    static constexpr int kSortingOrder = 30000;
+
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
     bool Open(Kind kind, const std::string& scene);
     void Report(const char* adType, const char* eventType, const std::string& scene);
     void Close();
-    void Draw();
+    void BuildScreens();
+    /// Shows what is up and places it for the screen's size (px → canvas units).
+    void Layout();
+    nl::RectTransform* Node(const std::string& name, nl::Transform* parent);
+    nl::Image* Fill(nl::RectTransform* node, const nl::Color& color);
+    nl::Text* Label(nl::RectTransform* node, const nl::Color& color, bool bold);
+    void Place(nl::RectTransform* node, const nl::Rect& px) const;
 
     Options options_;
     bool banner_ = false;
@@ -77,8 +98,18 @@ private:
     float elapsed_ = 0;
     bool rewarded_ = false;
     float savedTimeScale_ = 1;
-    int pointerListener_ = 0;
-    int drawHook_ = 0;
+
+    // The screens (only when drawing).
+    nl::Canvas* canvas_ = nullptr;
+    float unitsPerPixel_ = 1;
+    nl::RectTransform *bannerStrip_ = nullptr, *bannerLine_ = nullptr, *bannerTag_ = nullptr, *bannerText_ = nullptr;
+    nl::Text* bannerTagText_ = nullptr;
+    nl::RectTransform *panel_ = nullptr, *frame_ = nullptr, *title_ = nullptr, *subtitle_ = nullptr, *countdown_ = nullptr,
+                      *hint_ = nullptr, *barBack_ = nullptr, *barFill_ = nullptr, *close_ = nullptr, *closeIn_ = nullptr;
+    std::vector<nl::RectTransform*> stripes_;
+    nl::Image *panelImage_ = nullptr, *closeImage_ = nullptr;
+    nl::Text *titleText_ = nullptr, *subtitleText_ = nullptr, *countdownText_ = nullptr, *hintText_ = nullptr,
+             *closeInText_ = nullptr, *closeText_ = nullptr, *bannerLabel_ = nullptr;
     static inline DesktopAdScreen* instance_ = nullptr;
 };
 

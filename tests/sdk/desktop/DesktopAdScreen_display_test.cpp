@@ -1,4 +1,4 @@
-// The desktop host's advert screens drawn under a real OpenGL context (Xvfb + Mesa in CI), driven
+// The desktop host's advert screens (a canvas of the UI engine) drawn under a real OpenGL context (Xvfb + Mesa in CI), driven
 // through the Google channel: the banner strip along the bottom, the rewarded video with its
 // countdown, progress bar and close button. Checked by pixels; the pictures are saved under
 // $NL_ARTIFACT_DIR (else artifacts/) in nl_sdk_desktop_display_tests/.
@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 #include "sdk/desktop/DesktopHostFixture.h"
 #include "services/SdkMgr.h"
 
@@ -70,6 +71,7 @@ protected:
     /// Runs a frame (the advert screen fills the draw list), draws it and reads it back.
     Picture Frame(const std::string& shot) {
         harness.Step(1);
+        nl::UiSystem::Run();  // the frame's UI pass, for the picture drawn here
         nl::Renderer::RenderFrame(kW, kH);
         Picture p;
         EXPECT_TRUE(nl::Renderer::ReadPixels(kW, kH, p.rgba));
