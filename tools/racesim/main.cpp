@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "RaceContent.h"
 #include "RaceSession.h"
 #include "RaceSweep.h"
@@ -173,11 +175,18 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const double process = std::chrono::duration<double>(std::chrono::steady_clock::now() - process0).count();
     const int used = std::max(1, std::min(int(jobs), int(tasks.size())));
+    // Processor time of this process and its workers: the figure a busy machine does not blur.
+    double cpu = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage u{};
+        if (getrusage(who, &u) == 0)
+            cpu += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+    }
     std::fprintf(json ? stderr : stdout,
                  "total: %zu races, %.1f s simulated; race loops %.2f s (%.0fx real time per job), whole process "
-                 "%.2f s on %d job%s (%.0fx real time)\n",
+                 "%.2f s on %d job%s (%.0fx real time), %.2f s of processor time (%.0fx per processor second)\n",
                  outcomes.size(), simTotal, loopTotal, loopTotal > 0 ? simTotal / loopTotal : 0.0, process, used,
-                 used == 1 ? "" : "s", process > 0 ? simTotal / process : 0.0);
+                 used == 1 ? "" : "s", process > 0 ? simTotal / process : 0.0, cpu, cpu > 0 ? simTotal / cpu : 0.0);
     if (!ran) std::fprintf(stderr, "racesim: %s\n", error.c_str());
     if (!setUp) return 2;
     return allFinished ? 0 : 1;
