@@ -136,6 +136,10 @@ protected:
 #ifdef NL_GENERATED_UI_DIR
         ContentStore::Mount(NL_GENERATED_UI_DIR, &error);
 #endif
+#ifdef NL_SPRITE_CONTENT_DIR
+        // The game's own atlas, as the game mounts it.
+        ASSERT_TRUE(ContentStore::Mount(NL_SPRITE_CONTENT_DIR, &error)) << error;
+#endif
         SoundMgr::Instance().ResetState();
         DataMgr::Instance().playerData = std::make_unique<Player_Data>();
         DataMgr::Instance().playerData->gem = 120;

@@ -44,6 +44,11 @@ void Image::ResolveSpriteName() {
         if (auto s = Sprite::Find(spriteName)) sprite = s;
 }
 
+void Image::Awake() {
+    Graphic::Awake();
+    ResolveSpriteName();
+}
+
 bool Image::SetSprite(const std::string& atlasAndSprite) {
     auto s = Sprite::Find(atlasAndSprite);
     if (!s) return false;

@@ -52,6 +52,9 @@ public:
     bool SetSprite(const std::string& atlasAndSprite);
 
     const std::shared_ptr<Texture>& mainTexture() const override;
+    /// Looks the named sprite up as the object comes to life, so a sprite that code assigns
+    /// to `sprite` afterwards is the one drawn.
+    void Awake() override;
 
 protected:
     void PopulateMesh(std::vector<UiVertex>& out, const MeshContext& context) override;
