@@ -29,6 +29,7 @@
 #include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/Util.h"
+#include "ui/UIMgr.h"
 
 namespace nl {
 
@@ -128,6 +129,8 @@ bool GameApp::Init() {
     adverts.draw = !options_.headless;
     adverts.autoClose = options_.headless || options_.autopilot;
     if (!DesktopBoot::Run(options_.dataDir, adverts)) return false;
+    // The canvas comes up before the first scene, so its controller hands its camera over.
+    UIMgr::Instance();
 
     GameObject* flowObject = GameObject::Create("RaceFlow");
     DontDestroyOnLoad(flowObject);

@@ -7,7 +7,7 @@ namespace nl {
 NL_REGISTER_COMPONENT(BaseSceneCtrl, "BaseSceneCtrl", .Field("baseCamera", &BaseSceneCtrl::baseCamera));
 
 void BaseSceneCtrl::Awake() {
-    if (cameraRegistrar && baseCamera) cameraRegistrar(baseCamera.get());
+    if (cameraRegistrar) cameraRegistrar(baseCamera.get());
 }
 
 void BaseSceneCtrl::InitResCompleted() {

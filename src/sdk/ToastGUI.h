@@ -2,7 +2,8 @@
 // The SDK's own text toast: an overlay object "NIMBO_TOAST_GUI" that shows one line of text over
 // the background image "NimboVexaTool/NIMBO_VEXA_TOAST_BACKGROUND". A new toast replaces the one
 // on screen. The playing time advances by twice the unscaled frame time per frame, so a toast
-// stays for about half of its duration (0.75 s for 1.5).
+// stays for about half of its duration (0.75 s for 1.5). It is drawn over the game's canvas, in
+// the lower third of the screen.
 
 #include <string>
 
@@ -34,6 +35,8 @@ public:
     void OnDestroy() override;
 
 private:
+    /// Draws the plate and the text while a toast plays (a Render-phase hook).
+    static void Draw();
     static inline nl::ObjRef<ToastGUI> instance_;
 };
 

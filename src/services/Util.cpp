@@ -10,6 +10,9 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Sprite.h"
 
 namespace nl {
 namespace {
@@ -521,6 +524,52 @@ std::shared_ptr<Texture> Util::LoadTextureFromFile(const std::string& filePath) 
     std::shared_ptr<Texture> texture = Texture::Load(filePath);
     if (!texture) Log::Warning("读取数据转图片失败");
     return texture;
+}
+
+std::shared_ptr<Sprite> Util::Texture2DToSprite(const std::shared_ptr<Texture>& tex) {
+    if (!tex) return nullptr;
+    return Sprite::Create(tex, Rect{}, Vec2(0.5f));
+}
+
+namespace {
+
+/// The W / H rule on a height / width ratio.
+void FitByRatio(RectTransform& imgRect, float a, const std::string& type, float fixedSize) {
+    Vec2 size;
+    if (a >= 1 && a < 1.01f) size = Vec2(fixedSize, fixedSize);  // square enough: square
+    else if (type == "W") size = Vec2(fixedSize, a * fixedSize);
+    else if (type == "H" && a > 0) size = Vec2(fixedSize / a, fixedSize);
+    else return;
+    imgRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, size.x);
+    imgRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, size.y);
+}
+
+}  // namespace
+
+void Util::SetSprite(RectTransform& imgRect, const std::string& type, float fixedSize) {
+    const Rect r = imgRect.rect();
+    if (r.width <= 0) return;
+    FitByRatio(imgRect, r.height / r.width, type, fixedSize);
+}
+
+void Util::SetSprite(RectTransform& imgRect, const Sprite& sprite, float fixedSize) {
+    if (sprite.rect.height <= 0) return;
+    imgRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, fixedSize);
+    imgRect.SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, fixedSize * (sprite.rect.width / sprite.rect.height));
+}
+
+void Util::SetSprite(RectTransform& imgRect, const Sprite& sprite, const std::string& type, float fixedSize) {
+    const float w = sprite.rect.width, h = sprite.rect.height;
+    if (w <= 0) return;
+    const float a = h / w;
+    Log::Info(StringFormat("{0}=={1}=={2}", w, h, a));
+    FitByRatio(imgRect, a, type, fixedSize);
+}
+
+bool Util::ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screenPoint, const Camera* camera,
+                                              Vec2& localPoint) {
+    (void)camera;  // screen-space canvas: screen pixels are world units
+    return RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, screenPoint, localPoint);
 }
 
 Component* Util::AddComponent(GameObject& go, const std::string& classname) {

@@ -17,6 +17,9 @@
 
 namespace nl {
 
+class Camera;
+class RectTransform;
+class Sprite;
 class Texture;
 
 class Util {
@@ -170,6 +173,25 @@ public:
     /// Reads a PNG or JPEG file into a texture; null and the warning "读取数据转图片失败" when the
     /// file is missing or cannot be decoded.
     static std::shared_ptr<Texture> LoadTextureFromFile(const std::string& filePath);
+    /// A sprite of the whole texture with its pivot in the centre (null for null).
+    static std::shared_ptr<Sprite> Texture2DToSprite(const std::shared_ptr<Texture>& tex);
+
+    // ---- image fitting ----------------------------------------------------------------------
+
+    /// Fits an image's rectangle keeping the ratio a = height / width of its current size: a
+    /// nearly square one (1 <= a < 1.01) becomes fixedSize square whatever the type; otherwise
+    /// "W" makes the width fixedSize (height a × fixedSize), "H" the height (width fixedSize / a)
+    /// and other types change nothing.
+    static void SetSprite(RectTransform& imgRect, const std::string& type, float fixedSize);
+    /// Height fixedSize, width by the sprite's width / height.
+    static void SetSprite(RectTransform& imgRect, const Sprite& sprite, float fixedSize);
+    /// The "W" / "H" rule with the sprite's ratio; logs the sprite's width, height and ratio
+    /// joined by "==".
+    static void SetSprite(RectTransform& imgRect, const Sprite& sprite, const std::string& type, float fixedSize);
+    /// A screen point (px) in the rectangle's own space; the camera is not needed by the game's
+    /// screen-space canvas (null). False when the rectangle cannot be inverted.
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, const Vec2& screenPoint, const Camera* camera,
+                                                   Vec2& localPoint);
     /// Adds the component type registered as `classname` to `go`; null (and nothing added) when
     /// no such component type is registered.
     static Component* AddComponent(GameObject& go, const std::string& classname);

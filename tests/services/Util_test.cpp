@@ -9,7 +9,11 @@
 #include <set>
 
 #include "platform/core/Log.h"
+#include "platform/headless/Harness.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 
 namespace nl {
 namespace {
@@ -331,6 +335,66 @@ TEST_F(UtilTimeTest, DateTimeCalendarAndZones) {
     EXPECT_EQ(local.ToString(), "2024-07-01 08:00:00");  // daylight saving: −4 h
     EXPECT_EQ(local.ToUniversalTime(), utc);
     EXPECT_EQ(DateTime(2024, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc).ToLocalTime().Hour(), 7);
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+/// A 200×100 image rectangle (anchors together, so the size is its size delta).
+struct ImageRect : ::testing::Test {
+    Harness h;
+    RectTransform* rect = nullptr;
+    void SetUp() override {
+        Log::SetEcho(false);
+        rect = dynamic_cast<RectTransform*>(&GameObject::CreateWith<RectTransform>("img")->transform());
+    }
+    void TearDown() override { Log::SetEcho(true); }
+    Vec2 Size() const { return Vec2(rect->rect().width, rect->rect().height); }
+};
+
+TEST_F(ImageRect, SetSpriteFitsByTheCurrentRatioOrTheSprites) {
+    struct Row {
+        Vec2 size;
+        const char* type;
+        Vec2 want;  // after SetSprite(rect, type, 250)
+    };
+    const Row rows[] = {
+        {{200, 100}, "W", {250, 125}},
+        {{200, 100}, "H", {500, 250}},
+        {{100, 100.5f}, "X", {250, 250}},  // nearly square: square whatever the type
+        {{200, 100}, "X", {200, 100}},     // other types change nothing
+    };
+    for (const Row& r : rows) {
+        rect->SetSizeDelta(r.size);
+        Util::SetSprite(*rect, r.type, 250);
+        EXPECT_NEAR(Size().x, r.want.x, 0.01f) << r.type << " " << r.size.x;
+        EXPECT_NEAR(Size().y, r.want.y, 0.01f) << r.type << " " << r.size.x;
+    }
+
+    auto sprite = Util::Texture2DToSprite(std::make_shared<Texture>(64, 32));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect.width, 64);
+    EXPECT_EQ(sprite->pivot, Vec2(0.5f));
+    EXPECT_EQ(Util::Texture2DToSprite(nullptr), nullptr);
+    Util::SetSprite(*rect, *sprite, 50.0f);  // height 50, width by the sprite's 2:1
+    EXPECT_NEAR(Size().x, 100, 0.01f);
+    EXPECT_NEAR(Size().y, 50, 0.01f);
+    LogCapture log;
+    Util::SetSprite(*rect, *sprite, "H", 80);
+    EXPECT_NEAR(Size().x, 160, 0.01f);
+    EXPECT_TRUE(log.Contains("64==32==0.5"));
+}
+
+TEST_F(ImageRect, ScreenPointToTheRectanglesOwnSpace) {
+    rect->SetSizeDelta(Vec2(200, 100));
+    rect->SetPosition(Vec3(300, 400, 0));
+    Vec2 local;
+    ASSERT_TRUE(Util::ScreenPointToLocalPointInRectangle(*rect, Vec2(350, 390), nullptr, local));
+    EXPECT_NEAR(local.x, 50, 1e-3f);
+    EXPECT_NEAR(local.y, -10, 1e-3f);
 }
 
 }  // namespace

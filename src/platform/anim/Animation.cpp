@@ -9,6 +9,9 @@
 
 namespace nl {
 
+extern const bool nlUiAnimationBindings;
+[[gnu::used]] static const bool* const kUiBindingsLinked = &nlUiAnimationBindings;
+
 NL_REGISTER_COMPONENT(Animation, "Animation",
     .Field("clips", &Animation::clips)
     .Field("clip", &Animation::clip)

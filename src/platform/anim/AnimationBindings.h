@@ -1,8 +1,8 @@
 #pragma once
 // What a clip's track can animate: a property name, the number of values a key holds, and the
 // setters that write it onto an object. The engine knows "position", "rotation", "scale"
-// (local, Euler degrees for rotation) and "active"; other services add their own (the UI adds
-// "color", "alpha", "anchoredPosition" and "sizeDelta").
+// (local, Euler degrees for rotation) and "active", and on UI objects "color", "alpha" (a canvas
+// group's, else the graphic's), "anchoredPosition" and "sizeDelta"; other services add their own.
 
 #include <functional>
 #include <string>

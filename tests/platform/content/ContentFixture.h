@@ -31,6 +31,11 @@ public:
         Put("catalog.json", catalog_.dump(1));
         return ContentStore::Initialize(dir_.Path());
     }
+    /// Writes the catalog and adds the folder to the store beside its main one.
+    bool Mount() {
+        Put("catalog.json", catalog_.dump(1));
+        return ContentStore::Mount(dir_.Path());
+    }
     const std::string& Path() const { return dir_.Path(); }
 
 private:

@@ -1,0 +1,7 @@
+#include "ui/CanvasMgr.h"
+
+namespace nl {
+
+NL_REGISTER_COMPONENT(CanvasMgr, "CanvasMgr");
+
+}  // namespace nl
