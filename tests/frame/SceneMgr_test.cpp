@@ -183,14 +183,14 @@ namespace {
 
 TEST_F(SceneMgrTest, ALevelSceneThatCannotLoadFallsBackToLevelOneAndLevelOneFailingEndsTheWait) {
     ASSERT_TRUE(fx.Open());
-    GameManager* gm = GameManager::Instance();
-    gm->currentState = IngameState::Ingame_None;
+    // The game manager is asked for afresh each time: a single-mode load may replace its scene.
     for (int sheet : {9998, -3, 4}) {  // no such scene / made safe / a level without its scene
         SCOPED_TRACE(sheet);
         GameManager::sceneLoadFailed = false;
         GameManager::BindRecords({[sheet] { return sheet; }, nullptr});
         LogCapture log;
-        gm->Loading();
+        GameManager::Instance()->currentState = IngameState::Ingame_None;
+        GameManager::Instance()->Loading();
         if (sheet != -3) {
             ASSERT_TRUE(Until([&] { return log.Count("cannot be loaded; loading level 1 instead") == 1; }));
         }
@@ -206,7 +206,8 @@ TEST_F(SceneMgrTest, ALevelSceneThatCannotLoadFallsBackToLevelOneAndLevelOneFail
     ASSERT_TRUE(bare.Open());
     GameManager::BindRecords({[] { return 6; }, nullptr});
     LogCapture log;
-    gm->Loading();
+    GameManager::Instance()->currentState = IngameState::Ingame_None;
+    GameManager::Instance()->Loading();
     ASSERT_TRUE(Until([] { return GameManager::sceneLoadFailed; }));
     EXPECT_EQ(log.Count("cannot be loaded either; the game cannot go on"), 1);
     GameManager::BindRecords({});
