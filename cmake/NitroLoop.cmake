@@ -4,6 +4,11 @@ set(NL_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 
 add_library(nl_warnings INTERFACE)
 target_compile_options(nl_warnings INTERFACE -Wall -Wextra)
+# g++ 12 at -O3 reports overlapping copies inside std::string's own operator+ (GCC bug 105651,
+# mended in g++ 13): a false alarm on every `"text" + std::move(s)`, so it stays off before g++ 13.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(nl_warnings INTERFACE -Wno-restrict)
+endif()
 if(NL_WERROR)
   target_compile_options(nl_warnings INTERFACE -Werror)
 endif()

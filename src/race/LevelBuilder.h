@@ -3,7 +3,7 @@
 // banked curves, hills, loops shifted sideways so the exit clears the entry, kicker jumps), the
 // road on layer 6, the start grid, the parking slots, the finish trigger, save points, deadly
 // obstacles, grip markers around every loop, obstacle zones with pushable props, the race
-// controller, the camera rig and the nitro preview root.
+// controller, the camera rig, the nitro preview root and the HUD's touch surface (RaceHud).
 
 #include <vector>
 

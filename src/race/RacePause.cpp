@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceInfo.h"
@@ -69,6 +70,12 @@ void RacePause::Pause(Reason why) {
         surface->SetEnabled(false);
         muted_.emplace_back(surface);
     }
+    // Engines and effects hold their breath too.
+    for (AudioSource* source : GameObject::FindObjectsOfType<AudioSource>())
+        if (source->isPlaying()) {
+            source->Pause();
+            hushed_.emplace_back(source);
+        }
     Log::Info(why == Reason::Player ? "race paused" : "race paused: the window lost the focus");
 }
 
@@ -80,18 +87,23 @@ void RacePause::Resume() {
     for (auto& surface : muted_)
         if (surface) surface->SetEnabled(true);
     muted_.clear();
+    for (auto& source : hushed_)
+        if (source) source->UnPause();
+    hushed_.clear();
     Log::Info("race resumed");
 }
 
 void RacePause::Quit() {
     Log::Info("quit from the pause menu");
+    // The channel decides how the app leaves (a host may ask first); without one, the platform's quit.
     try {
-        if (Nimbo::NimboSdk* sdk = Nimbo::NimboSdk::Instance()) {
+        Nimbo::NimboSdk* sdk = Nimbo::NimboSdk::Instance();
+        if (sdk && sdk->Sdk()) {
             sdk->Exit();
             return;
         }
     } catch (const std::exception& e) {
-        Log::Warning(std::string("RacePause: the SDK layer is not available (") + e.what() + "), quitting directly");
+        Log::Warning(std::string("RacePause: the SDK layer is not available (") + e.what() + ")");
     }
     Nimbo::NimboSdk::RequestApplicationQuit();
 }
@@ -128,7 +140,14 @@ void RacePause::Update() {
 }
 
 void RacePause::LateUpdate() {
-    if (paused()) Draw();
+    if (!paused()) return;
+    // Something else gave time back meanwhile (an advert closing): keep its wish for the resume,
+    // and the race stopped until then.
+    if (Time::timeScale() != 0) {
+        scaleBefore_ = Time::timeScale();
+        Time::SetTimeScale(0);
+    }
+    Draw();
 }
 
 void RacePause::OnApplicationFocus(bool hasFocus) {

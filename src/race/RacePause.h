@@ -3,13 +3,14 @@
 // so the race clock, the cars and the physics wait — and shows a small menu over the picture
 // with Resume and Quit. Losing the window's focus or going to the background pauses the same
 // way, and coming back resumes unless the player paused by hand. While paused the touch surface
-// and the driving keys take nothing, and the throttle is let go.
+// and the driving keys take nothing, the throttle is let go and the playing sounds wait.
 //   resume   Escape, Return or Space; a controller's Start or A; the Resume button
 //   quit     Q; a controller's B or Back; the Quit button (the SDK layer's exit)
 // The menu is drawn straight into the UI draw list until the game's screens can carry it.
 
 #include <vector>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/ObjRef.h"
 #include "platform/render/Rect.h"
@@ -57,6 +58,7 @@ private:
     int resumedFrame_ = -1;
     int pointerListener_ = -1;
     std::vector<ObjRef<UIEventSystems>> muted_;  // touch surfaces switched off by the pause
+    std::vector<ObjRef<AudioSource>> hushed_;    // sounds paused with the race
 };
 
 }  // namespace nl

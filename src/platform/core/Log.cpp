@@ -1,16 +1,36 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 
+#include <unistd.h>
+
+#include "platform/core/LogTags.h"
+
 namespace nl {
 namespace {
+
+// Colours only for a person at a terminal (NO_COLOR and TERM=dumb ask for none).
+bool StderrWantsColour() {
+    const char* noColour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    return isatty(fileno(stderr)) == 1 && (noColour == nullptr || *noColour == 0) && (term == nullptr || std::strcmp(term, "dumb") != 0);
+}
+
+bool TerminalHasTrueColour() {
+    const char* c = std::getenv("COLORTERM");
+    return c != nullptr && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
+}
 
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool echo = true;
+    bool colour = StderrWantsColour();
+    bool trueColour = TerminalHasTrueColour();
     int nextId = 1;
     std::map<int, Log::Listener> listeners;
 };
@@ -36,9 +56,17 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::map<int, Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (s.echo) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+        // Rich-text tags: colours on a terminal, left out everywhere else.
+        const std::string plain = LogTags::Strip(text);
+        if (s.echo && s.colour) {
+            const char* mark = level == LogLevel::Error ? "\x1b[1;31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
+            const std::string shown = LogTags::ToAnsi(text, s.trueColour);
+            std::fprintf(stderr, "%s[%s]%s %.*s\n", mark, LevelName(level), *mark ? "\x1b[0m" : "", int(shown.size()), shown.data());
+        } else if (s.echo) {
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(plain.size()), plain.data());
+        }
         if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(text.size()), text.data());
+            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(plain.size()), plain.data());
             std::fflush(s.file);
         }
         listeners = s.listeners;

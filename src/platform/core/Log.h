@@ -1,5 +1,7 @@
 #pragma once
 // The engine log: info, warning and error lines to stderr and to log.txt in the data folder.
+// Rich-text tags in the texts (<color=…>, <b>, …) show as colours when stderr is a terminal and
+// are left out of the file and of a redirected stderr; listeners get the texts as written.
 
 #include <functional>
 #include <string>

@@ -290,6 +290,7 @@ void DesktopWindow::SetFullscreen(bool on) {
     }
     s.fullscreen = on;
     SyncScreenSize();
+    Log::Info(std::string("DesktopWindow: fullscreen ") + (on ? "on" : "off"));
 }
 
 bool DesktopWindow::PumpEvents() {
@@ -396,8 +397,12 @@ void DesktopWindow::Present() {
         SDL_GL_SetSwapInterval(vsync > 0 ? 1 : 0);
         s.vsync = vsync;
     }
-    MovePictureIntoPlace();
+    PlacePicture();
     SDL_GL_SwapWindow(s.window);
+}
+
+void DesktopWindow::PlacePicture() {
+    if (S().window != nullptr) MovePictureIntoPlace();
 }
 
 Letterbox DesktopWindow::view() { return S().view; }

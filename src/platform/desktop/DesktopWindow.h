@@ -39,6 +39,9 @@ public:
     static bool quitRequested();
     /// Shows the drawn frame (swap), applying the device's vertical-sync count first.
     static void Present();
+    /// Moves the picture the renderer drew at the bottom-left into its letterbox and paints the
+    /// bars (Present does it before the swap).
+    static void PlacePicture();
     /// Fullscreen on/off (F11 does this).
     static void SetFullscreen(bool on);
     static bool fullscreen();

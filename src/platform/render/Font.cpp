@@ -35,11 +35,19 @@ struct Font::Face {
     }
 };
 
-Font::Font() : atlas_(std::make_shared<Texture>(kAtlasSize, kAtlasSize)) {
-    atlas_->name = "FontAtlas";
+Font::Font() { AddPage(); }
+
+void Font::AddPage() {
+    auto page = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
+    page->name = "FontAtlas" + std::to_string(pages_.size());
     std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
     for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
-    atlas_->SetPixels(0, 0, kAtlasSize, kAtlasSize, clear.data());
+    page->SetPixels(0, 0, kAtlasSize, kAtlasSize, clear.data());
+    pages_.push_back(std::move(page));
+}
+
+const std::shared_ptr<Texture>& Font::page(int index) const {
+    return index >= 0 && index < int(pages_.size()) ? pages_[size_t(index)] : pages_.front();
 }
 Font::~Font() = default;
 
@@ -138,12 +146,17 @@ const Glyph& Font::GetGlyph(char32_t cp, float pixelSize, bool bold) {
             rowHeight_ = 0;
         }
         if (cursorY_ + h + 1 >= kAtlasSize) {
-            // Full: start a fresh atlas (texts of this frame may show wrong glyphs once).
-            Log::Warning("Font: glyph atlas full, starting it afresh");
-            ++atlasResets_;
-            glyphs_.clear();
             cursorX_ = cursorY_ = 1;
             rowHeight_ = 0;
+            if (int(pages_.size()) < kMaxPages) {
+                AddPage();  // the glyphs already placed stay where they are
+            } else {
+                // Every page full: start afresh (texts of this frame may show wrong glyphs once).
+                Log::Warning("Font: every glyph page is full, starting them afresh");
+                ++atlasResets_;
+                glyphs_.clear();
+                pages_.resize(1);
+            }
         }
         std::vector<unsigned char> bitmap(size_t(w) * size_t(h));
         stbtt_MakeCodepointBitmap(&face->info, bitmap.data(), w, h, w, scale, scale, int(cp));
@@ -157,7 +170,8 @@ const Glyph& Font::GetGlyph(char32_t cp, float pixelSize, bool bold) {
                 p[3] = src[col];
             }
         }
-        atlas_->SetPixels(cursorX_, cursorY_, w, h, rgba.data());
+        pages_.back()->SetPixels(cursorX_, cursorY_, w, h, rgba.data());
+        g.page = int(pages_.size()) - 1;
         g.x0 = float(ix0);
         g.x1 = float(ix1);
         g.y0 = float(-iy1);

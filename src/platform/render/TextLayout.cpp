@@ -83,7 +83,7 @@ TextLayoutResult TextLayout::Layout(std::string_view text, const Rect& box, cons
         for (const auto& it : lines[l]) {
             const Glyph& g = font.GetGlyph(it.cp, it.size, it.bold);
             if (g.found && g.x1 > g.x0) {
-                out.quads.push_back({Rect{pen + g.x0, baseline + g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.u0, g.v0, g.u1, g.v1, it.color});
+                out.quads.push_back({Rect{pen + g.x0, baseline + g.y0, g.x1 - g.x0, g.y1 - g.y0}, g.u0, g.v0, g.u1, g.v1, it.color, g.page});
             }
             pen += it.advance;
         }

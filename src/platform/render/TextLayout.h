@@ -34,6 +34,7 @@ struct GlyphQuad {
     Rect rect;        ///< px
     float u0, v0, u1, v1;
     Color color;
+    int page = 0;     ///< the font's atlas page
 };
 
 /// A laid-out text.

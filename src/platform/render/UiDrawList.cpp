@@ -59,7 +59,7 @@ void UiDrawList::DrawQuad(const Vec2 corners[4], const Vec2 uvs[4], const Color&
 TextLayoutResult UiDrawList::DrawText(std::string_view utf8, const Rect& box, const TextStyle& style) {
     Font& font = Font::Default();
     TextLayoutResult layout = TextLayout::Layout(utf8, box, style, font);
-    for (const auto& q : layout.quads) DrawImage(q.rect, font.atlas(), q.color, Rect{q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0});
+    for (const auto& q : layout.quads) DrawImage(q.rect, font.page(q.page), q.color, Rect{q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0});
     return layout;
 }
 

@@ -395,7 +395,7 @@ int SplineComputer::ScanAll(const Vec3& p, double uFrom, double uTo, double& uBe
     auto scanSegment = [&](int sg) {
         int j0 = std::max(first, sg * tableSteps_), j1 = std::min(last, (sg + 1) * tableSteps_ - 1);
         for (int j = j0; j <= j1; ++j) {
-            double u;
+            double u = 0;
             double d = StepDistance2(j, p, uFrom, uTo, u);
             if (d < best) {
                 best = d;
@@ -444,7 +444,7 @@ int SplineComputer::WalkFrom(int step, const Vec3& p, double uFrom, double uTo, 
             for (int k = 1; k <= kLookAhead && !moved; ++k) {
                 int j = neighbour(cur, dir * k);
                 if (j < 0) break;
-                double u;
+                double u = 0;
                 double d = StepDistance2(j, p, uFrom, uTo, u);
                 if (d < curD) {
                     cur = j;

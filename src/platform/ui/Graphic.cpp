@@ -30,10 +30,19 @@ void Graphic::RememberMeshInputs() {
 }
 
 const std::vector<UiVertex>& Graphic::LocalMesh(float pixelsPerUnit) {
-    if (dirty_ || pixelsPerUnit != builtPixelsPerUnit_ || MeshInputsChanged()) {
+    // Asked every frame, even when a build is due anyway: kinds catch up on their fields there
+    // (an image looks up a newly named sprite).
+    const bool changed = MeshInputsChanged();
+    if (dirty_ || changed || pixelsPerUnit != builtPixelsPerUnit_) {
         mesh_.clear();
+        parts_.clear();
         const RectTransform* rt = rectTransform();
         PopulateMesh(mesh_, MeshContext{rt ? rt->rect() : Rect{}, pixelsPerUnit});
+        // Close the runs: the triangles before the first UseTexture use the main texture.
+        if (parts_.empty() || parts_.front().first > 0) parts_.insert(parts_.begin(), MeshPart{mainTexture(), 0, 0});
+        for (size_t i = 0; i < parts_.size(); ++i)
+            parts_[i].count = (i + 1 < parts_.size() ? parts_[i + 1].first : int(mesh_.size())) - parts_[i].first;
+        std::erase_if(parts_, [](const MeshPart& p) { return p.count <= 0; });
         RememberMeshInputs();
         builtPixelsPerUnit_ = pixelsPerUnit;
         dirty_ = false;
@@ -43,6 +52,11 @@ const std::vector<UiVertex>& Graphic::LocalMesh(float pixelsPerUnit) {
 }
 
 void Graphic::OnDisable() { UiSystem::Forget(this); }
+
+void Graphic::UseTexture(const std::vector<UiVertex>& out, const std::shared_ptr<Texture>& texture) {
+    if (!parts_.empty() && parts_.back().texture == texture) return;
+    parts_.push_back(MeshPart{texture, int(out.size()), 0});
+}
 
 void Graphic::AddQuad(std::vector<UiVertex>& out, const Vec2 p[4], const Vec2 t[4], const Color& c) {
     static const int order[6] = {0, 1, 2, 0, 2, 3};

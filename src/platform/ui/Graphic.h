@@ -50,6 +50,16 @@ public:
     /// Times the triangles were built (tests and the benchmark watch it).
     int meshBuilds() const { return meshBuilds_; }
 
+    /// A run of the triangles drawn with one texture (most graphics have one; a text has one per
+    /// font page its glyphs sit on).
+    struct MeshPart {
+        std::shared_ptr<Texture> texture;
+        int first = 0;  ///< first vertex
+        int count = 0;  ///< vertices
+    };
+    /// The runs of the last built triangles.
+    const std::vector<MeshPart>& meshParts() const { return parts_; }
+
     void OnDisable() override;
 
 protected:
@@ -69,9 +79,13 @@ protected:
     /// Appends a quad (corners counter-clockwise from lower-left) with one colour.
     static void AddQuad(std::vector<UiVertex>& out, const Vec2 pos[4], const Vec2 uv[4], const Color& c);
     static void AddQuad(std::vector<UiVertex>& out, const Rect& r, const Rect& uv, const Color& c);
+    /// The triangles appended from here on use `texture` (until the next call); without a call
+    /// they all use mainTexture().
+    void UseTexture(const std::vector<UiVertex>& out, const std::shared_ptr<Texture>& texture);
 
 private:
     std::vector<UiVertex> mesh_;
+    std::vector<MeshPart> parts_;
     bool dirty_ = true;
     Rect builtRect_;
     float builtPixelsPerUnit_ = 0;

@@ -48,9 +48,14 @@ void Text::PopulateMesh(std::vector<UiVertex>& out, const MeshContext& ctx) {
         TextLayout::Layout(text, Rect{0, 0, ctx.rect.width * k, ctx.rect.height * k}, StyleAt(k), font);
     lineCount_ = layout.lineCount;
     out.reserve(layout.quads.size() * 6);
-    for (const GlyphQuad& q : layout.quads) {
-        const Rect r{ctx.rect.x + q.rect.x * inv, ctx.rect.y + q.rect.y * inv, q.rect.width * inv, q.rect.height * inv};
-        AddQuad(out, r, Rect{q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, q.color);
+    // Glyphs by font page (a text's glyphs do not overlap, so their order does not matter).
+    for (int page = 0; page < font.pageCount(); ++page) {
+        for (const GlyphQuad& q : layout.quads) {
+            if (q.page != page) continue;
+            UseTexture(out, font.page(page));
+            const Rect r{ctx.rect.x + q.rect.x * inv, ctx.rect.y + q.rect.y * inv, q.rect.width * inv, q.rect.height * inv};
+            AddQuad(out, r, Rect{q.u0, q.v0, q.u1 - q.u0, q.v1 - q.v0}, q.color);
+        }
     }
 }
 

@@ -111,7 +111,9 @@ void AddGraphic(Graphic& g, const Walk& walk) {
         }
         bounds = Rect::Intersect(bounds, clip);
     }
-    s.items.push_back(Item{&g.mainTexture(), walk.clip, bounds, first, int(s.vertices.size()) - first});
+    // One item per texture run (texts on several font pages); they share the graphic's bounds.
+    for (const Graphic::MeshPart& part : g.meshParts())
+        s.items.push_back(Item{&part.texture, walk.clip, bounds, first + part.first, part.count});
 }
 
 void WalkTree(Transform& t, Walk walk) {

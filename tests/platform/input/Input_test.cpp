@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,64 @@ TEST_F(InputTest, ListenersMayUnsubscribeWhileHandling) {
     h.Step(1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(Types(), "down up");
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+TEST(GamepadInputTest, PadsReadAsOneAndAnUnpluggedPadLetsGo) {
+    Harness h;
+    Input::Reset();
+    Input::Install();
+    EXPECT_EQ(Input::gamepadCount(), 0);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+    Input::FeedGamepadConnected(3, true);
+    Input::FeedGamepadConnected(9, true);
+    Input::FeedGamepadButton(3, GamepadButton::A, true);
+    Input::FeedGamepadAxis(3, GamepadAxis::LeftX, -0.4f);
+    Input::FeedGamepadAxis(9, GamepadAxis::LeftX, 0.7f);
+    Input::FeedGamepadAxis(9, GamepadAxis::RightTrigger, -0.5f);  // triggers do not go below rest
+    h.Step(1);
+    EXPECT_EQ(Input::gamepadCount(), 2);
+    EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::A));
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::A));
+    EXPECT_TRUE(Input::anyKeyDown());
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.7f);  // farthest from rest
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightTrigger), 0.0f);
+
+    // The second pad's A does not make a second press; releasing one of two holds keeps it held.
+    Input::FeedGamepadButton(9, GamepadButton::A, true);
+    h.Step(1);
+    EXPECT_FALSE(Input::GetGamepadButtonDown(GamepadButton::A));
+    Input::FeedGamepadButton(3, GamepadButton::A, false);
+    h.Step(1);
+    EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::A));
+    EXPECT_FALSE(Input::GetGamepadButtonUp(GamepadButton::A));
+
+    // Unplugging the pad that holds it releases the button (one up edge) and its axes.
+    Input::FeedGamepadConnected(9, false);
+    h.Step(1);
+    EXPECT_EQ(Input::gamepadCount(), 1);
+    EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), -0.4f);
+    h.Step(1);
+    EXPECT_FALSE(Input::GetGamepadButtonUp(GamepadButton::A));
+
+    // A press and release within one frame still shows its edges; odd values are refused.
+    Input::FeedGamepadButton(3, GamepadButton::X, true);
+    Input::FeedGamepadButton(3, GamepadButton::X, false);
+    Input::FeedGamepadButton(3, GamepadButton(99), true);
+    Input::FeedGamepadAxis(3, GamepadAxis::LeftY, std::nanf(""));
+    h.Step(1);
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::X));
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::X));
+    EXPECT_FALSE(Input::GetGamepadButton(GamepadButton(99)));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 0.0f);
+    Input::Reset();
 }
 
 }  // namespace

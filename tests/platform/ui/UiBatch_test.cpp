@@ -1,6 +1,8 @@
 // Drawing: graphics become draw items on the screen, batched by texture wherever the drawing
 // order allows; kept triangles are only rebuilt when what they show changed.
 
+#include "platform/render/Font.h"
+#include "platform/render/RichText.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
@@ -109,6 +111,26 @@ TEST_F(UiBatchTest, TextMeshIsKeptUntilTextSizeOrColourChanges) {
         Pass();
         EXPECT_EQ(t->meshBuilds(), builds) << c.what << " once";
     }
+}
+
+TEST_F(UiBatchTest, TextSpanningFontPagesDrawsEveryGlyph) {
+    // 48 big Chinese glyphs (200 px each on this screen) do not fit one 1024 px page.
+    const std::string chars = "赛车金币钻石氮气加速冠军亚军季军排名奖励领取设置音乐音效震动关闭开启确定取消升级速度控制商店车库关卡开始暂停继续返回胜利失败恭喜获得双倍广告";
+    auto* t = Make("Big", Vec2(0), Vec2(100000, 600))->gameObject().AddComponent<Text>();
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+    t->fontSize = 400;
+    t->text = chars;
+    const int resets = Font::Default().atlasResets();
+    Pass();
+    const size_t glyphs = RichText::DecodeUtf8(chars).size();
+    size_t drawn = 0;
+    for (const auto& part : t->meshParts()) drawn += size_t(part.count) / 6;
+    EXPECT_EQ(drawn, glyphs);
+    EXPECT_GE(t->meshParts().size(), 2u) << "glyphs on two pages at least";
+    EXPECT_GE(Font::Default().pageCount(), 2);
+    EXPECT_EQ(Font::Default().atlasResets(), resets) << "a new page, not a fresh start";
+    Pass();
+    EXPECT_EQ(t->meshBuilds(), 1) << "kept across frames like any text";
 }
 
 TEST_F(UiBatchTest, FilledAndSlicedImagesCoverWhatTheyShould) {

@@ -1,0 +1,163 @@
+// The desktop window under Xvfb: the letterboxed picture in a window of another shape, pointer
+// positions through the letterbox, and a controller plugged in and out (SDL's virtual joystick).
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/VirtualGamepad.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/headless/Harness.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiDrawList.h"
+
+namespace nl {
+namespace {
+
+class DesktopWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (the test script runs this under xvfb-run)";
+        // Other test windows may hold the keyboard focus of the shared server, and SDL drops
+        // controller input of an unfocused window unless asked not to.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        DesktopWindow::Options o;  // the game's 540×960
+        ASSERT_TRUE(DesktopWindow::Open(o)) << "a DISPLAY is set but no GL 3.3 window could be opened";
+        DesktopWindow::InstallHooks();
+    }
+    // The window stays open until the process ends (closing it unloads the GL driver).
+
+    void SetUp() override {
+        if (!DesktopWindow::isOpen()) GTEST_SKIP();
+        Input::Reset();
+        listener = Input::AddPointerListener([this](const PointerEvent& e) {
+            if (e.type == PointerEventType::Down || e.type == PointerEventType::Up) events.push_back(e);
+        });
+    }
+    void TearDown() override {
+        VirtualGamepad::Disconnect();
+        Input::Reset();
+    }
+
+    // Resizes and waits for the window system to say so.
+    void Resize(int w, int h) {
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), w, h);
+        for (int i = 0; i < 200 && (DesktopWindow::width() != w || DesktopWindow::height() != h); ++i) {
+            harness.Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        harness.Step(1);
+        ASSERT_EQ(DesktopWindow::width(), w);
+        ASSERT_EQ(DesktopWindow::height(), h);
+    }
+    // A mouse button as the window system reports it, at window coordinates (top-left origin).
+    static void Click(int x, int y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    // Frames until `done`, with short sleeps for the event queue (up to a second).
+    bool Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 200; ++i) {
+            harness.Step(1);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    Harness harness;
+    int listener = -1;
+    std::vector<PointerEvent> events;
+};
+
+TEST_F(DesktopWindowTest, WiderWindowLetterboxesThePictureAndMapsPointersIntoIt) {
+    Resize(1080, 960);
+    const Letterbox v = DesktopWindow::view();
+    EXPECT_EQ(v, (Letterbox{270, 0, 540, 960}));
+    EXPECT_EQ(DeviceInfo::ScreenWidth(), 540);  // the game's screen is the picture
+    EXPECT_EQ(DeviceInfo::ScreenHeight(), 960);
+
+    // A press in the middle of the window is the middle of the picture (y up from the bottom).
+    Click(540, 480, true);
+    Click(540, 480, false);
+    ASSERT_TRUE(Until([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events[0].type, PointerEventType::Down);
+    EXPECT_NEAR(events[0].position.x, 270.0f, 1.0f);
+    EXPECT_NEAR(events[0].position.y, 479.0f, 1.0f);
+
+    // Presses on the bars are not touches, and neither are their releases.
+    events.clear();
+    Click(100, 480, true);
+    Click(100, 480, false);
+    Click(1000, 100, true);
+    Click(1000, 100, false);
+    for (int i = 0; i < 10; ++i) Until([] { return true; });
+    EXPECT_TRUE(events.empty());
+
+    // The picture sits between black bars: draw a red screen, place it, read the drawable back.
+    ASSERT_FALSE(Renderer::isNull());
+    UiDrawList::DrawRect(Rect{0, 0, 540, 960}, Color(1, 0, 0, 1));
+    Renderer::RenderFrame(DeviceInfo::ScreenWidth(), DeviceInfo::ScreenHeight());
+    DesktopWindow::PlacePicture();
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(Renderer::ReadPixels(1080, 960, rgba));
+    const char* artifacts = std::getenv("NL_ARTIFACT_DIR");
+    const std::filesystem::path shots =
+        std::filesystem::path(artifacts && *artifacts ? artifacts : "artifacts") / "nl_desktop_display_tests";
+    std::filesystem::create_directories(shots);
+    Renderer::Screenshot((shots / "letterbox_1080x960.png").string(), 1080, 960);
+    auto px = [&](int x, int yFromTop) { return &rgba[(size_t(yFromTop) * 1080 + size_t(x)) * 4]; };
+    for (int x : {10, 260, 820, 1070}) EXPECT_EQ(px(x, 480)[0], 0) << "bar at x " << x;
+    for (int x : {280, 540, 800}) {
+        EXPECT_GT(px(x, 480)[0], 200) << "picture at x " << x;
+        EXPECT_LT(px(x, 480)[1], 40);
+    }
+    Resize(540, 960);
+    EXPECT_EQ(DesktopWindow::view(), (Letterbox{0, 0, 540, 960}));
+}
+
+TEST_F(DesktopWindowTest, ControllerPluggedInPressedAndPulledOut) {
+    ASSERT_TRUE(VirtualGamepad::Connect());
+    ASSERT_TRUE(Until([] { return Input::gamepadCount() == 1; }));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::RightTrigger), 0.0f);  // triggers rest at 0
+
+    std::string error;
+    for (const char* line : {"press a", "axis leftx -1", "axis righttrigger 1", "press dpright"})
+        ASSERT_TRUE(VirtualGamepad::Command(line, error)) << line << ": " << error;
+    ASSERT_TRUE(Until([] { return Input::GetGamepadButton(GamepadButton::DpadRight); }));
+    EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::A));
+    EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::LeftX), -1.0f, 0.01f);
+    EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::RightTrigger), 1.0f, 0.01f);
+
+    // Unplugged while held: everything lets go.
+    ASSERT_TRUE(VirtualGamepad::Command("disconnect", error));
+    ASSERT_TRUE(Until([] { return Input::gamepadCount() == 0; }));
+    EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::A));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+
+    // Plugged in again later, it is found again.
+    ASSERT_TRUE(VirtualGamepad::Command("connect", error));
+    ASSERT_TRUE(Until([] { return Input::gamepadCount() == 1; }));
+
+    for (const char* bad : {"press z", "axis leftx", "axis leftx much", "jump"}) {
+        error.clear();
+        EXPECT_FALSE(VirtualGamepad::Command(bad, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace nl
