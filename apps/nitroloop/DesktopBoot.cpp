@@ -18,6 +18,7 @@
 #include "race/LevelReportSource.h"
 #include "sdk/AnalyticsFile.h"
 #include "sdk/NimboSdk.h"
+#include "sdk/SdkSettings.h"
 #include "sdk/desktop/DesktopHost.h"
 #include "services/SdkMgr.h"
 #include "services/SoundMgr.h"
@@ -43,6 +44,11 @@ private:
 
 std::string DesktopBoot::ContentDir() {
     if (const char* dir = std::getenv("NL_CONTENT_DIR"); dir && *dir) return dir;
+    // An installed game carries its content beside the executable; never the working folder.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && std::filesystem::exists(exe.parent_path() / "content" / "catalog.json", ec))
+        return (exe.parent_path() / "content").string();
 #ifdef NL_CONTENT_DIR
     return NL_CONTENT_DIR;
 #else
@@ -71,7 +77,9 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
 
     // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
     // Google Play channel; on the desktop the desktop host plays the phone host's part, so the
-    // channel code is the phone's and every answer comes back as a host message.
+    // channel code is the phone's and every answer comes back as a host message. Its built-in
+    // resources come from the game's content folder, not the working folder.
+    Nimbo::SdkSettings::SetResourcesDir(ContentDir() + "/Resources");
     Nimbo::AnalyticsFile::SetDataDir(dataDir);
     Nimbo::NimboSdk::SetPersistentDataPath(dataDir);
     Nimbo::DesktopHostOptions host;

@@ -160,6 +160,11 @@ int GameApp::Run() {
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
+        if (flow_ && flow_->failed()) {
+            Shutdown();
+            Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
+            return 1;
+        }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
     }
     const int races = flow_ ? flow_->racesFinished() : 0;

@@ -47,6 +47,11 @@ void RaceFlow::Start() {
 
 bool RaceFlow::readyToQuit() const { return done() && finishShot_ && pendingShot_.empty() && Time::realtimeAsDouble() - finishedAt_ >= 2.0; }
 
+bool RaceFlow::failed() const {
+    const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    return GameManager::sceneLoadFailed || (ctrl && ctrl->isReady && ctrl->carLoadFailed);
+}
+
 void RaceFlow::OnDestroy() {
     if (surface_) surface_->UnregisterPointerDownHandler(UIEventSystemsState::PointerDown, {this, &RaceFlow::OnStartTap});
     Engine::RemoveHook(renderHook_);

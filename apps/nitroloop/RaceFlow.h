@@ -35,6 +35,8 @@ public:
     bool done() const { return racesWanted > 0 && racesFinished_ >= racesWanted; }
     /// True once done and the last finish has been shown for a moment.
     bool readyToQuit() const;
+    /// True when no level scene or no car for the player could be loaded: the game cannot go on.
+    bool failed() const;
 
     void Start() override;
     void Update() override;

@@ -266,6 +266,7 @@ Routine ABUpdateMgr::DownLoadFileRoutine(std::string fileName, std::string local
     HttpRequest request = HttpRequest::Get(ServerFileUrl(fileName));
     request.downloadPath = Files::Join(localPath, writeFileName);
     request.expectedMd5 = expectedMd5;
+    request.stallSeconds = stallSeconds;
     HttpRequestScope transfer(HttpClient::Shared().Send(std::move(request), nullptr));
     co_await transfer.handle();
     const HttpResponse& r = transfer.handle().Response();

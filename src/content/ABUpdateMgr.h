@@ -42,6 +42,8 @@ public:
     std::string serverIP;
     /// Platform folder on the server (a setting).
     std::string platformName;
+    /// A download that receives nothing for this long (seconds) fails like any failed download.
+    double stallSeconds = 30;
     /// Where packages and the adopted compare file live.
     std::string persistentDataPath;
     /// Read-only folder that may carry an initial compare file and packages shipped with the app.

@@ -22,8 +22,9 @@ namespace {
 constexpr float kWaypointSpacing = 10;  // m
 constexpr float kHoverHeight = 0.2f;    // waypoints ride at the racers' hover height
 
-// Grid places beside the cars' grid (lateral, along the track from the start, m).
-constexpr Vec2 kGrid[] = {{-6.5f, -3}, {6.5f, -3}, {-6.5f, -17}, {6.5f, -17}, {-6.5f, -31}, {6.5f, -31}};
+// Grid places beside the cars' grid (lateral, along the track from the start, m): the first row
+// just ahead of the player's car on either side, where the chase camera shows it at the start.
+constexpr Vec2 kGrid[] = {{-5.5f, 9}, {5.5f, 9}, {-6.5f, -10}, {6.5f, -10}, {-6.5f, -24}, {6.5f, -24}};
 
 }  // namespace
 

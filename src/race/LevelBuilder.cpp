@@ -199,7 +199,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     // The start gate just ahead of the grid's front row.
     {
         const SplineSample g = at(40 + 22);
-        GameObject* gate = RoadDressing::Arch("start", theme, w * 0.5f, rt);
+        GameObject* gate = RoadDressing::Arch("start", theme, w * 0.5f * std::max(1.0f, g.size), rt);
         gate->transform().SetPositionAndRotation(g.position, g.rotation());
     }
 
@@ -208,7 +208,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     GameObject* finish = Trigger("Finish", rt, at(finishAt), {w + 8, 8, 3});
     {
         const SplineSample f = at(finishAt);
-        GameObject* arch = RoadDressing::Arch("finish", theme, w * 0.5f, rt);
+        GameObject* arch = RoadDressing::Arch("finish", theme, w * 0.5f * std::max(1.0f, f.size), rt);
         arch->transform().SetPositionAndRotation(f.position, f.rotation());
     }
     finish->SetTag("Stunt");
@@ -253,7 +253,7 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
         GameObject* s = Trigger("SavePoint", &saves->transform(), at(d), {w, 6, 2});
         s->SetTag("SavePoint");
         const SplineSample p = at(d);
-        GameObject* arch = RoadDressing::Arch("save", theme, w * 0.5f, &saves->transform());
+        GameObject* arch = RoadDressing::Arch("save", theme, w * 0.5f * std::max(1.0f, p.size), &saves->transform());
         arch->transform().SetPositionAndRotation(p.position, p.rotation());
     }
 

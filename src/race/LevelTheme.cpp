@@ -35,7 +35,7 @@ std::vector<LevelTheme> MakeThemes() {
         t.horizonFar = Hex(0x9CC3D8);
         t.clouds = 16;
         t.cloud = Hex(0xFFFFFF);
-        t.props = {{P::Palm, 4}, {P::Tree, 2}, {P::Bush, 1}, {P::Flowers, 2}, {P::Rock, 1}, {P::Billboard, 0.4f}};
+        t.props = {{P::Palm, 4}, {P::Tree, 2}, {P::Bush, 1}, {P::Flowers, 2}, {P::Hut, 1.2f}, {P::Rock, 1}, {P::Billboard, 0.4f}};
         t.road = Hex(0x3C4048);
         t.roadEdge = Hex(0x2A2D33);
         t.paint = Hex(0xF4F4F0);
@@ -72,7 +72,7 @@ std::vector<LevelTheme> MakeThemes() {
         t.horizonFar = Hex(0xD88A64);
         t.clouds = 6;
         t.cloud = Hex(0xFFF4E6);
-        t.props = {{P::Cactus, 4}, {P::Rock, 3}, {P::Flowers, 1.5f}, {P::Billboard, 0.6f}};
+        t.props = {{P::Cactus, 4}, {P::Rock, 3}, {P::Flowers, 1.5f}, {P::Hut, 0.8f}, {P::Billboard, 0.6f}};
         t.propSpacing = 16;
         t.road = Hex(0x4A4440);
         t.roadEdge = Hex(0x35302C);

@@ -21,7 +21,7 @@ class Camera;
 struct LevelTheme {
     enum class Ground { Hills, Dunes, Coast, City };
     enum class Horizon { Mountains, Mesas, Skyline, Islands };
-    enum class Prop { Tree, Palm, Rock, Cactus, Lamp, Billboard, Building, NeonPost, Bush, Flowers };
+    enum class Prop { Tree, Palm, Rock, Cactus, Lamp, Billboard, Building, NeonPost, Bush, Flowers, Hut };
     enum class Deadly { SpikedBlock, Barrel, Barrier };
     enum class Pushable { Cone, Crate, Box };
 

@@ -3,6 +3,8 @@
 // not a finite number, is refused naming the recipe field.
 
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,8 +29,7 @@ public:
             throw std::runtime_error(place + "." + key + ": expected a whole number");
         const double v = it->get<double>();
         if (!(v >= lo && v <= hi))
-            throw std::runtime_error(place + "." + key + ": " + it->dump() + " is outside " + std::to_string(lo) + " .. " +
-                                     std::to_string(hi));
+            throw std::runtime_error(place + "." + key + ": " + it->dump() + " is outside " + Text(lo) + " .. " + Text(hi));
         return int(v);
     }
     /// A colour text "#RRGGBB" or "#RRGGBBAA".
@@ -41,14 +42,16 @@ public:
 
 private:
     static float Check(double v, double lo, double hi, const std::string& place) {
-        if (!std::isfinite(v) || v < lo || v > hi) {
-            nlohmann::json shown = v;
-            throw std::runtime_error(place + ": " + (std::isfinite(v) ? shown.dump() : std::string("not finite")) +
-                                     " is outside " + Text(lo) + " .. " + Text(hi));
-        }
+        if (!std::isfinite(v) || v < lo || v > hi)
+            throw std::runtime_error(place + ": " + (std::isfinite(v) ? Text(v) : std::string("not finite")) + " is outside " +
+                                     Text(lo) + " .. " + Text(hi));
         return float(v);
     }
-    static std::string Text(double v) { return nlohmann::json(v).dump(); }
+    static std::string Text(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
 };
 
 }  // namespace nl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
@@ -73,13 +74,22 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
     GameObject* root = GameObject::Create("RoadDressing", parent);
     Transform* rt = &root->transform();
     const auto& s = track.samples;
-    MeshBuilder paint, deck, kerbs, rails, supports, glow;
+    // One set of meshes per 250 m of track, so the stretches out of view or far away are skipped.
+    struct Chunk {
+        MeshBuilder paint, deck, kerbs, rails, supports, glow, bands;
+    };
+    std::map<int, Chunk> chunks;
+    auto chunkAt = [&](float distance) -> Chunk& { return chunks[int(distance / 250.0f)]; };
     auto onRamp = [&](float d) {
         for (const auto& [a, b] : ramps)
             if (d >= a && d <= b) return true;
         return false;
     };
     for (size_t i = 0; i + 1 < s.size(); ++i) {
+        Chunk& chunk = chunkAt(s[i].distance);
+        MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
+                    &supports = chunk.supports, &glow = chunk.glow, &bandsMesh = chunk.bands;
+        (void)paint, (void)deck, (void)kerbs, (void)rails, (void)supports, (void)glow, (void)bandsMesh;
         const Sample& a = s[i];
         const Sample& b = s[i + 1];
         const float hw = a.halfWidth, hwb = b.halfWidth;
@@ -88,6 +98,18 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         paint.Quad(On(a, -hw + 0.5f, 0.04f), On(b, -hwb + 0.5f, 0.04f), On(b, -hwb + 0.85f, 0.04f), On(a, -hw + 0.85f, 0.04f));
         paint.Quad(On(a, hw - 0.85f, 0.04f), On(b, hwb - 0.85f, 0.04f), On(b, hwb - 0.5f, 0.04f), On(a, hw - 0.5f, 0.04f));
         if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop) Strip(paint, a, b, -0.15f, 0.15f, 0.04f);
+        // Edge lights on jump ramps: green up the ramp, cyan over the landing beyond it.
+        {
+            bool ramp = false, landing = false;
+            for (const auto& [r0, r1] : ramps) {
+                ramp = ramp || (a.distance >= r0 && a.distance <= r1);
+                landing = landing || (a.distance > r1 && a.distance <= r1 + 28.0f);
+            }
+            if ((ramp || landing) && int(a.distance / track.step) % 2 == 0) {
+                glow.color = ramp ? Color::FromBytes(0x3A, 0xFF, 0x6A) : Color::FromBytes(0x2A, 0xE0, 0xE8);
+                for (float side : {-1.0f, 1.0f}) glow.Box(On(a, side * (hw + 0.45f), 0.35f), {0.35f, 0.35f, 0.6f});
+            }
+        }
         // Chevrons on jump ramps: yellow and black arrows pointing up the ramp.
         if (onRamp(a.distance)) {
             const bool yellow = (int(a.distance / track.step) % 4) < 2;
@@ -151,6 +173,10 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
                            Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x5A, 0x4A, 0xFF), Color::FromBytes(0xB0, 0x4A, 0xFF),
                            Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0xFF, 0x5A, 0x8A)};
     for (size_t i = 0; i + 1 < s.size(); ++i) {
+        Chunk& chunk = chunkAt(s[i].distance);
+        MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
+                    &supports = chunk.supports, &glow = chunk.glow, &bandsMesh = chunk.bands;
+        (void)paint, (void)deck, (void)kerbs, (void)rails, (void)supports, (void)glow, (void)bandsMesh;
         const Sample& a = s[i];
         if (!a.loop) continue;
         const Sample& b = s[i + 1];
@@ -158,11 +184,11 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         {
             // Bars of colour every 2 m, the colours running round the loop.
             for (int half = 0; half < 2; ++half) {
-                glow.color = bands[size_t(2 * k + half) % (sizeof bands / sizeof bands[0])];
+                bandsMesh.color = bands[size_t(2 * k + half) % (sizeof bands / sizeof bands[0])];
                 Sample from = a, to = a;
                 from.position = a.position + (b.position - a.position) * (0.5f * float(half));
                 to.position = a.position + (b.position - a.position) * (0.5f * float(half) + 0.3f);
-                Strip(glow, from, to, -a.halfWidth + 1.2f, a.halfWidth - 1.2f, 0.045f);
+                Strip(bandsMesh, from, to, -a.halfWidth + 1.2f, a.halfWidth - 1.2f, 0.045f);
             }
         }
         kerbs.color = k % 2 ? th.kerbA : th.kerbB;
@@ -208,6 +234,7 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         const float spread = glm::length(across);
         across = spread > 1e-3f ? across / spread : Vec3(in.right.x, 0, in.right.z);
         const Sample& t = s[top];
+        MeshBuilder& supports = chunkAt(t.distance).supports;
         for (float side : {-1.0f, 1.0f}) {
             const Vec3 foot = Vec3(t.position.x, in.groundY - 1.5f, t.position.z) + across * (side * (spread * 0.5f + in.halfWidth + 4.0f));
             const Vec3 head(foot.x, t.position.y + 1.5f, foot.z);
@@ -217,12 +244,19 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         }
         i = j + 1;
     }
-    Renderer("Paint", rt, paint, true, 0.1f, false);
-    Renderer("Deck", rt, deck, true);
-    Renderer("Kerbs", rt, kerbs, true, 0.1f, false);
-    Renderer("Rails", rt, rails, true, 0.6f);
-    Renderer("Supports", rt, supports, true);
-    Renderer("LoopLights", rt, glow, false, 0, false);
+    for (auto& [key, c] : chunks) {
+        // Road markings vanish in the haze first; the structure carries on further.
+        auto far = [](GameObject* go, float metres) {
+            if (auto* r = go->GetComponent<MeshRenderer>()) r->drawDistance = metres;
+        };
+        far(Renderer("Paint", rt, c.paint, true, 0.1f, false), 500);
+        far(Renderer("Deck", rt, c.deck, true), 900);
+        far(Renderer("Kerbs", rt, c.kerbs, true, 0.1f, false), 500);
+        far(Renderer("Rails", rt, c.rails, true, 0.6f), 700);
+        far(Renderer("Supports", rt, c.supports, true), 1200);
+        far(Renderer("LoopLights", rt, c.glow, false, 0, false), 1200);
+        far(Renderer("LoopBands", rt, c.bands, false, 0, false), 1200);
+    }
     return root;
 }
 

@@ -16,6 +16,8 @@ namespace {
 
 using Theme = LevelTheme;
 constexpr float kPi = 3.14159265f;
+constexpr float kPropsDrawDistance = 480.0f;   // m
+constexpr float kLightsDrawDistance = 800.0f;  // m: lit windows, signs and flags carry further
 
 // ---- noise --------------------------------------------------------------------------------------
 
@@ -144,6 +146,15 @@ void Flowers(Builders& b, std::mt19937& rng) {
     }
 }
 
+// A hut painted in a bright colour under a white roof (beach huts, desert stalls).
+void Hut(Builders& b, std::mt19937& rng) {
+    std::uniform_real_distribution<float> u(0, 1);
+    b.lit.color = kHoardingInks[size_t(u(rng) * 8.99f)];
+    b.lit.Box({0, 1.3f, 0}, {3.2f, 2.6f, 2.8f});
+    b.lit.color = Color::FromBytes(0xF4, 0xF4, 0xF0);
+    b.lit.Prism({0, 2.6f, 0}, 2.6f, 0.0f, 1.6f, 4);
+}
+
 void Bush(Builders& b, std::mt19937& rng) {
     std::uniform_real_distribution<float> u(0, 1);
     b.lit.color = Mix(Color::FromBytes(0x3A, 0x8A, 0x2E), Color::FromBytes(0x6A, 0xB0, 0x3A), u(rng));
@@ -226,26 +237,19 @@ void Building(Builders& b, std::mt19937& rng, const Theme& th, float maxHeight) 
     b.lit.Box({0, h * 0.5f - 1.0f, 0}, {w, h + 2.0f, d});
     b.lit.color = Shade(wall, 0.7f);
     b.lit.Box({w * 0.15f, h + 1.0f, -d * 0.1f}, {w * 0.35f, 2.0f, d * 0.3f});
-    // Windows: rows of lit panes on every side, some dark.
-    b.glow.color = th.glow;
-    MeshBuilder& dark = b.lit;
-    for (int side = 0; side < 4; ++side) {
-        const bool alongX = side < 2;
-        const float span = alongX ? w : d, off = (alongX ? d : w) * 0.5f + 0.05f;
-        const float sign = side % 2 ? 1.0f : -1.0f;
-        const int cols = std::max(1, int((span - 2) / 3.2f));
-        for (float y = 3.0f; y < h - 1.5f; y += 3.6f)
-            for (int c = 0; c < cols; ++c) {
-                const float t = -span * 0.5f + 1.6f + (span - 3.2f) * (cols > 1 ? float(c) / float(cols - 1) : 0.5f);
-                const Vec3 at = alongX ? Vec3(t, y, sign * off) : Vec3(sign * off, y, t);
-                const Vec3 size = alongX ? Vec3(1.5f, 1.9f, 0.08f) : Vec3(0.08f, 1.9f, 1.5f);
-                if (u(rng) < 0.62f) {
-                    b.glow.Box(at, size);
-                } else {
-                    dark.color = Shade(wall, 0.45f);
-                    dark.Box(at, size);
-                }
-            }
+    // Windows: a ribbon of glass round every floor, lit on most floors, dark on some.
+    for (float y = 3.0f; y < h - 1.5f; y += 3.6f) {
+        const bool lit = u(rng) < 0.7f;
+        MeshBuilder& m = lit ? b.glow : b.lit;
+        m.color = lit ? th.glow : Shade(wall, 0.4f);
+        for (int side = 0; side < 4; ++side) {
+            const bool alongX = side < 2;
+            const float sign = side % 2 ? 1.0f : -1.0f;
+            const float span = alongX ? w : d, off = (alongX ? d : w) * 0.5f + 0.05f;
+            const Vec3 at = alongX ? Vec3(0, y, sign * off) : Vec3(sign * off, y, 0);
+            const Vec3 normal = alongX ? Vec3(0, 0, sign) : Vec3(sign, 0, 0);
+            m.Panel(at, normal, {0, 1, 0}, span - 1.6f, 1.7f);
+        }
     }
 }
 
@@ -349,7 +353,7 @@ GameObject* Renderer(const std::string& name, Transform* parent, const MeshBuild
 }
 
 void BuildGround(const GroundRule& g, Transform* parent) {
-    constexpr int kChunks = 4, kCells = 26;  // per chunk side
+    constexpr int kChunks = 4, kCells = 18;  // per chunk side
     const float size = g.radius * 2;
     const float cell = size / float(kChunks * kCells);
     const int n = kChunks * kCells + 1;
@@ -388,20 +392,25 @@ void BuildGround(const GroundRule& g, Transform* parent) {
 
 // Verges: a strip beside the road from its edge down to the ground, where the road lies on it.
 void BuildVerges(const GroundRule& g, Transform* parent) {
-    MeshBuilder b;
+    std::map<int, MeshBuilder> chunks;  // per 250 m of track
     const auto& s = g.track.samples;
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const auto& a = s[i];
         const auto& c = s[i + 1];
+        MeshBuilder& b = chunks[int(a.distance / 250.0f)];
         if (a.raised || c.raised) continue;
         for (float side : {-1.0f, 1.0f}) {
+            // From the road's edge (banked curves lift one edge and drop the other) outwards.
             auto edge = [&](const TrackSurvey::Sample& m, float out) {
-                const Vec3 p = m.position + m.right * (side * (m.halfWidth + out));
-                return Vec3(p.x, m.position.y - 0.06f - out * 0.02f, p.z);
+                const Vec3 e = m.position + m.right * (side * m.halfWidth);
+                Vec3 flat(m.right.x, 0, m.right.z);
+                flat = math::SafeNormalize(flat) * side;
+                const Vec3 p = e + flat * out;
+                return Vec3(p.x, e.y - 0.06f - out * 0.02f, p.z);
             };
             auto outer = [&](const TrackSurvey::Sample& m) {
-                const Vec3 p = m.position + m.right * (side * (m.halfWidth + 14.0f));
-                return Vec3(p.x, std::min(m.position.y - 0.4f, g.Height(p.x, p.z)), p.z);
+                const Vec3 e = edge(m, 14.0f);
+                return Vec3(e.x, std::min(e.y - 0.4f, g.Height(e.x, e.z)), e.z);
             };
             const Vec3 a0 = edge(a, 0.0f), c0 = edge(c, 0.0f), a1 = edge(a, 4.0f), c1 = edge(c, 4.0f), a2 = outer(a), c2 = outer(c);
             b.color = Shade(g.th.verge, (i / 3) % 2 ? 1.0f : 0.94f);
@@ -416,7 +425,7 @@ void BuildVerges(const GroundRule& g, Transform* parent) {
             }
         }
     }
-    Renderer("Verges", parent, b, true, true, false);
+    for (auto& [key, b] : chunks) Renderer("Verges", parent, b, true, true, false)->GetComponent<MeshRenderer>()->drawDistance = 800;
 }
 
 void BuildHorizon(const GroundRule& g, std::mt19937& rng, Transform* parent) {
@@ -497,7 +506,7 @@ void BuildClouds(const GroundRule& g, std::mt19937& rng, Transform* parent) {
         for (int p = 0; p < puffs; ++p) {
             const Vec3 off((float(p) - float(puffs) * 0.5f) * s * 0.7f, u(rng) * s * 0.2f, (u(rng) - 0.5f) * s * 0.6f);
             b.color = Mix(g.th.cloud, g.th.skyHorizon, 0.15f * u(rng));
-            b.Blob(at + off, Vec3(s * (0.7f + 0.4f * u(rng)), s * 0.35f, s * 0.6f), 7);
+            b.Blob(at + off, Vec3(s * (0.7f + 0.4f * u(rng)), s * 0.35f, s * 0.6f), 5);
         }
     }
     Renderer("Clouds", parent, b, false, false, false);
@@ -540,7 +549,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
         return th.props.back().first;
     };
     auto areaAt = [&](const Vec3& p) -> Builders& {
-        return areas[{int(std::floor(p.x / 300)), int(std::floor(p.z / 300))}];
+        return areas[{int(std::floor(p.x / 200)), int(std::floor(p.z / 200))}];
     };
     auto put = [&](Theme::Prop kind, const Vec3& p, float yaw, float radiusNeeded) {
         if (track.DistanceToRoad(p.x, p.z) < kClearance + radiusNeeded) return false;
@@ -553,6 +562,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
             case Theme::Prop::Palm: Palm(b, rng); break;
             case Theme::Prop::Bush: Bush(b, rng); break;
             case Theme::Prop::Flowers: Flowers(b, rng); break;
+            case Theme::Prop::Hut: Hut(b, rng); break;
             case Theme::Prop::Rock: Rock(b, rng, th); break;
             case Theme::Prop::Cactus: Cactus(b, rng); break;
             case Theme::Prop::Lamp: Lamp(b, th); break;
@@ -580,7 +590,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
                 put(kind, p, yaw, big ? 16.0f : kind == Theme::Prop::Billboard ? 5.0f : 2.5f);
             }
             // A farther band of big scenery fills the middle distance.
-            for (float d = 30; d < track.length; d += 60 * (0.5f + u(rng))) {
+            for (float d = 30; d < track.length; d += 110 * (0.5f + u(rng))) {
                 const TrackSurvey::Sample& s = track.At(d);
                 Vec3 dir = s.right;
                 dir.y = 0;
@@ -649,10 +659,11 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
             Stand(b, rng, 36);
         }
     }
+    // Far props are not drawn: by then the haze has all but hidden them.
     int k = 0;
     for (auto& [key, b] : areas) {
-        if (!b.lit.empty()) Renderer("Props" + std::to_string(k), rt, b.lit, true, true, true);
-        if (!b.glow.empty()) Renderer("Lights" + std::to_string(k), rt, b.glow, false, true, false);
+        if (!b.lit.empty()) Renderer("Props" + std::to_string(k), rt, b.lit, true, true, true)->GetComponent<MeshRenderer>()->drawDistance = kPropsDrawDistance;
+        if (!b.glow.empty()) Renderer("Lights" + std::to_string(k), rt, b.glow, false, true, false)->GetComponent<MeshRenderer>()->drawDistance = kLightsDrawDistance;
         ++k;
     }
     return root;

@@ -1,7 +1,8 @@
 #pragma once
 // Desktop record of the analytics the game reports: one JSON object per line in
 // `dataDir`/analytics.jsonl, e.g. {"kind":"track","event":"level","items":{"id":1},"level":"Level_0"}.
-// Nothing is written until the data folder is known.
+// Nothing is written until the data folder is known. At 4 MB the file becomes analytics.jsonl.1
+// (replacing the older one) and a new one starts.
 
 #include <string>
 

@@ -172,6 +172,8 @@ std::optional<ServerInfo> HttpApi::ParseOldInfoBody(const std::string& body) {
     double seconds = 0;
     auto [end, ec] = std::from_chars(secondsText.data(), secondsText.data() + secondsText.size(), seconds);
     if (ec != std::errc() || end != secondsText.data() + secondsText.size() || !std::isfinite(seconds)) return std::nullopt;
+    // Beyond this the milliseconds do not fit 64 bits: no server time, an unreadable body.
+    if (std::fabs(seconds) >= 9.0e15) return std::nullopt;
     ServerInfo info;
     info.clientIp = body.substr(0, bar);
     info.serverTimeSeconds = static_cast<int64_t>(std::trunc(seconds));

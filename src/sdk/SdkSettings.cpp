@@ -15,6 +15,8 @@ namespace {
 
 std::mutex settingsMutex;
 std::optional<nlohmann::json> settingsFile;
+std::mutex resourcesMutex;  // apart from settingsMutex: reading the settings file asks for the folder
+std::string resourcesDir;   // set by the game at start
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -56,9 +58,22 @@ std::string Setting(const char* env, const char* key) {
 
 }  // namespace
 
+void SdkSettings::SetResourcesDir(const std::string& dir) {
+    {
+        std::lock_guard lock(resourcesMutex);
+        resourcesDir = WithoutTrailingSlash(dir);
+    }
+    std::lock_guard lock(settingsMutex);
+    settingsFile.reset();
+}
+
 std::string SdkSettings::ResourcesDir() {
     std::string dir = Env("NL_RESOURCES_DIR");
     if (!dir.empty()) return WithoutTrailingSlash(dir);
+    {
+        std::lock_guard lock(resourcesMutex);
+        if (!resourcesDir.empty()) return resourcesDir;
+    }
     std::string src = Env("NL_SOURCE_DIR");
     if (!src.empty()) return WithoutTrailingSlash(src) + "/content/Resources";
     return "content/Resources";

@@ -21,6 +21,9 @@ class SdkSettings {
 public:
     /// Folder of the built-in resources (no trailing "/").
     static std::string ResourcesDir();
+    /// The built-in resource folder the game found beside its executable or content; used unless
+    /// NL_RESOURCES_DIR says otherwise ("" forgets it).
+    static void SetResourcesDir(const std::string& dir);
     /// Reads a built-in resource file by its path below ResourcesDir (e.g. "NimboVexaTool_AppConfig.json");
     /// false when it is missing or unreadable.
     static bool ReadResource(const std::string& relativePath, std::string& text);

@@ -81,6 +81,20 @@ public:
                                          });
                 return;
             }
+            if (stall.count(name)) {  // sends half and then nothing more
+                size_t size = files[name].size();
+                res.set_content_provider(size, "application/octet-stream",
+                                         [this, size](size_t offset, size_t, httplib::DataSink& sink) {
+                                             if (offset >= size / 2) {
+                                                 server.Nap(20);
+                                                 return false;
+                                             }
+                                             std::string half(size / 2, 'h');
+                                             sink.write(half.data(), half.size());
+                                             return true;
+                                         });
+                return;
+            }
             auto it = files.find(name);
             if (it == files.end()) {
                 res.status = 404;
@@ -139,6 +153,7 @@ public:
     std::map<std::string, std::string> files;  // set before a check runs
     std::map<std::string, int> failFirst;      // 500 for the first N requests of a name
     std::set<std::string> cut;                 // names whose body breaks off
+    std::set<std::string> stall;               // names whose body stops coming
     std::map<std::string, int> hits;
 };
 
@@ -230,13 +245,15 @@ TEST_F(ABUpdateMgrTest, PackagesThatNeverArriveKeepTheOldCompareFile) {
         {"server error every time", [](ABUpdateMgrTest& t) { t.failFirst["b"] = 100; }, 5},
         {"server closes mid-body", [](ABUpdateMgrTest& t) { t.cut.insert("b"); }, 5},
         {"digest does not match", [](ABUpdateMgrTest& t) { t.files["b"] = "tampered"; }, 5},
+        {"server stops sending mid-body", [](ABUpdateMgrTest& t) { t.stall.insert("b"); }, 5},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(data);
         std::filesystem::create_directory(data);
         FileStreamIO_Static::WriteData(data, "ABCompareInfo.txt", std::string("old 1 x"));
-        hits.clear(), failFirst.clear(), cut.clear();
+        hits.clear(), failFirst.clear(), cut.clear(), stall.clear();
+        mgr->stallSeconds = 1;
         Publish({{"a", "A"}, {"b", "B-package-body"}});
         c.breakIt(*this);
         Outcome out = Check();

@@ -177,3 +177,41 @@ TEST(BaseSceneCtrl, ControllersRegisterCameraAndInstance) {
 
 }  // namespace
 }  // namespace nl
+
+namespace nl {
+namespace {
+
+TEST_F(SceneMgrTest, ALevelSceneThatCannotLoadFallsBackToLevelOneAndLevelOneFailingEndsTheWait) {
+    ASSERT_TRUE(fx.Open());
+    GameManager* gm = GameManager::Instance();
+    gm->currentState = IngameState::Ingame_None;
+    for (int sheet : {9998, -3, 4}) {  // no such scene / made safe / a level without its scene
+        SCOPED_TRACE(sheet);
+        GameManager::sceneLoadFailed = false;
+        GameManager::BindRecords({[sheet] { return sheet; }, nullptr});
+        LogCapture log;
+        gm->Loading();
+        if (sheet != -3) {
+            ASSERT_TRUE(Until([&] { return log.Count("cannot be loaded; loading level 1 instead") == 1; }));
+        }
+        Settle();
+        EXPECT_TRUE(GameObject::Find("L1") != nullptr);
+        EXPECT_EQ(log.Count("cannot be loaded; loading level 1 instead"), sheet == -3 ? 0 : 1);
+        EXPECT_FALSE(GameManager::sceneLoadFailed);
+    }
+    // Without a level 1 the game is told it cannot go on, instead of waiting for ever.
+    ContentStore::Reset();
+    test::ContentFixture bare;
+    bare.Add("Assets/QR7740/Scenes/Game.scene", "Game.scene", "Scene", SceneWith("GameRoot"));
+    ASSERT_TRUE(bare.Open());
+    GameManager::BindRecords({[] { return 6; }, nullptr});
+    LogCapture log;
+    gm->Loading();
+    ASSERT_TRUE(Until([] { return GameManager::sceneLoadFailed; }));
+    EXPECT_EQ(log.Count("cannot be loaded either; the game cannot go on"), 1);
+    GameManager::BindRecords({});
+    GameManager::sceneLoadFailed = false;
+}
+
+}  // namespace
+}  // namespace nl

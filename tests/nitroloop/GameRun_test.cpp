@@ -133,6 +133,25 @@ TEST_F(GameRunTest, ConfigurationTheRaceCannotRunOnIsRefusedNamingTheField) {
     }
 }
 
+TEST_F(GameRunTest, FromAnotherFolderWithoutHomeItFindsItsResourcesAndSaysWhereItSaves) {
+    const std::string cwd = dir.Path() + "/elsewhere";
+    fs::create_directories(cwd);
+    const std::string out = dir.Path() + "/elsewhere.out";
+    const std::string command = "cd '" + cwd + "' && env -u HOME -u XDG_DATA_HOME -u NL_SOURCE_DIR -u NL_RESOURCES_DIR '" NL_GAME_EXE
+                                "' --headless --autopilot --fixed-dt --seed 3 --races 1 > '" + out + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string data = fs::weakly_canonical(cwd + "/nitroloop-data").string();
+    EXPECT_NE(text.str().find("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + data),
+              std::string::npos)
+        << text.str();
+    // The shipped channel is bound and reports reach analytics.jsonl.
+    EXPECT_NE(text.str().find("Channel:QLMGoogle"), std::string::npos);
+    EXPECT_GT(fs::file_size(data + "/analytics.jsonl"), 0u);
+}
+
 TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     const std::string data = dir.Path() + "/shared";
     fs::create_directories(data);

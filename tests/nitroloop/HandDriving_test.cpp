@@ -180,7 +180,11 @@ protected:
                                          (dir_ / "short.json").string(), "--drive-log", "--races", "1",
                                          "--screenshot-dir", (dir_ / "shots").string()};
         if (virtualGamepad) args.push_back("--virtual-gamepad");
-        ASSERT_TRUE(game_.Start(args, {"DISPLAY=" + display_, "LIBGL_ALWAYS_SOFTWARE=1"}, dir_ / "game.txt", virtualGamepad));
+        std::vector<std::string> env = {"DISPLAY=" + display_, "LIBGL_ALWAYS_SOFTWARE=1"};
+        // Under the sanitizers: the GL driver is unloaded when the window closes, and its leaks
+        // can then no longer be told from the game's (the headless runs check the game's own).
+        if (const char* asan = std::getenv("ASAN_OPTIONS")) env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+        ASSERT_TRUE(game_.Start(args, env, dir_ / "game.txt", virtualGamepad));
         ASSERT_TRUE(WaitForLog("race ready", kBootSeconds)) << Tail();
         for (int i = 0; i < 100 && window_.empty(); ++i) {
             window_ = Capture("search --name 'Nitro Loop'");

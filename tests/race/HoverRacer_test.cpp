@@ -266,9 +266,7 @@ TEST(HoverContentTest, TheGeneratedModelAndTheHoverLevels) {
         ASSERT_TRUE(ContentStore::Initialize(dir));
         const ContentHandle scene = ContentStore::LoadSceneAsync(GameManager::LevelSceneAddress(level - 1));
         scene.WaitForCompletion();
-        for (int i = 0; i < 60 && !scene.IsDone(); ++i) fresh.Step(1);
         ASSERT_EQ(scene.Status(), AsyncOperationStatus::Succeeded) << level;
-        fresh.Step(1);
         auto* group = GameObject::FindObjectOfType<HoverRacers>();
         if (level == 3) {
             EXPECT_EQ(group, nullptr);

@@ -290,6 +290,7 @@ TEST(HttpApiParse, HttpDatesAndOldInfoBodies) {
 
     EXPECT_FALSE(HttpApi::ParseOldInfoBody("10.1.2.3"));
     EXPECT_FALSE(HttpApi::ParseOldInfoBody("10.1.2.3|soon"));
+    EXPECT_FALSE(HttpApi::ParseOldInfoBody("10.1.2.3|6.66667e+25"));  // no time fits, found by fuzzing
     auto whole = HttpApi::ParseOldInfoBody("1.1.1.1|42\n");
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->serverTimeSeconds, 42);

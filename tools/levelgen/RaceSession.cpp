@@ -89,8 +89,10 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
             h.Completed([done, entry](const ContentHandle& r) {
                 if (auto go = r.Result<GameObject>())
                     done(go.get());
-                else
+                else {
                     Log::Error("RaceSession: car model " + entry.ab_carPath + " failed: " + r.OperationException());
+                    done(nullptr);
+                }
             });
         };
         // The game's own content folder, with the generated content mounted beside it.

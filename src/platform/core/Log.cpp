@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/core/LogTags.h"
+#include "platform/core/RotatingFile.h"
 
 namespace nl {
 namespace {
@@ -27,7 +28,7 @@ bool TerminalHasTrueColour() {
 
 struct LogState {
     std::mutex mutex;
-    std::FILE* file = nullptr;
+    RotatingFile file;
     bool echo = true;
     bool colour = StderrWantsColour();
     bool trueColour = TerminalHasTrueColour();
@@ -39,6 +40,9 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+// log.txt stops at this size: it becomes log.txt.1 and a new one starts.
+constexpr uint64_t kMaxFileBytes = 4 << 20;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -65,10 +69,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         } else if (s.echo) {
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(plain.size()), plain.data());
         }
-        if (s.file) {
-            std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), int(plain.size()), plain.data());
-            std::fflush(s.file);
-        }
+        if (s.file.isOpen()) s.file.Append("[" + std::string(LevelName(level)) + "] " + plain + "\n");
         listeners = s.listeners;
     }
     std::string line(text);
@@ -78,8 +79,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetFile(const std::string& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file) std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+    s.file.Open(path, kMaxFileBytes);
 }
 
 void Log::SetEcho(bool on) {

@@ -20,7 +20,8 @@ public:
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-    /// Also appends every line to this file from now on ("" stops writing to a file).
+    /// Also appends every line to this file from now on ("" stops writing to a file). At 4 MB the
+    /// file becomes "<path>.1" (replacing the older one) and a new one starts.
     static void SetFile(const std::string& path);
     /// Turns the stderr copy on or off (tests switch it off to keep their output readable).
     static void SetEcho(bool on);

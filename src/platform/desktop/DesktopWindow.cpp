@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <map>
+#include <set>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -26,6 +27,7 @@ struct State {
     int aspectWidth = 9, aspectHeight = 16;  // the picture keeps the shape the window opened with
     Letterbox view;                          // where the picture sits in the drawable
     bool buttonOnView[3] = {false, false, false};  // a press that began on the picture
+    std::set<int> fingersOnView;                   // fingers that landed on the picture
     bool controllers = false;                // the game-controller subsystem is up
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     GLuint moveFbo = 0, moveColor = 0;       // the picture on its way into the middle
@@ -338,7 +340,16 @@ bool DesktopWindow::PumpEvents() {
             const PointerEventType phase = e.type == SDL_FINGERDOWN ? PointerEventType::Down
                                            : e.type == SDL_FINGERUP ? PointerEventType::Up
                                                                     : PointerEventType::Drag;
-            Input::FeedTouch(int(e.tfinger.fingerId & 0x7FFFFFFF), phase, at);
+            // As with the mouse, a finger that lands on a bar is not a touch of the game.
+            const int finger = int(e.tfinger.fingerId & 0x7FFFFFFF);
+            if (phase == PointerEventType::Down) {
+                if (at.x < 0 || at.y < 0 || at.x >= float(s.view.width) || at.y >= float(s.view.height)) break;
+                s.fingersOnView.insert(finger);
+            } else if (s.fingersOnView.count(finger) == 0) {
+                break;
+            }
+            if (phase == PointerEventType::Up) s.fingersOnView.erase(finger);
+            Input::FeedTouch(finger, phase, at);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:

@@ -20,6 +20,9 @@ struct HttpRequest {
     double timeoutSeconds = 0;
     /// Limit for establishing the connection in seconds; 0 means libcurl's default (300 s).
     double connectTimeoutSeconds = 15;
+    /// A transfer that receives nothing for this many seconds (waiting for the answer included)
+    /// ends as a Timeout ("Download stalled: ..."); 0 means no stall limit.
+    double stallSeconds = 30;
     /// When not empty the body is written to this file instead of memory. It is written to a
     /// temporary file beside it and renamed over it only when the transfer succeeded.
     std::string downloadPath;

@@ -87,6 +87,7 @@ bool HttpTransfer::Prepare() {
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, MillisOf(request_.timeoutSeconds));
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, MillisOf(request_.connectTimeoutSeconds));
+    lastChange_ = std::chrono::steady_clock::now();
 
     for (auto& [name, value] : request_.headers) {
         // "Name;" is libcurl's way to send a header with an empty value.
@@ -152,6 +153,17 @@ int HttpTransfer::OnProgress(void* self, curl_off_t dlTotal, curl_off_t, curl_of
     if (dlTotal > 0 && t->total.load() != int64_t(dlTotal)) {
         t->total.store(int64_t(dlTotal));
         t->QueueProgress();
+    }
+    // A server that stops sending ends the transfer after the stall limit.
+    const auto now = std::chrono::steady_clock::now();
+    const int64_t got = t->received.load();
+    if (got != t->lastReceived_) {
+        t->lastReceived_ = got;
+        t->lastChange_ = now;
+    } else if (t->request_.stallSeconds > 0 &&
+               std::chrono::duration<double>(now - t->lastChange_).count() > t->request_.stallSeconds) {
+        t->stalled_ = true;
+        return 1;
     }
     return t->cancelled.load() ? 1 : 0;
 }
@@ -229,7 +241,10 @@ void HttpTransfer::Finish(CURLcode code) {
             break;
         case CURLE_WRITE_ERROR:
         case CURLE_ABORTED_BY_CALLBACK:
-            if (cancelled.load()) {
+            if (stalled_ && !cancelled.load()) {
+                response_.result = HttpResult::Timeout;
+                response_.error = "Download stalled: nothing received for " + std::to_string(int(request_.stallSeconds)) + " s";
+            } else if (cancelled.load()) {
                 response_.result = HttpResult::Cancelled;
                 response_.error = "Request cancelled";
             } else {

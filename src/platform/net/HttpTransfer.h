@@ -3,6 +3,7 @@
 // Internal to the HTTP client; game code uses HttpClient and HttpRequestHandle.
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ private:
     HttpClient::Completion done_;
     HttpClient::ProgressFn progress_;
     std::atomic<bool> progressQueued_{false};
+    // Worker only: the stall watch of the progress callback.
+    int64_t lastReceived_ = 0;
+    std::chrono::steady_clock::time_point lastChange_;
+    bool stalled_ = false;
     int64_t progressReported_ = 0;  // main thread only
 
     CURL* easy_ = nullptr;

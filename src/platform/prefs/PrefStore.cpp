@@ -262,15 +262,7 @@ private:
                                             nullptr, nullptr)) != SQLITE_OK)
             return fail(rc, false);
         // Preparing the statements checks the table's layout.
-        const std::pair<const char*, sqlite3_stmt**> statements[] = {
-            {"SELECT value FROM prefs WHERE key = ?1", &get_},
-            {"INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", &set_},
-            {"DELETE FROM prefs WHERE key = ?1", &delete_},
-            {"DELETE FROM prefs", &deleteAll_},
-        };
-        for (const auto& [sql, stmt] : statements) {
-            if ((rc = sqlite3_prepare_v2(db, sql, -1, stmt, nullptr)) != SQLITE_OK) return fail(rc, rc == SQLITE_ERROR);
-        }
+        if ((rc = Prepare(db)) != SQLITE_OK) return fail(rc, rc == SQLITE_ERROR);
         if (!readOnly && path != ":memory:") {
             // Durable commits: write-ahead log, every commit synced to the device, and a log that is
             // folded back into the file often and cut back to a small size.
@@ -329,22 +321,27 @@ private:
 
     // Prepares the statements on an open in-memory connection and makes it the store.
     bool Adopt(sqlite3* db) {
+        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
+        if (Prepare(db) != SQLITE_OK) {
+            Finalize();
+            sqlite3_close(db);
+            return false;
+        }
+        db_ = db;
+        return true;
+    }
+
+    // Prepares the four statements of the store on `db`; the first failure's code.
+    int Prepare(sqlite3* db) {
         const std::pair<const char*, sqlite3_stmt**> statements[] = {
             {"SELECT value FROM prefs WHERE key = ?1", &get_},
             {"INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)", &set_},
             {"DELETE FROM prefs WHERE key = ?1", &delete_},
             {"DELETE FROM prefs", &deleteAll_},
         };
-        sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr);
-        for (const auto& [sql, stmt] : statements) {
-            if (sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) != SQLITE_OK) {
-                Finalize();
-                sqlite3_close(db);
-                return false;
-            }
-        }
-        db_ = db;
-        return true;
+        for (const auto& [sql, stmt] : statements)
+            if (int rc = sqlite3_prepare_v2(db, sql, -1, stmt, nullptr); rc != SQLITE_OK) return rc;
+        return SQLITE_OK;
     }
 
     // The file stopped taking writes for a passing reason: the run goes on in memory with

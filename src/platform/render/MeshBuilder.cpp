@@ -48,6 +48,11 @@ void OutwardQuad(MeshBuilder& m, const Vec3& centre, const Vec3& a, const Vec3& 
 
 }  // namespace
 
+void MeshBuilder::Panel(const Vec3& c, const Vec3& normal, const Vec3& up, float w, float h) {
+    const Vec3 t = glm::normalize(glm::cross(normal, up)) * (w * 0.5f), u = glm::normalize(up) * (h * 0.5f);
+    Quad(c - t - u, c - t + u, c + t + u, c + t - u);
+}
+
 void MeshBuilder::Box(const Vec3& centre, const Vec3& size) { Frustum(centre, size, {size.x, size.z}); }
 
 void MeshBuilder::Frustum(const Vec3& c, const Vec3& size, const Vec2& top, float topShift) {

@@ -23,6 +23,8 @@ public:
     void Triangle(const Vec3& a, const Vec3& b, const Vec3& c);
     /// A flat quad a-b-c-d (clockwise seen from its front).
     void Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d);
+    /// A flat `w`×`h` rectangle centred on `centre` facing `normal` (windows, signs), `up` its up.
+    void Panel(const Vec3& centre, const Vec3& normal, const Vec3& up, float w, float h);
     /// A box of `size` centred on `centre`.
     void Box(const Vec3& centre, const Vec3& size);
     /// A box whose top face is narrower (a wedge or a cabin): `top` is the top face size (x, z)

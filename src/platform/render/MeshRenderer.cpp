@@ -57,6 +57,7 @@ NL_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer",
     .Field("lit", &MeshRenderer::lit)
     .Field("cullmode", &MeshRenderer::cullMode)
     .Field("blend", &MeshRenderer::blend)
-    .Field("castShadows", &MeshRenderer::castShadows));
+    .Field("castShadows", &MeshRenderer::castShadows)
+    .Field("drawDistance", &MeshRenderer::drawDistance));
 
 }  // namespace nl

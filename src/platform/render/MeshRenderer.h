@@ -23,6 +23,9 @@ public:
     std::shared_ptr<Material> material;
     /// Casts shadows (also needs the material's `castShadows`).
     bool castShadows = true;
+    /// Not drawn when its bounds lie farther than this from the camera, m (0: any distance) —
+    /// scenery that the fog has all but swallowed costs nothing.
+    float drawDistance = 0;
 
     // Authored renderers (prefab and scene files) describe their mesh and material with these;
     // when enabled without a mesh or material, the renderer builds them.

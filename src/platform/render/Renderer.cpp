@@ -404,12 +404,15 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
     return p;
 }
 
-// World-space bounding sphere of a renderer's mesh.
-bool Visible(const std::array<Vec4, 6>& planes, const Mesh& mesh, const Mat4& model) {
+// World-space bounding sphere of a renderer's mesh, inside the frustum and (when `maxDistance` is
+// set) within that distance of `eye`.
+bool Visible(const std::array<Vec4, 6>& planes, const Mesh& mesh, const Mat4& model, const Vec3& eye = Vec3(0),
+             float maxDistance = 0) {
     const Vec3 centre = Vec3(model * Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
     const Vec3 half = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const float radius = glm::length(half) * scale;
+    if (maxDistance > 0 && glm::length(centre - eye) - radius > maxDistance) return false;
     for (const auto& pl : planes) {
         if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
     }
@@ -511,7 +514,7 @@ void ShadowPass(const Light& light, int size) {
             continue;
         const Drawn* drawn = DrawnOf(r);
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
-        if (!Visible(planes, *r->mesh, model)) continue;
+        if (!Visible(planes, *r->mesh, model, centre, r->drawDistance)) continue;
         BindMesh(*r->mesh);
         glUniformMatrix4fv(s.depth.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
         glDrawElements(GL_TRIANGLES, GLsizei(r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
@@ -576,31 +579,6 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
             bits |= GL_COLOR_BUFFER_BIT;
         }
         glClear(bits);
-        if (cam.clearFlags == CameraClearFlags::Skybox) {
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(s.sky.id);
-            const Mat4 inv = glm::inverse(viewProj);
-            glUniformMatrix4fv(s.sky.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-            glUniform3f(s.sky.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
-            glUniform3f(s.sky.Loc("uTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
-            glUniform3f(s.sky.Loc("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
-            const RenderSettings::Sky& sky = RenderSettings::sky();
-            const Color below = sky.belowHorizon.a > 0 ? sky.belowHorizon : cam.skyHorizonColor;
-            glUniform3f(s.sky.Loc("uBelow"), below.r, below.g, below.b);
-            const Light* sun = Light::Main();
-            const Vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : Vec3(0, 1, 0);
-            glUniform3f(s.sky.Loc("uSunDir"), toSun.x, toSun.y, toSun.z);
-            const float sa = sky.sunColor.a;
-            glUniform3f(s.sky.Loc("uSunColor"), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
-            glUniform1f(s.sky.Loc("uSunCos"), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
-            glUniform1f(s.sky.Loc("uSunGlow"), sky.sunGlow);
-            glUniform1f(s.sky.Loc("uStars"), sky.stars);
-            glBindVertexArray(s.emptyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++s.stats.drawCalls;
-        }
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
@@ -620,7 +598,7 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         if (!r->mesh || r->mesh->indices().empty() || !OnLayer(*r, cam.cullingMask)) continue;
         const Drawn* drawn = DrawnOf(r);
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
-        if (!Visible(planes, *r->mesh, model)) {
+        if (!Visible(planes, *r->mesh, model, camPos, r->drawDistance)) {
             ++s.stats.meshesCulled;
             continue;
         }
@@ -639,6 +617,8 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         (it.mat.blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(it));
     }
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
+    // Opaque meshes near to far: hidden pixels fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.dist < b.dist; });
 
     glUseProgram(s.lit.id);
     Program& p = s.lit;
@@ -680,8 +660,43 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         glDrawElements(GL_TRIANGLES, GLsizei(it.r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
         ++s.stats.drawCalls;
         ++s.stats.meshesDrawn;
+        s.stats.triangles += it.r->mesh->triangleCount();
     };
+    // The sky goes in after the opaque meshes, only where they left the far depth: the pixels
+    // under the ground and the scenery are never shaded twice.
+    auto drawSky = [&] {
+        if (!base || cam.clearFlags != CameraClearFlags::Skybox) return;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.sky.id);
+        const Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(s.sky.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3f(s.sky.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
+        glUniform3f(s.sky.Loc("uTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
+        glUniform3f(s.sky.Loc("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
+        const RenderSettings::Sky& sky = RenderSettings::sky();
+        const Color below = sky.belowHorizon.a > 0 ? sky.belowHorizon : cam.skyHorizonColor;
+        glUniform3f(s.sky.Loc("uBelow"), below.r, below.g, below.b);
+        const Light* sun = Light::Main();
+        const Vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : Vec3(0, 1, 0);
+        glUniform3f(s.sky.Loc("uSunDir"), toSun.x, toSun.y, toSun.z);
+        const float sa = sky.sunColor.a;
+        glUniform3f(s.sky.Loc("uSunColor"), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
+        glUniform1f(s.sky.Loc("uSunCos"), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
+        glUniform1f(s.sky.Loc("uSunGlow"), sky.sunGlow);
+        glUniform1f(s.sky.Loc("uStars"), sky.stars);
+        glBindVertexArray(s.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++s.stats.drawCalls;
+        glDepthMask(GL_TRUE);
+        glUseProgram(S().lit.id);
+    };
+
     for (const auto& it : opaque) drawItem(it);
+    drawSky();
     glDepthMask(GL_FALSE);
     for (const auto& it : transparent) drawItem(it);
 

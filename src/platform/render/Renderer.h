@@ -18,7 +18,8 @@ struct RenderStats {
     int cameras = 0;
     int drawCalls = 0;
     int meshesDrawn = 0;
-    int meshesCulled = 0;  ///< outside every camera's view
+    int meshesCulled = 0;  ///< outside every camera's view (or beyond their draw distance)
+    int triangles = 0;     ///< mesh triangles drawn
     int particles = 0;
     int uiQuads = 0;
     bool postPass = false;

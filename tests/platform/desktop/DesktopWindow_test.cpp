@@ -68,6 +68,16 @@ protected:
         e.button.y = y;
         SDL_PushEvent(&e);
     }
+    // A finger as the window system reports it, at a fraction of the window (top-left origin).
+    static void Finger(float x, float y, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+        e.tfinger.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.tfinger.fingerId = 4;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
     // Frames until `done`, with short sleeps for the event queue (up to a second).
     bool Until(const std::function<bool()>& done) {
         for (int i = 0; i < 200; ++i) {
@@ -104,8 +114,17 @@ TEST_F(DesktopWindowTest, WiderWindowLetterboxesThePictureAndMapsPointersIntoIt)
     Click(100, 480, false);
     Click(1000, 100, true);
     Click(1000, 100, false);
+    Finger(0.05f, 0.5f, true);
+    Finger(0.05f, 0.5f, false);
     for (int i = 0; i < 10; ++i) Until([] { return true; });
     EXPECT_TRUE(events.empty());
+    // A finger on the picture is a touch there.
+    Finger(0.5f, 0.25f, true);
+    Finger(0.5f, 0.25f, false);
+    ASSERT_TRUE(Until([&] { return events.size() >= 2; }));
+    EXPECT_TRUE(events[0].isTouch);
+    EXPECT_NEAR(events[0].position.x, 270.0f, 1.0f);
+    EXPECT_NEAR(events[0].position.y, 719.0f, 1.5f);
 
     // The picture sits between black bars: draw a red screen, place it, read the drawable back.
     ASSERT_FALSE(Renderer::isNull());

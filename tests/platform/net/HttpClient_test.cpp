@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <thread>
 
@@ -48,6 +49,19 @@ protected:
                                      [](size_t offset, size_t length, httplib::DataSink& sink) {
                                          if (offset >= 40000) return false;
                                          std::string chunk(std::min<size_t>(length, 10000), 'c');
+                                         sink.write(chunk.data(), chunk.size());
+                                         return true;
+                                     });
+        });
+        // Sends 10000 of 100000 bytes, then nothing.
+        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(100000, "application/octet-stream",
+                                     [this](size_t offset, size_t, httplib::DataSink& sink) {
+                                         if (offset > 0) {
+                                             server.Nap(20);
+                                             return false;
+                                         }
+                                         std::string chunk(10000, 's');
                                          sink.write(chunk.data(), chunk.size());
                                          return true;
                                      });
@@ -134,6 +148,19 @@ TEST_F(HttpClientTest, TotalTimeLimitEndsASlowRequest) {
     EXPECT_EQ(r.result, HttpResult::Timeout);
     EXPECT_TRUE(r.error.starts_with("Request timeout")) << r.error;
     EXPECT_LT(took, 4.0);  // well before the server would have answered
+}
+
+TEST_F(HttpClientTest, AServerThatStopsMidBodyEndsAtTheStallLimit) {
+    const std::string target = (std::filesystem::temp_directory_path() / "nl_stall_download.bin").string();
+    HttpRequest req = HttpRequest::Get(server.Url("/stall"));
+    req.stallSeconds = 1;
+    req.downloadPath = target;
+    auto start = std::chrono::steady_clock::now();
+    HttpResponse r = Run(req);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.result, HttpResult::Timeout);
+    EXPECT_LT(took, 5.0);  // the server would keep the connection for 20 s
+    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 TEST_F(HttpClientTest, ASlowRequestDoesNotHoldBackOthers) {

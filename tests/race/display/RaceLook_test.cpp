@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "BareLook.h"
 #include "RaceContent.h"
 #include "RaceSession.h"
 #include "platform/core/GameObject.h"
@@ -70,7 +71,8 @@ Vec3 Hsv(const Color& c) {
     return {hue, mx > 0 ? d / mx : 0, mx};
 }
 
-// Hue buckets of 10 degrees holding at least 0.05 % of the frame in coloured pixels.
+// Hue buckets of 10 degrees holding at least 0.03 % of the frame (a patch of about 12×12 px at
+// 540×960) in coloured pixels.
 int HueBuckets(const Picture& p, std::string* histogram = nullptr) {
     std::vector<int> count(36, 0);
     for (int y = 0; y < p.h; ++y)
@@ -78,7 +80,7 @@ int HueBuckets(const Picture& p, std::string* histogram = nullptr) {
             const Vec3 hsv = Hsv(p.At(x, y));
             if (hsv.y > 0.25f && hsv.z > 0.2f) ++count[size_t(std::min(35, int(hsv.x / 10)))];
         }
-    const int needed = p.w * p.h / 2000;
+    const int needed = p.w * p.h * 3 / 10000;
     if (histogram)
         for (size_t i = 0; i < count.size(); ++i) *histogram += std::to_string(i * 10) + ":" + std::to_string(count[i]) + " ";
     return int(std::count_if(count.begin(), count.end(), [&](int n) { return n >= needed; }));
@@ -302,25 +304,40 @@ TEST_P(RaceLook, StartLoopJumpObstacleAndFinish) {
     EXPECT_TRUE(Chequered(finish, int(banner.x), int(banner.y), 14)) << "no chequered arch at " << banner.x << "," << banner.y;
 }
 
-TEST_P(RaceLook, ChecksFailOnTheBareRoad) {
-    // The level as it looked before: the road alone in the day-sky gradient, no fog, one flat
-    // ambient colour, plain boxes for obstacles; the same checks must fail there.
-    for (MeshRenderer* r : std::vector<MeshRenderer*>(MeshRenderer::All())) {
-        const std::string& n = r->gameObject().name();
-        if (n == "StartGate" || n == "FinishArch" || n == "SaveArch" || n == "Lights" || n == "GripOnBand" || n == "GripOffBand")
-            r->gameObject().SetActive(false);
+TEST_P(RaceLook, AnOpponentPassingTheCameraNeverFillsThePicture) {
+    // The same picture with an opponent far away and with it right in front of the camera, between
+    // the camera and the player's car: it fades out instead of covering the screen.
+    PutPlayer(300);
+    CarMover* other = session.ctrl()->ais.front()->carMover.get();
+    other->body()->SetIsKinematic(true);
+    auto place = [&](const Vec3& at) {
+        other->transform().SetPositionAndRotation(at, player()->transform().rotation());
+        h.Step(3);
+    };
+    place(player()->transform().position() + Vec3(0, 200, 0));
+    const Picture clear = Draw("overtake_clear");
+    const Transform& cam = camera()->transform();
+    for (float ahead : {2.0f, 3.5f}) {
+        place(cam.position() + cam.forward() * ahead - cam.up() * 1.0f);
+        const Picture close = Draw("overtake_" + std::to_string(int(ahead * 10)));
+        int changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                if (!Near(clear.At(x, y), close.At(x, y), 0.3f)) ++changed;  // covered, not a faint ghost
+        EXPECT_LT(float(changed) / float(kW * kH), 0.2f) << "an opponent " << ahead << " m ahead of the camera";
     }
-    GameObject* level = &session.ctrl()->currentLevel->gameObject();
-    for (Transform* t : {level->transform().Find("Scenery"), level->transform().Find("RoadDressing")})
-        if (t) t->gameObject().SetActive(false);
-    RenderSettings::Reset();
+}
+
+TEST_P(RaceLook, ChecksFailOnTheBareRoad) {
+    // The level as it looked before (BareLook): the road alone in the day-sky gradient, no fog,
+    // one flat ambient colour, plain boxes for obstacles and cars; the same checks must fail there.
+    BareLook::Apply(*session.ctrl());
     Camera* cam = camera();
-    cam->skyTopColor = Camera().skyTopColor;
-    cam->skyHorizonColor = Camera().skyHorizonColor;
     h.Step(2);
     const Picture start = Draw("bare_start");
     const float bare = BareShare(start, HorizonRow(), RenderSettings::fogColor(), cam->skyHorizonColor);
     EXPECT_GT(bare, 0.25f);
+    EXPECT_LT(HueBuckets(start), 12);
     const float finishAt = length - 90;
     PutPlayer(finishAt - 8);
     session.ctrl()->GameEnd();

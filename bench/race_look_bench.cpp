@@ -1,0 +1,140 @@
+// Frame time of a real race at 540×960: the densest themed level (the one with the most scenery
+// triangles), six cars racing (the player's car on the throttle, five opponents), the race camera
+// following, per quality preset (0 low, 1 medium, 2 high with shadows). Each preset runs twice in
+// the same process: /look:0 is the race as it looked before (the bare road, BareLook), /look:1
+// the themed world. Counters: median and 95th-percentile frame time in ms around engine frame +
+// render + present (glFinish included, so software GL is fully counted), draw calls, triangles.
+// Run it under a display, e.g.:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/ci/bench/race_look_bench
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include "BareLook.h"
+#include "RaceContent.h"
+#include "RaceSession.h"
+#include "frame/MPI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/headless/Harness.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "race/Game_SceneCtrl.h"
+#include "race/InputControl.h"
+#include "race/LevelBuilder.h"
+#include "sdk/AppConfig.h"
+
+using namespace nl;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+// Scenery triangles of a level built from its recipe.
+long SceneryTriangles(const TrackRecipe& r) {
+    Harness h;
+    GameObject* root = LevelBuilder::Build(r);
+    long n = 0;
+    for (MeshRenderer* m : root->GetComponentsInChildren<MeshRenderer>()) n += m->mesh ? m->mesh->triangleCount() : 0;
+    return n;
+}
+
+// The densest level of the ones with six cars (five opponents).
+int DensestLevel(const RaceContent& content) {
+    int best = 0;
+    long most = -1;
+    for (const TrackRecipe& r : content.levels) {
+        if (r.opponents.size() < 5) continue;
+        const long n = SceneryTriangles(r);
+        if (n > most) {
+            most = n;
+            best = r.level;
+        }
+    }
+    return best;
+}
+
+void BM_RaceLook(benchmark::State& state) {
+    static bool open = DesktopWindow::Open(DesktopWindow::Options{kW, kH, "Nitro Loop bench", false, false, false});
+    if (!open) {
+        state.SkipWithError("no display: run under xvfb-run");
+        return;
+    }
+    Log::SetEcho(false);
+    static RaceContent content;
+    static int level = 0;
+    if (level == 0) {
+        std::string error;
+        if (!content.Load(RaceContent::DefaultDir(), error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        level = DensestLevel(content);
+    }
+    Nimbo::AppConfigAsset channel;
+    channel.CHANNEL = Nimbo::AppChannel::Test;
+    Nimbo::AppConfig::SetAsset(channel);
+    Harness h;
+    MPI::Instance().Clear();
+    DeviceInfo::SetQualityLevel(int(state.range(0)));
+    DeviceInfo::SetVSyncCount(0);
+    DeviceInfo::SetScreenSize(kW, kH);
+    RaceSession session;
+    if (!session.Setup(content, level, 7)) {
+        state.SkipWithError("the race did not set up");
+        return;
+    }
+    Game_SceneCtrl* ctrl = session.ctrl();
+    if (state.range(1) == 0) BareLook::Apply(*ctrl);
+    ctrl->GameStart();
+    auto frame = [&] {
+        InputControl::Instance()->Throttle();
+        Engine::Frame(1.0f / 60.0f);
+        Renderer::RenderFrame(kW, kH);
+        DesktopWindow::Present();
+        glFinish();
+    };
+    for (int i = 0; i < 60; ++i) frame();  // warm up: GPU objects upload, the field spreads out
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(elapsed);
+        ms.push_back(elapsed * 1000.0);
+    }
+    long triangles = 0;
+    for (MeshRenderer* m : MeshRenderer::All()) triangles += m->mesh ? m->mesh->triangleCount() : 0;
+    std::sort(ms.begin(), ms.end());
+    if (!ms.empty()) {
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["draw_calls"] = Renderer::stats().drawCalls;
+        state.counters["triangles"] = double(triangles);
+        state.counters["drawn_tris"] = Renderer::stats().triangles;
+        state.counters["level"] = level;
+    }
+    MPI::Instance().Clear();
+    Game_SceneCtrl::carLoader = nullptr;
+    DeviceInfo::ResetOverrides();
+    RenderSettings::Reset();
+}
+BENCHMARK(BM_RaceLook)
+    ->ArgNames({"preset", "look"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,45 @@
+#include "Soak.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "ChildGame.h"
+
+namespace nl::stress {
+
+namespace {
+namespace fs = std::filesystem;
+}
+
+SoakResult RunSoak(const std::string& game, const std::string& dataDir, int races) {
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    fs::create_directories(dataDir);
+    SoakResult r;
+    ChildGame child;
+    const auto start = std::chrono::steady_clock::now();
+    if (!child.Start(game, {"--seed", "1", "--races", std::to_string(races), "--data-dir", dataDir})) return r;
+    std::string line;
+    while (child.ReadLine(line)) {
+        if (line.find("race finished:") == std::string::npos) continue;
+        ++r.races;
+        if (r.races == 5) r.residentAfter5 = child.ResidentKiB();
+        if (r.races == races) r.residentAtEnd = child.ResidentKiB();
+        if (r.races % 100 == 0) std::printf("  %d races, resident %ld KiB\n", r.races, child.ResidentKiB());
+    }
+    r.exitCode = child.Wait();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("soak: %d races in %.1f s (exit code %d)\n", r.races, seconds, r.exitCode);
+    if (r.residentAfter5 > 0)
+        std::printf("resident memory: %ld KiB after race 5, %ld KiB after race %d (%+.1f %%)\n", r.residentAfter5,
+                    r.residentAtEnd, r.races, 100.0 * double(r.residentAtEnd - r.residentAfter5) / double(r.residentAfter5));
+    for (const char* name : {"prefs.db", "prefs.db-wal", "log.txt", "log.txt.1", "analytics.jsonl", "analytics.jsonl.1"}) {
+        const fs::path p = fs::path(dataDir) / name;
+        if (fs::exists(p, ec)) std::printf("  %-18s %10ju bytes\n", name, uintmax_t(fs::file_size(p, ec)));
+        else std::printf("  %-18s %10s\n", name, "-");
+    }
+    return r;
+}
+
+}  // namespace nl::stress
