@@ -4,7 +4,8 @@
 //  - SteadyRaceFrame: heap allocations per steady race frame (after the start and 5 s of racing,
 //    no load; frames in which a car is reborn are left out), counted by a replaced global
 //    operator new. The goal is 0. Also the cost of the frames.
-//  - RaceLoop: the loop cost per simulated second over a whole race and the real-time factor.
+//  - RaceLoop: the loop cost per simulated second over a whole race and the real-time factor,
+//    by the wall clock and by the thread's processor time (which a busy machine does not blur).
 //
 // Each runs with the render-only work skipped (headless, as racesim and --headless) and done
 // (as with a window), so the figures before and after the saving come from the same run.
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 
 #include <execinfo.h>
@@ -82,6 +84,14 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
+// Processor time of this thread, s: on a shared machine the wall clock also counts the waits
+// for a core, this does not.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
 const RaceContent& Content() {
     static RaceContent content = [] {
         Log::SetEcho(false);
@@ -112,7 +122,7 @@ void SteadyRaceFrame(benchmark::State& state) {
     const int level = int(state.range(0));
     long long allocations = 0, frames = 0, skipped = 0, allocFrames = 0;
     const bool trace = std::getenv("NL_ALLOC_TRACE") != nullptr;
-    double seconds = 0;
+    double seconds = 0, cpu = 0;
     for (auto _ : state) {
         Harness h;
         RaceSession session;
@@ -134,9 +144,11 @@ void SteadyRaceFrame(benchmark::State& state) {
             pilot.Drive(c);
             const long long before = gAllocations.load();
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadSeconds();
             gTrace = trace;
             Engine::Frame(kDt);
             gTrace = false;
+            const double c1 = ThreadSeconds();
             const auto t1 = std::chrono::steady_clock::now();
             const long long n = gAllocations.load() - before;
             if (Rebirth(c)) {
@@ -147,6 +159,7 @@ void SteadyRaceFrame(benchmark::State& state) {
             allocations += n;
             allocFrames += n > 0;
             seconds += std::chrono::duration<double>(t1 - t0).count();
+            cpu += c1 - c0;
         }
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0;
@@ -154,6 +167,7 @@ void SteadyRaceFrame(benchmark::State& state) {
     state.counters["frames"] = double(frames);
     state.counters["rebirth_frames"] = double(skipped);
     state.counters["us_per_frame"] = frames ? seconds * 1e6 / double(frames) : 0;
+    state.counters["cpu_us_per_frame"] = frames ? cpu * 1e6 / double(frames) : 0;
 }
 BENCHMARK(SteadyRaceFrame)->Args({13, 1})->Args({13, 0})->Args({20, 1})->Args({20, 0})->Iterations(1)
     ->Unit(benchmark::kMillisecond);
@@ -161,7 +175,7 @@ BENCHMARK(SteadyRaceFrame)->Args({13, 1})->Args({13, 0})->Args({20, 1})->Args({2
 // args: level, headless (1) or with the render-only work (0)
 void RaceLoop(benchmark::State& state) {
     const int level = int(state.range(0));
-    double sim = 0, loop = 0;
+    double sim = 0, loop = 0, cpu = 0;
     for (auto _ : state) {
         Harness h;
         RaceSession session;
@@ -170,12 +184,16 @@ void RaceLoop(benchmark::State& state) {
             state.SkipWithError("the level did not set up");
             return;
         }
+        const double c0 = ThreadSeconds();
         const RaceSession::Result r = session.Run(180, 0);
+        cpu += ThreadSeconds() - c0;
         sim += r.sim_seconds;
         loop += r.wall_seconds;
     }
     state.counters["loop_ms_per_sim_s"] = sim > 0 ? loop * 1e3 / sim : 0;
     state.counters["realtime_x"] = loop > 0 ? sim / loop : 0;
+    state.counters["cpu_ms_per_sim_s"] = sim > 0 ? cpu * 1e3 / sim : 0;
+    state.counters["realtime_x_cpu"] = cpu > 0 ? sim / cpu : 0;
 }
 BENCHMARK(RaceLoop)->Args({13, 1})->Args({13, 0})->Args({17, 1})->Args({17, 0})->Args({20, 1})->Args({20, 0})
     ->Iterations(2)->Unit(benchmark::kMillisecond);
