@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceInfo.h"
@@ -118,11 +119,19 @@ void RacePause::OnEnable() {
         else if (l.quit.Contains(e.position.x, e.position.y))
             Quit();
     });
+    // After the canvases (900) and before the frame is drawn (1000): the menu covers the rank
+    // labels, the screens and an advert's banner alike.
+    ObjRef<RacePause> self(this);
+    drawHook_ = Engine::AddHook(EnginePhase::Render, [self] {
+        if (RacePause* p = self.get(); p && p->paused()) p->Draw();
+    }, 950);
 }
 
 void RacePause::OnDisable() {
     Input::RemovePointerListener(pointerListener_);
     pointerListener_ = -1;
+    Engine::RemoveHook(drawHook_);
+    drawHook_ = -1;
     // A race scene that goes away while paused leaves the clock running again.
     if (paused()) Resume();
     if (gActive == this) gActive = nullptr;
@@ -147,7 +156,6 @@ void RacePause::LateUpdate() {
         scaleBefore_ = Time::timeScale();
         Time::SetTimeScale(0);
     }
-    Draw();
 }
 
 void RacePause::OnApplicationFocus(bool hasFocus) {

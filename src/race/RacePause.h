@@ -57,6 +57,7 @@ private:
     float scaleBefore_ = 1;
     int resumedFrame_ = -1;
     int pointerListener_ = -1;
+    int drawHook_ = -1;  // draws the menu over the screens' canvases
     std::vector<ObjRef<UIEventSystems>> muted_;  // touch surfaces switched off by the pause
     std::vector<ObjRef<AudioSource>> hushed_;    // sounds paused with the race
 };
