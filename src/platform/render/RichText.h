@@ -26,6 +26,8 @@ public:
                                       bool rich = true);
     /// Decodes UTF-8 (invalid bytes become U+FFFD).
     static std::u32string DecodeUtf8(std::string_view text);
+    /// Appends the UTF-8 bytes of one code point.
+    static void AppendUtf8(std::string& out, char32_t cp);
     /// "#RRGGBB", "#RRGGBBAA" or a colour name; false when not a colour.
     static bool ParseColor(std::string_view value, Color& out);
     /// The text without any understood tag.

@@ -12,25 +12,6 @@
 namespace nl {
 namespace {
 
-// UTF-8 of one code point.
-void PutUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
-}
-
 size_t CodePoints(const std::string& s) { return RichText::DecodeUtf8(s).size(); }
 
 }  // namespace
@@ -60,7 +41,7 @@ std::string InputField::Filter(const std::string& utf8) const {
                 break;
             default: break;
         }
-        PutUtf8(out, cp);
+        RichText::AppendUtf8(out, cp);
         ++count;
     }
     return out;
@@ -151,7 +132,7 @@ void InputField::Update() {
         std::u32string cps = RichText::DecodeUtf8(text_);
         cps.pop_back();
         std::string s;
-        for (char32_t cp : cps) PutUtf8(s, cp);
+        for (char32_t cp : cps) RichText::AppendUtf8(s, cp);
         text_ = s;
         onValueChanged.Invoke(text_);
     }
