@@ -10,9 +10,11 @@
 #include <thread>
 
 #include "DesktopBoot.h"
-#include "RaceFlow.h"
+#include "PlaySession.h"
 #include "data/DataMgr.h"
 #include "frame/GameManager.h"
+#include "frame/RepairStationPass.h"  // the repair station scene names these
+#include "frame/RepairStation_SceneCtrl.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
@@ -23,6 +25,7 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
 #include "race/LevelAssembler.h"
@@ -30,6 +33,7 @@
 #include "sdk/NimboSdk.h"
 #include "services/Util.h"
 #include "ui/UIMgr.h"
+#include "ui/race/RaceScreens.h"
 
 namespace nl {
 
@@ -129,18 +133,22 @@ bool GameApp::Init() {
     adverts.draw = !options_.headless;
     adverts.autoClose = options_.headless || options_.autopilot;
     if (!DesktopBoot::Run(options_.dataDir, adverts)) return false;
-    // The canvas comes up before the first scene, so its controller hands its camera over.
+    // The canvas comes up before the first scene, so its controller hands its camera over; every
+    // level scene carries the race screens.
     UIMgr::Instance();
+    RaceScreens::Install();
+    // Fingers reach the screens without a window too (the autopilot's presses).
+    Input::Install();
 
-    GameObject* flowObject = GameObject::Create("RaceFlow");
+    GameObject* flowObject = GameObject::Create("PlaySession");
     DontDestroyOnLoad(flowObject);
-    RaceFlow* flow = flowObject->AddComponent<RaceFlow>();
+    PlaySession* flow = flowObject->AddComponent<PlaySession>();
     flow->autopilot = options_.autopilot;
     flow->racesWanted = options_.races;
     flow->screenshotDir = options_.screenshotDir;
     flow->f12Dir = options_.dataDir + "/screenshots";
     flow->driveLog = options_.driveLog;
-    flow_ = ObjRef<RaceFlow>(flow);
+    flow_ = ObjRef<PlaySession>(flow);
     GameManager::Instance()->Loading();
     return true;
 }
