@@ -2,6 +2,7 @@
 
 #include "data/DataMgr.h"
 #include "data/ExcelMgr.h"
+#include "data/FixedMult.h"
 #include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/GameStateData.h"
@@ -119,6 +120,12 @@ void SettlementView::OpenUI() {
         if (Text* t = rank_txt.get()) t->color = colors[2];
     }
     if (Text* t = rank_txt.get()) t->text = PlaceText(place);
+    // The ribbon cheers a win and names the other places a finish.
+    if (Transform* title = RaceScreenText::FindDeep(transform(), "title"))
+        for (FixedMult* label : title->gameObject().GetComponentsInChildren<FixedMult>(true)) {
+            label->multiName = place == 1 ? "settle_win" : "settle_finish";
+            label->ResetMultilingual();
+        }
     RaceScreenText::SetMoney(reward_txt.get(), reward);
 
     // The reward, the race count and the level step in one commit.
