@@ -30,6 +30,8 @@
 #include "sdk/NimboSdk.h"
 #include "services/Util.h"
 #include "ui/UIMgr.h"
+#include "ui/garage/U_Garage.h"
+#include "ui/garage/U_GarageUp.h"  // the repair station scene's view
 
 namespace nl {
 
