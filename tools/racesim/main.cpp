@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -105,7 +104,7 @@ int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts
 int main(int argc, char** argv) {
     const auto process0 = std::chrono::steady_clock::now();
     long levelFirst = 1, levelLast = 1, seedFirst = 1, seedLast = 1, limit = 180, after = 0;
-    long jobs = long(std::max(1u, std::thread::hardware_concurrency()));
+    long jobs = RaceSweep::UsableCores();
     bool all = false, json = false, builder = false, adverts = false;
     long career = 0;
     std::string recipes = RaceContent::DefaultDir();
