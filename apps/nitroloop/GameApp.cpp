@@ -13,8 +13,7 @@
 #include "PlaySession.h"
 #include "data/DataMgr.h"
 #include "frame/GameManager.h"
-#include "frame/RepairStationPass.h"  // the repair station scene names these
-#include "frame/RepairStation_SceneCtrl.h"
+#include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
@@ -34,6 +33,8 @@
 #include "services/Util.h"
 #include "ui/UIMgr.h"
 #include "ui/race/RaceScreens.h"
+#include "ui/garage/U_Garage.h"
+#include "ui/garage/U_GarageUp.h"  // the repair station scene's view
 
 namespace nl {
 

@@ -59,9 +59,13 @@ std::vector<ScreenStep> ScreenSteps::RaceScene() {
     return steps;
 }
 
+std::vector<ScreenStep> ScreenSteps::RepairStation() {
+    return {{"repair station: race on", "U_GarageUp", "#closeBtn", nullptr, "repair_station", 1.0f}};
+}
+
 std::vector<ScreenStep> ScreenSteps::All() {
     std::vector<ScreenStep> all;
-    for (auto&& part : {RaceScene()})
+    for (auto&& part : {RaceScene(), RepairStation()})
         for (const ScreenStep& step : part) all.push_back(step);
     return all;
 }

@@ -34,6 +34,8 @@ public:
     static std::vector<ScreenStep> All();
     /// The race scene: menu, race display, nitro offer, settlement.
     static std::vector<ScreenStep> RaceScene();
+    /// The repair station: on to the next race.
+    static std::vector<ScreenStep> RepairStation();
 };
 
 }  // namespace nl
