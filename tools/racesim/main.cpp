@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -56,7 +55,7 @@ bool ParseRange(const char* s, long& first, long& last) {
 int main(int argc, char** argv) {
     const auto process0 = std::chrono::steady_clock::now();
     long levelFirst = 1, levelLast = 1, seedFirst = 1, seedLast = 1, limit = 180, after = 0;
-    long jobs = long(std::max(1u, std::thread::hardware_concurrency()));
+    long jobs = RaceSweep::UsableCores();
     bool all = false, json = false, builder = false;
     std::string recipes = RaceContent::DefaultDir();
     for (int i = 1; i < argc; ++i) {
