@@ -29,6 +29,8 @@
 #include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/Util.h"
+#include "ui/garage/U_Garage.h"
+#include "ui/garage/U_GarageUp.h"  // the repair station scene's view
 
 namespace nl {
 
