@@ -99,6 +99,7 @@ void BM_RaceLook(benchmark::State& state) {
     DeviceInfo::SetVSyncCount(0);
     DeviceInfo::SetScreenSize(kW, kH);
     RaceSession session;
+    session.headless = false;  // drawn, as the game: scenery, particles and camera smoothing
     if (!session.Setup(content, level, 7)) {
         state.SkipWithError("the race did not set up");
         return;

@@ -866,8 +866,11 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         if (ps->particles().empty() || !OnLayer(*ps, cam.cullingMask)) continue;
         auto& buf = s.spriteBuf;
         buf.clear();
+        // Particles kept in a moving body's space (nitro flames at the exhausts) go with its drawn pose.
+        const InterpolatedBody* body = ps->simulationSpace == ParticleSimulationSpace::Local ? InterpolatedBody::Above(*ps) : nullptr;
+        const Mat4 delta = body ? body->DrawDelta() : Mat4(1.0f);
         for (const Particle& pt : ps->particles()) {
-            const Vec3 c = ps->WorldPosition(pt);
+            const Vec3 c = body ? Vec3(delta * Vec4(ps->WorldPosition(pt), 1.0f)) : ps->WorldPosition(pt);
             const Vec3 r = camRight * (pt.size * 0.5f), u = camUp * (pt.size * 0.5f);
             const Vec4 col = pt.color.ToVec4();
             PushQuad(buf, c - r - u, c + r - u, c + r + u, c - r + u, col, col, col, col);
