@@ -86,10 +86,12 @@ int UpgradeSpend(const SOCoreSource* core, const Player_Data& before, const Play
             if (c.carID == p.yxCar) return &c;
         return nullptr;
     };
-    const CarUpAttribute* a = own(before);
+    // A new player's record (nothing saved yet) owns its car untouched.
+    const CarUpAttribute fresh;
+    const CarUpAttribute* a = own(before) ? own(before) : &fresh;
     const CarUpAttribute* b = own(after);
     const CarsExcelItem* car = core ? core->carsExcelData.GetExcelItem(after.yxCar) : nullptr;
-    if (!a || !b) return 0;
+    if (!b) return 0;
     if (!car || before.yxCar != after.yxCar) return -1;
     const int last = std::max(0, car->upStar - 1);
     int spent = 0;
