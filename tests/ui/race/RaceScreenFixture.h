@@ -89,6 +89,7 @@ protected:
     }
 
     void TearDown() override {
+        h.Step(3);  // loads still on their way (sounds, the offer's car) arrive before the store goes
         RaceHud::screens = nullptr;
         Time::SetTimeScale(1);
         MPI::Instance().Clear();
