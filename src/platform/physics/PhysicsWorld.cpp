@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -91,10 +93,15 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
     const PhysicsWorld* world;
     btVector3 motion;
+    bool meshesApart = false;  // triangle meshes are swept by MeshSweep, not by Bullet's query
     CcdSweep(const btCollisionObject* m, const PhysicsWorld* w, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), me(m), world(w), motion(to - from) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (meshesApart && other->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+        return Wants(other);
+    }
+    bool Wants(const btCollisionObject* other) const {
         if (other == me || !other->hasContactResponse()) return false;
         auto* a = PhysicsObject::Of(me);
         auto* b = PhysicsObject::Of(other);
@@ -109,6 +116,58 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
         if (concave && std::abs(along) < 1e-6f) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
+};
+
+// The swept sphere against one triangle mesh: Bullet's own convex cast, triangle by triangle,
+// with the same hits reported in the same order, except that triangles whose plane lies beyond
+// the sphere all along the motion are not cast at all (the cast of each costs more than the
+// rest of the sweep; under a car on the road nearly every candidate is such a triangle).
+class MeshSweep : public btTriangleConvexcastCallback {
+public:
+    MeshSweep(const btSphereShape& sphere, const btTransform& from, const btTransform& to, const btCollisionObject& mesh,
+              CcdSweep& sweep)
+        : btTriangleConvexcastCallback(&sphere, from, to, mesh.getWorldTransform(), mesh.getCollisionShape()->getMargin()),
+          mesh_(mesh), sweep_(sweep) {
+        const btTransform toMesh = mesh.getWorldTransform().inverse();
+        fromLocal_ = toMesh * from.getOrigin();
+        toLocal_ = toMesh * to.getOrigin();
+        // Contact needs the centre within radius + margin of the triangle; the rest is slack
+        // for rounding, so no triangle that could be met is left out.
+        reach_ = sphere.getRadius() + m_triangleCollisionMargin + 0.05f;
+    }
+    void Run() {
+        auto* shape = static_cast<const btBvhTriangleMeshShape*>(mesh_.getCollisionShape());
+        const btTransform rotation(mesh_.getWorldTransform().inverse().getBasis() * m_convexShapeTo.getBasis());
+        btVector3 boxMin, boxMax;
+        m_convexShape->getAabb(rotation, boxMin, boxMax);
+        m_hitFraction = sweep_.m_closestHitFraction;
+        m_allowedPenetration = 0;
+        const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(this, fromLocal_, toLocal_, boxMin, boxMax);
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        const btVector3 n = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar len = n.length();
+        if (len > btScalar(1e-12)) {
+            const btScalar d0 = n.dot(fromLocal_ - triangle[0]) / len, d1 = n.dot(toLocal_ - triangle[0]) / len;
+            if ((d0 > reach_ && d1 > reach_) || (d0 < -reach_ && d1 < -reach_)) return;
+        }
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (fraction > sweep_.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = partId;
+        info.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult r(&mesh_, &info, normal, point, fraction);
+        return sweep_.addSingleResult(r, true);
+    }
+
+private:
+    const btCollisionObject& mesh_;
+    CcdSweep& sweep_;
+    btVector3 fromLocal_, toLocal_;
+    btScalar reach_ = 0;
 };
 
 class NlDynamicsWorld : public btDiscreteDynamicsWorld {
@@ -133,8 +192,11 @@ protected:
                 btVector3 from = body->getWorldTransform() * c, to = predicted * c;
                 btSphereShape sphere(body->getCcdSweptSphereRadius());
                 CcdSweep sweep(body, owner_, from, to);
-                convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                btTransform(btQuaternion::getIdentity(), to), sweep);
+                const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+                sweep.meshesApart = true;
+                for (const btCollisionObject* mesh : owner_->Meshes())
+                    if (sweep.Wants(mesh)) MeshSweep(sphere, fromPose, toPose, *mesh, sweep).Run();
+                convexSweepTest(&sphere, fromPose, toPose, sweep);
                 if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
                     // Stop where the sphere met the surface; the contact of the next step takes over.
                     body->setHitFraction(sweep.m_closestHitFraction);
@@ -333,6 +395,7 @@ void PhysicsWorld::AttachLone(Collider& c) {
     po->body->setCollisionFlags(flags);
     world_->addRigidBody(po->body.get(), riding ? kDynamicGroup : kStaticGroup,
                          riding ? -1 : ~kStaticGroup);
+    if (c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) meshes_.push_back(po->body.get());
     c.own_ = std::move(po);
     c.syncedVersion_ = c.transform().version();
     c.inWorld_ = true;
@@ -341,6 +404,7 @@ void PhysicsWorld::AttachLone(Collider& c) {
 
 void PhysicsWorld::DetachLone(Collider& c) {
     if (!c.own_) return;
+    std::erase(meshes_, c.own_->body.get());
     world_->removeRigidBody(c.own_->body.get());
     c.own_.reset();
     std::erase(lone_, &c);

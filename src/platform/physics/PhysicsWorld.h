@@ -71,6 +71,8 @@ public:
     /// Applies the world gravity to every body that uses it.
     void SetGravity(const Vec3& g);
     Vec3 gravity() const { return gravity_; }
+    /// The Bullet objects of static triangle-mesh colliders (continuous collision sweeps them itself).
+    const std::vector<const btCollisionObject*>& Meshes() const { return meshes_; }
     /// Number of Bullet objects in the world (tests).
     int ObjectCount() const { return world_->getNumCollisionObjects(); }
 
@@ -114,6 +116,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> lone_;  // colliders with an object of their own
+    std::vector<const btCollisionObject*> meshes_;  // the lone ones with a triangle-mesh shape
     std::vector<WheelCollider*> wheels_;
     // The wheel table: each wheel with its rigid body and how many wheels share that body; made
     // again only when wheels or bodies come or go, so a step walks no hierarchy.
