@@ -33,6 +33,7 @@ struct DelayedDestroy {
 
 struct EngineState {
     std::vector<Component*> live;     // awake components, in order of Awake; null slots are compacted
+    std::vector<Component*> phases[3];  // those of them with an Update, LateUpdate, FixedUpdate
     std::vector<ObjRef<Component>> startQueue;
     std::vector<ObjRef<Component>> startBatch;  // the queue being worked off (kept to reuse its memory)
     std::vector<Hook> hooks;
@@ -60,10 +61,9 @@ EngineState& E() {
 
 }  // namespace
 
-// Runs `fn` on every component that is awake, enabled and active.
+// Runs `fn` on every component of `list` that is awake, enabled and active.
 template <class Fn>
-static void ForLive(Fn&& fn) {
-    auto& live = E().live;
+static void ForLive(const std::vector<Component*>& live, Fn&& fn) {
     size_t n = live.size();  // components awoken during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i];
@@ -123,6 +123,11 @@ void Engine::RegisterAwake(Component* c) {
     auto& s = E();
     c->liveIndex_ = int(s.live.size());
     s.live.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->frameCallbacks_ & (1u << k)) {
+            c->phaseIndex_[k] = int(s.phases[k].size());
+            s.phases[k].push_back(c);
+        }
 }
 
 void Engine::QueueStart(Component* c) {
@@ -168,11 +173,11 @@ void Engine::Frame(float unscaledDt) {
         }
         pending.clear();
     }
-    ForLive([](Component& c) {
+    ForLive(s.phases[0], [](Component& c) {
         if (c.started_) c.Update();
     });
     RoutineScheduler::Tick();
-    ForLive([](Component& c) {
+    ForLive(s.phases[1], [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
 
@@ -184,7 +189,7 @@ void Engine::Frame(float unscaledDt) {
         ++steps;
         t.inFixed = true;
         t.fixedTime += t.fixedDelta;
-        ForLive([](Component& c) {
+        ForLive(s.phases[2], [](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
         RunHooks(EnginePhase::Physics);
@@ -230,6 +235,10 @@ void Engine::EndFrame() {
     if (s.liveHoles) {
         std::erase(s.live, nullptr);
         for (size_t i = 0; i < s.live.size(); ++i) s.live[i]->liveIndex_ = int(i);
+        for (int k = 0; k < 3; ++k) {
+            std::erase(s.phases[k], nullptr);
+            for (size_t i = 0; i < s.phases[k].size(); ++i) s.phases[k][i]->phaseIndex_[k] = int(i);
+        }
         s.liveHoles = false;
     }
     s.graveyard.clear();
@@ -289,15 +298,23 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
     c.OnComponentDestroyed();
-    auto& s = E();
-    if (c.liveIndex_ >= 0 && c.liveIndex_ < int(s.live.size()) && s.live[c.liveIndex_] == &c) {
-        s.live[c.liveIndex_] = nullptr;
-        s.liveHoles = true;
-    }
-    c.liveIndex_ = -1;
+    Forget(c);
     auto& comps = c.gameObject_->components_;
     std::erase_if(comps, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
     Bury(keep);
+}
+
+void Engine::Forget(Component& c) {
+    auto& s = E();
+    auto drop = [&](std::vector<Component*>& list, int& index) {
+        if (index >= 0 && index < int(list.size()) && list[size_t(index)] == &c) {
+            list[size_t(index)] = nullptr;
+            s.liveHoles = true;
+        }
+        index = -1;
+    };
+    drop(s.live, c.liveIndex_);
+    for (int k = 0; k < 3; ++k) drop(s.phases[k], c.phaseIndex_[k]);
 }
 
 void Engine::DestroyObjectNow(GameObject& go) {
@@ -316,15 +333,10 @@ void Engine::DestroyObjectNow(GameObject& go) {
         if (auto* b = dynamic_cast<Behaviour*>(&c)) RoutineScheduler::StopAll(b);
         if (c.awoken_ && !c.destroyed_) c.OnDestroy();
     }
-    auto& s = E();
     for (auto& c : comps) {
         c->destroyed_ = true;
         c->OnComponentDestroyed();
-        if (c->liveIndex_ >= 0 && c->liveIndex_ < int(s.live.size()) && s.live[c->liveIndex_] == c.get()) {
-            s.live[c->liveIndex_] = nullptr;
-            s.liveHoles = true;
-        }
-        c->liveIndex_ = -1;
+        Forget(*c);
     }
     go.destroyed_ = true;
     // Detach from the parent or the scene; the memory goes at the end of the frame.
@@ -373,11 +385,11 @@ void Engine::Bury(std::shared_ptr<void> p) {
 
 void Engine::SetApplicationFocus(bool focused) {
     E().focused = focused;
-    ForLive([&](Component& c) { c.OnApplicationFocus(focused); });
+    ForLive(E().live, [&](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
-    ForLive([&](Component& c) { c.OnApplicationPause(paused); });
+    ForLive(E().live, [&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::Reset() {
@@ -390,6 +402,7 @@ void Engine::Reset() {
     s.startBatch.clear();
     s.delayed.clear();
     s.live.clear();
+    for (auto& list : s.phases) list.clear();
     s.liveHoles = false;
     s.graveyard.clear();
     s.accumulator = 0;
