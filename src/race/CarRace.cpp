@@ -5,6 +5,8 @@
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehiclePhysics.h"
+#include "platform/render/InterpolatedBody.h"
 #include "race/CarMover.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
@@ -54,6 +56,27 @@ SplineSample CarRace::FindClosestPoint(float back) const {
 
 void CarRace::AARelease() {
     if (!ContentStore::ReleaseInstance(&gameObject())) Destroy(&gameObject());
+}
+
+void CarRace::GarageCar() {
+    Resolve();
+    if (S_Path* path = sPath.get()) path->gameObject().SetActive(false);
+    CarMover* mover = carMover.get();
+    if (!mover) return;
+    mover->ShowHideDisCounter(false);
+    GameObject& body = mover->gameObject();
+    // Moved by tweens on show: no physics, and drawn where it is rather than between steps.
+    // Both go at the end of the frame; until then they must not move the body any more.
+    if (auto* vp = body.GetComponent<VehiclePhysics>()) {
+        vp->SetEnabled(false);
+        Destroy(vp);
+    }
+    if (auto* rb = body.GetComponent<Rigidbody>()) {
+        rb->SetIsKinematic(true);
+        Destroy(rb);
+    }
+    if (auto* ib = body.GetComponent<InterpolatedBody>()) Destroy(ib);
+    body.transform().SetLocalPosition(Vec3(0));
 }
 
 }  // namespace nl
