@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/VectorPool.h"
 
 namespace nl {
 
@@ -42,6 +43,8 @@ struct EngineState {
     int nextHookId = 1;
     std::vector<ObjRef<GameObject>> destroyObjects;
     std::vector<ObjRef<Component>> destroyComponents;
+    std::vector<ObjRef<GameObject>> destroyingObjects;     // the batch being destroyed
+    std::vector<ObjRef<Component>> destroyingComponents;
     std::vector<DelayedDestroy> delayed;
     std::vector<std::shared_ptr<void>> graveyard;
     double accumulator = 0;
@@ -57,6 +60,12 @@ struct EngineState {
 EngineState& E() {
     static EngineState s;
     return s;
+}
+
+// Snapshots of an object's components while their callbacks run (they may add or remove some).
+VectorPool<std::shared_ptr<Component>>& ComponentLists() {
+    static VectorPool<std::shared_ptr<Component>> pool;
+    return pool;
 }
 
 }  // namespace
@@ -220,14 +229,17 @@ void Engine::EndFrame() {
     }
     // Destroying may queue more (OnDestroy calling Destroy): run until the queue is empty.
     while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
-        auto comps = std::move(s.destroyComponents);
-        s.destroyComponents.clear();
+        // Worked off from second buffers, so the queues keep their memory.
+        auto& comps = s.destroyingComponents;
+        comps.swap(s.destroyComponents);
         for (auto& ref : comps)
             if (Component* c = ref.get()) DestroyComponentNow(*c);
-        auto objs = std::move(s.destroyObjects);
-        s.destroyObjects.clear();
+        comps.clear();
+        auto& objs = s.destroyingObjects;
+        objs.swap(s.destroyObjects);
         for (auto& ref : objs)
             if (GameObject* go = ref.get()) DestroyObjectNow(*go);
+        objs.clear();
     }
     SceneManager::FreeUnloaded();
     if (s.hooksRunning == 0) std::erase_if(s.hooks, [](const Hook& h) { return h.removed; });
@@ -246,7 +258,9 @@ void Engine::EndFrame() {
 
 void Engine::OnActivated(GameObject& go) {
     // Snapshot: callbacks may add components or children.
-    auto comps = go.components_;
+    VectorPool<std::shared_ptr<Component>>::Lease snapshot(ComponentLists());
+    auto& comps = *snapshot;
+    comps.assign(go.components_.begin(), go.components_.end());
     for (auto& c : comps) {
         if (c->destroyed_ || !go.activeInHierarchy()) continue;
         if (!c->awoken_) {
@@ -277,7 +291,9 @@ void Engine::OnBehaviourEnabledChanged(Component& c) {
 }
 
 void Engine::OnDeactivated(GameObject& go) {
-    auto comps = go.components_;
+    VectorPool<std::shared_ptr<Component>>::Lease snapshot(ComponentLists());
+    auto& comps = *snapshot;
+    comps.assign(go.components_.begin(), go.components_.end());
     for (auto& c : comps) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -327,7 +343,9 @@ void Engine::DestroyObjectNow(GameObject& go) {
     }
     bool wasActive = go.activeInHierarchy();
     if (wasActive) OnDeactivated(go);
-    auto comps = go.components_;
+    VectorPool<std::shared_ptr<Component>>::Lease snapshot(ComponentLists());
+    auto& comps = *snapshot;
+    comps.assign(go.components_.begin(), go.components_.end());
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         Component& c = **it;
         if (auto* b = dynamic_cast<Behaviour*>(&c)) RoutineScheduler::StopAll(b);

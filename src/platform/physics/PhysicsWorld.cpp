@@ -231,7 +231,16 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() { MakeBullet(); }
+PhysicsWorld::PhysicsWorld() {
+    MakeBullet();
+    // The contact and event lists keep their memory from step to step; room for a race's worth
+    // of touching pairs from the start.
+    contacts_.reserve(64);
+    touching_.reserve(64);
+    fresh_.reserve(16);
+    events_.reserve(64);
+    delivering_.reserve(64);
+}
 
 void PhysicsWorld::MakeBullet() {
     world_.reset();
@@ -617,7 +626,12 @@ void PhysicsWorld::GatherGround() {
         int g = 0;
         while (g < groundCount_ && grounds_[size_t(g)].body != e.body) ++g;
         if (g == groundCount_) {
-            if (grounds_.size() <= size_t(g)) grounds_.emplace_back();
+            if (grounds_.size() <= size_t(g)) {
+                // Room for a car on a dense stretch of road, so the lists seldom grow in a race.
+                grounds_.emplace_back();
+                grounds_.back().objects.reserve(16);
+                grounds_.back().triangles.reserve(256);
+            }
             Ground& fresh = grounds_[size_t(g)];
             fresh.body = e.body;
             fresh.min = lo;
