@@ -86,6 +86,16 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The hit of a ray from `origin` along `dir` (unit) over `length` m, when it met something.
+bool ToHit(const ClosestRay& cb, const Vec3& origin, const Vec3& dir, float length, RaycastHit& hit) {
+    if (!cb.collider) return false;
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::SafeNormalize(FromBt(cb.normal));
+    hit.collider = cb.collider;
+    return true;
+}
+
 // Continuous collision: a sphere inside each fast body is swept along its motion of the step; the
 // body stops where the sphere first meets something it collides with. Unlike Bullet's own sweep,
 // a triangle counts from either side, so a road mesh holds whatever its winding.
@@ -545,11 +555,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     ClosestRay cb(layerMask, hitTriggers);
     cb.ignore = ignore;
     world_->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-    if (!cb.collider) return false;
-    hit.distance = cb.m_closestHitFraction * maxDistance;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = math::SafeNormalize(FromBt(cb.normal));
-    hit.collider = cb.collider;
+    if (!ToHit(cb, origin, dir, maxDistance, hit)) return false;
     hit.rigidbody = BodyOf(*cb.collider);
     return true;
 }
@@ -750,11 +756,7 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
                                         o->getWorldTransform(), cb);
     }
-    if (!cb.collider) return false;
-    hit.distance = cb.m_closestHitFraction * reach;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = math::SafeNormalize(FromBt(cb.normal));
-    hit.collider = cb.collider;
+    if (!ToHit(cb, origin, dir, reach, hit)) return false;
     hit.rigidbody = BodyOf(*cb.collider);
     return true;
 }
