@@ -133,6 +133,10 @@ bool DesktopBoot::Run(const std::string& dataDir, Adverts adverts) {
 
     GameManager::BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; },
                               [] { DataMgr::Instance().SaveAllData(); }});
+    GameManager::BindLevelSheetSaver([](int sheet) {
+        DataMgr::Instance().playerData->level_sheet = sheet;
+        DataMgr::Instance().SaveData("PLAYER");
+    });
     SdkMgr::SetPlayerRecord(std::make_shared<PlayerAdverts>());
     LevelReportSource::Bind();
     return true;

@@ -17,11 +17,17 @@ GameManager::Records& BoundRecords() {
     static GameManager::Records records;
     return records;
 }
+std::function<void(int)>& LevelSheetSaver() {
+    static std::function<void(int)> save;
+    return save;
+}
 constexpr const char* kLevelScenePrefix = "Assets/QR7740/Scenes/Levels/Level";
 constexpr const char* kSceneSuffix = ".scene";
 }  // namespace
 
 void GameManager::BindRecords(Records records) { BoundRecords() = std::move(records); }
+
+void GameManager::BindLevelSheetSaver(std::function<void(int)> save) { LevelSheetSaver() = std::move(save); }
 
 void GameManager::GetAppMemory() {
     DeviceInfo::SetTargetFrameRate(60);
@@ -65,13 +71,22 @@ void GameManager::Loading() {
     // A scene that cannot be loaded falls back to level 1; when even that fails the game says so
     // and gives up instead of waiting for ever.
     const std::string fallback = LevelSceneAddress(0);
-    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true, [address, fallback] {
+    const bool savedLevel = currentState != IngameState::Ingame_RepairStation;
+    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true, [address, fallback, savedLevel] {
         if (address == fallback) {
             Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
             sceneLoadFailed = true;
             return;
         }
         Log::Error("GameManager: " + address + " cannot be loaded; loading level 1 instead");
+        // The saved level follows, or the next start would ask for the same missing scene.
+        const auto& records = BoundRecords();
+        if (savedLevel && LevelSheetSaver()) {
+            const int was = records.levelSheet ? records.levelSheet() : 0;
+            LevelSheetSaver()(0);
+            Log::Warning("GameManager: the saved level_sheet " + std::to_string(was) +
+                         " has no scene; level_sheet is set to 0 (level 1) and saved");
+        }
         SceneMgr::Instance().LoadSceneAsync(fallback, nullptr, LoadSceneMode::Single, true, [fallback] {
             Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded either; the game cannot go on");
             sceneLoadFailed = true;
