@@ -4,10 +4,12 @@
 
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/CarMover.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
+#include "race/RaceTuning.h"
 
 namespace nl {
 
@@ -47,9 +49,23 @@ void CarRace::AI_Go() {
 }
 
 SplineSample CarRace::FindClosestPoint(float back) const {
-    const double q = (sPath ? sPath->GetCurrentProgress_D() : 0.0) - back;
+    return RebirthSample((sPath ? sPath->GetCurrentProgress_D() : 0.0) - back);
+}
+
+SplineSample CarRace::RebirthSample(double q) const {
     if (q < 0 || !sComputer) return ssSpwan;
-    return sComputer->Evaluate(std::min(q, 1.0));
+    const double step = std::max(double(RaceTuning::Total().respawnPercent), 1e-4);
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
+    q = std::min(q, level ? level->FinishPercent() - step : 1.0);
+    // A car at rest on the road of a loop cannot hold on: it would fall from it, and the road's
+    // grip could then hold it on the underside of the track. The spot moves back to level road.
+    constexpr float kSteepestUp = 0.866f;  // the road's up at most 30 degrees from the vertical
+    for (; q >= 0; q -= step) {
+        const SplineSample s = sComputer->Evaluate(q);
+        if (math::SafeNormalize(s.up).y >= kSteepestUp) return s;
+    }
+    return ssSpwan;
 }
 
 void CarRace::AARelease() {

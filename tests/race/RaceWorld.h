@@ -51,9 +51,9 @@ protected:
     }
 
     /// Builds and sets up the race; `impacts` puts deadly obstacles on the road, `hovers` hover
-    /// racers beside the grid.
+    /// racers beside the grid, `segments` another track than the straight 900 m.
     void Build(int opponents, std::vector<TrackRecipe::Impact> impacts = {},
-               std::vector<TrackRecipe::HoverRacer> hovers = {}) {
+               std::vector<TrackRecipe::HoverRacer> hovers = {}, std::vector<TrackRecipe::Segment> segments = {}) {
         Log::SetEcho(false);
         MPI::Instance().Clear();  // listeners of earlier tests' objects
         Nimbo::NimboSdk::SetInstanceNull();
@@ -70,7 +70,8 @@ protected:
         TrackRecipe r;
         r.level = 1;
         for (int i = 0; i < opponents; ++i) r.opponents.push_back(0);
-        r.segments.push_back({TrackRecipe::Segment::Kind::Straight, 900});
+        r.segments = segments.empty() ? std::vector<TrackRecipe::Segment>{{TrackRecipe::Segment::Kind::Straight, 900}}
+                                      : std::move(segments);
         r.impacts = std::move(impacts);
         r.hovers = std::move(hovers);
         content.levels = {r};
