@@ -19,7 +19,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
-           "                 [--virtual-gamepad] [--gles] [--commit-journal FILE] [--help]\n"
+           "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
+           "                 [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -31,6 +32,8 @@ const char* CommandLine::Usage() {
            "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
            "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
            "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n"
+           "  --content-dir DIR     the game's content folder (default: beside the executable, in its\n"
+           "                        install prefix's share/nitroloop/content, or the source tree's)\n"
            "  --virtual-gamepad     a software controller; stdin lines: connect, disconnect,\n"
            "                        press|release BUTTON (a b x y start back dpleft dpright ...),\n"
            "                        axis AXIS VALUE (leftx -1..1, righttrigger 0..1 ...)\n"
@@ -104,6 +107,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.dataDir = *v;
         } else if (a == "--gles") {
             cl.gles = true;
+        } else if (a == "--content-dir") {
+            const std::string* v = value("--content-dir");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--content-dir needs a folder";
+                return std::nullopt;
+            }
+            cl.contentDir = *v;
         } else if (a == "--commit-journal") {
             const std::string* v = value("--commit-journal");
             if (!v) return std::nullopt;

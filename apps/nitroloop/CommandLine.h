@@ -21,6 +21,7 @@ struct CommandLine {
     bool driveLog = false;      ///< log the player's car twice a second while racing
     bool virtualGamepad = false;  ///< a software controller driven by commands on stdin
     bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
+    std::string contentDir;     ///< the authored content folder (empty: found beside the executable)
     std::string commitJournal;  ///< a journal of every save's commit (for the kill trials)
     bool help = false;
 

@@ -29,7 +29,8 @@
 #include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/Util.h"
-#include "ui/UIMgr.h"
+#include "ui/garage/U_Garage.h"
+#include "ui/garage/U_GarageUp.h"  // the repair station scene's view
 
 namespace nl {
 
@@ -129,9 +130,7 @@ bool GameApp::Init() {
     DesktopBoot::Adverts adverts;
     adverts.draw = !options_.headless;
     adverts.autoClose = options_.headless || options_.autopilot;
-    if (!DesktopBoot::Run(options_.dataDir, adverts)) return false;
-    // The canvas comes up before the first scene, so its controller hands its camera over.
-    UIMgr::Instance();
+    if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;
 
     GameObject* flowObject = GameObject::Create("RaceFlow");
     DontDestroyOnLoad(flowObject);
@@ -142,7 +141,6 @@ bool GameApp::Init() {
     flow->f12Dir = options_.dataDir + "/screenshots";
     flow->driveLog = options_.driveLog;
     flow_ = ObjRef<RaceFlow>(flow);
-    GameManager::Instance()->Loading();
     return true;
 }
 
@@ -164,7 +162,7 @@ int GameApp::Run() {
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
-        if (flow_ && flow_->failed()) {
+        if (GameManager::bootFailed || (flow_ && flow_->failed())) {
             Shutdown();
             Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
             return 1;

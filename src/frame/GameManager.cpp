@@ -3,12 +3,30 @@
 #include <string>
 #include <utility>
 
+#include "data/DataMgr.h"
+#include "data/ExcelMgr.h"
+#include "data/MultMgr.h"
+#include "frame/GameFrameEngine.h"
+#include "frame/GameStateData.h"
+#include "frame/LoadCommandQueue.h"
+#include "frame/LoadSplashAtlasComand.h"
+#include "frame/LoadSplashComand.h"
 #include "frame/MPI.h"
+#include "frame/M_Operation.h"
 #include "frame/SceneMgr.h"
+#include "platform/content/ContentStore.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/prefs/PrefStore.h"
+#include "services/Analysis.h"
 #include "services/Debugger.h"
+#include "services/KVPairItems.h"
+#include "services/SdkMgr.h"
+#include "services/SoundMgr.h"
 #include "services/Util.h"
+#include "ui/UIMgr.h"
 
 namespace nl {
 
@@ -23,11 +41,174 @@ std::function<void(int)>& LevelSheetSaver() {
 }
 constexpr const char* kLevelScenePrefix = "Assets/QR7740/Scenes/Levels/Level";
 constexpr const char* kSceneSuffix = ".scene";
+
+// The saved advert counters of the player record, for the SDK manager.
+class PlayerAdverts : public SdkMgr::PlayerRecord {
+public:
+    int& interDay_num() override { return P().interDay_num; }
+    bool& dayFristInter() override { return P().dayFristInter; }
+    int& bannerDay_num() override { return P().bannerDay_num; }
+    int level() const override { return P().level; }
+    void Save() override { DataMgr::Instance().SaveData(DataMgr::kPlayer); }
+
+private:
+    static Player_Data& P() { return *DataMgr::Instance().playerData; }
+};
+
+// The boot's only way to say it cannot go on: an error line and the flag the launcher watches.
+void StopBoot(const std::string& why) {
+    Log::Error(why + "; the game does not start");
+    GameManager::bootFailed = true;
+}
 }  // namespace
 
 void GameManager::BindRecords(Records records) { BoundRecords() = std::move(records); }
 
 void GameManager::BindLevelSheetSaver(std::function<void(int)> save) { LevelSheetSaver() = std::move(save); }
+
+void GameManager::InitAwake() {
+    if (GameFrameEngine::Tr) transform().SetParent(GameFrameEngine::Tr.get());
+    GameStateData::firstFrame_Timer = Time::time();
+    Log::Info("<color=#00FF0B>GameManager============</color>");
+    SdkMgr* sdk = SdkMgr::Instance();
+    if (GameFrameEngine::Tr) sdk->transform().SetParent(GameFrameEngine::Tr.get());
+    ObjRef<GameManager> self(this);
+    try {
+        sdk->InitSDK([self](bool b) {
+            if (b && self) self->GameStart();
+        });
+    } catch (const std::exception& e) {
+        // A channel that cannot be built leaves the game without adverts, not without a game.
+        Log::Warning(std::string("SDK channel unavailable on this build: ") + e.what());
+        GameStart();
+    }
+}
+
+void GameManager::GameStart() {
+    ObjRef<GameManager> self(this);
+    ExcelMgr::Initialize([self] {
+        if (self) self->ConfigurationLoaded();
+    });
+    // The configuration loader only logs a failure; the boot stops on it instead of waiting.
+    ContentStore::LoadAssetAsync<SOCoreSource>(ExcelMgr::kCoreSourceAddress).Completed([](const ContentHandle& h) {
+        if (h.Status() != AsyncOperationStatus::Succeeded)
+            StopBoot("the configuration asset did not load: " + h.OperationException());
+    });
+}
+
+void GameManager::ConfigurationLoaded() {
+    if (!ExcelMgr::soCore) return;
+    // Content the race cannot run on is refused here, naming the file and the field.
+    if (std::string invalid; !ExcelMgr::soCore->Validate("SOCoreSource.asset", invalid)) {
+        StopBoot("the game's configuration is not usable: " + invalid);
+        return;
+    }
+    SoundMgr::Instance().SetAudioConfig(ExcelMgr::soCore->audioConfig);
+    GetAppMemory();
+    const TemplateSettings& settings = ExcelMgr::ComConstantTemplateSet();
+    ZOZ::Debugger::logEnabled = settings.isLog;
+    if (settings.showAnalysis && !gameObject().GetComponent<Analysis>())
+        analysis = ObjRef<Analysis>(gameObject().AddComponent<Analysis>());
+    SDKInitCompletedCallback(true);
+}
+
+void GameManager::SDKInitCompletedCallback(bool ad_success) {
+    ZOZ::Debugger::Log(std::string("SDK Initializenit==") + (ad_success ? "True" : "False"));
+    KVPairItems begin;
+    begin.Set("load_begin", 1);
+    SdkMgr::Instance()->Report("load", &begin);
+    DataMgr::Instance().Initialize();
+    BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; }, [] { DataMgr::Instance().SaveAllData(); }});
+    BindLevelSheetSaver([](int sheet) {
+        DataMgr::Instance().playerData->level_sheet = sheet;
+        DataMgr::Instance().SaveData(DataMgr::kPlayer);
+    });
+    SdkMgr::SetPlayerRecord(std::make_shared<PlayerAdverts>());
+    MultMgr::Instance().Initialize();
+    // The game's canvas comes up before any level scene, so every scene controller can hand its
+    // camera over to it.
+    UIMgr::Instance();
+
+    auto queue = std::make_shared<LoadCommandQueue>();
+    queue->Add(std::make_shared<LoadSplashComand>());
+    queue->Add(std::make_shared<LoadSplashAtlasComand>());
+    // The remote config request runs beside the queue; the delayed-load routine waits for it.
+    M_Operation::Instance().Init(nullptr);
+    ObjRef<GameManager> self(this);
+    queue->Execute([self] {
+        if (self) self->FristLoadingGame();
+    });
+}
+
+void GameManager::FristLoadingGame() {
+    DataMgr::Instance().LoginDayCheck(nullptr);
+    KVPairItems props;
+    if (PrefStore::HasKey("first_firebase")) {
+        props.Set("is_firebase_active", M_Operation::isOperation);
+        props.Set("game_performance", strMemory);
+        props.Set("rc_version", M_Operation::Instance().configs.rc_version);
+    } else {
+        PrefStore::SetInt("first_firebase", 1);
+        props.Set("is_firebase", M_Operation::isOperation);
+        props.Set("game_performance", strMemory);
+        props.Set("rc_version", M_Operation::Instance().configs.rc_version);
+        props.Set("device_memory", systemMemorySize);
+    }
+    SdkMgr::Instance()->SetUserProperty(&props);
+    if (!PrefStore::HasKey("first_Game")) {
+        PrefStore::SetInt("first_Game", 1);
+        KVPairItems inter;
+        inter.Set("uad_inter", M_Operation::isOperation);
+        SdkMgr::Instance()->SetUserProperty(&inter);
+    }
+    GameStateData::gameType1 = 1;
+    const auto& records = BoundRecords();
+    const std::string address = LevelSceneAddress(records.levelSheet ? records.levelSheet() : 0);
+    SceneMgr::Instance().LoadSceneAsync(address, false);
+    StartCoroutine(DelayedLoad(this, address));
+}
+
+Routine GameManager::DelayedLoad(GameManager*, std::string address) {
+    MPI& bus = MPI::Instance();
+    SceneMgr& scenes = SceneMgr::Instance();
+    float p = 0;
+    bus.DisPatch("progressLoadingTxt_Event", std::string("Game Launch..."));
+    bus.DisPatch("progressUpdate_Event", p);
+    bus.DisPatch("LoadingConnectingFalse_Event");
+    for (;;) {
+        const bool done = scenes.SceneInstanceIsDone();
+        const bool held = M_Operation::yk_loading;
+        if (done && scenes._sceneInstance.Status() != AsyncOperationStatus::Succeeded) {
+            // A level scene that cannot be loaded falls back to level 1; without that the game
+            // cannot go on.
+            const std::string fallback = LevelSceneAddress(0);
+            if (address == fallback) {
+                Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
+                sceneLoadFailed = true;
+                co_return;
+            }
+            Log::Error("GameManager: " + address + " cannot be loaded; loading level 1 instead");
+            address = fallback;
+            scenes.LoadSceneAsync(address, false);
+        } else if (done && !held) {
+            p = 1;
+            bus.DisPatch("progressUpdate_Event", p);
+            GameStateData::enfFrame_Timer = Time::time() - GameStateData::firstFrame_Timer;
+            KVPairItems end;
+            end.Set("load_end", 1);
+            end.Set("load_time", Nimbo::KVValue(double(GameStateData::enfFrame_Timer)));
+            SdkMgr::Instance()->Report("load", &end);
+            scenes.SceneInstanceActivateAsync();
+            co_return;
+        } else if (held) {
+            p += 0.001f;
+        } else {
+            p += 0.003f;
+        }
+        bus.DisPatch("progressUpdate_Event", p);
+        co_await Seconds{0.02f};
+    }
+}
 
 void GameManager::GetAppMemory() {
     DeviceInfo::SetTargetFrameRate(60);

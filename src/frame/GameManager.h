@@ -1,7 +1,18 @@
 #pragma once
-// The persistent game manager: the game state, the device class chosen from memory, the scene to
-// load next, the corner-marker prompt, and saving both records when the app loses focus.
-// (The boot sequence that creates it comes with the boot object.)
+// The persistent game manager: the boot after the boot object (SDK, configuration, device class,
+// saved records, languages, the boot load queue beside the remote config request, the first
+// level scene behind the loading bar), the game state, the scene to load next, the corner-marker
+// prompt, and saving both records when the app loses focus.
+//
+// The boot, step by step (each waits for the one before):
+//   InitAwake                 parent under the boot object, start the clock, SdkMgr.InitSDK
+//   GameStart                 SDK ready: load the configuration asset
+//   (continuation)            device class, logger switch, frame meter, SDKInitCompletedCallback
+//   SDKInitCompletedCallback  "load" begin, saved records, languages, remote config request and
+//                             the load queue (scripted progress, sprite atlases)
+//   FristLoadingGame          daily check, user properties, the level scene loaded unshown
+//   delayed-load routine      the loading bar until the scene is loaded and the remote config has
+//                             answered (or timed out), then "load" end and the scene activates
 
 #include <functional>
 #include <string>
@@ -9,6 +20,7 @@
 #include "frame/IngameState.h"
 #include "frame/SingtonObjMgr.h"
 #include "platform/core/ObjRef.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 
 namespace nl {
@@ -41,12 +53,26 @@ public:
     static inline bool postProcessing = false;
     /// Set when neither the wanted scene nor level 1 could be loaded: the game cannot go on.
     static inline bool sceneLoadFailed = false;
+    /// Set when the boot cannot go on (the configuration cannot be read or used): the game stops.
+    static inline bool bootFailed = false;
     /// Status-bar gem and coin icons, targets of the reward fly-in effects.
     static inline ObjRef<Transform> gemTr;
     static inline ObjRef<Transform> coinTr;
 
     /// Device memory in MB.
     int SystemMemorySize() const { return systemMemorySize; }
+
+    /// Entry from the boot object: parents the manager under it, notes the boot's start time and
+    /// starts the SDK; GameStart follows when it reports success.
+    void InitAwake();
+    /// Loads the configuration asset, then the device class and SDKInitCompletedCallback(true).
+    void GameStart();
+    /// Reports the load's begin, reads the saved records and languages, requests the remote
+    /// config and runs the boot load queue; FristLoadingGame follows.
+    void SDKInitCompletedCallback(bool ad_success);
+    /// The queue is done: daily check, first-loading user properties, and the level scene of the
+    /// saved progress loaded without showing it while the loading bar runs.
+    void FristLoadingGame();
 
     /// Target frame rate 60, device memory, class and render quality level (≤ 4096 MB "low" 0,
     /// ≤ 8192 MB "mid" 1, above "high" 2 with post-processing).
@@ -73,6 +99,8 @@ public:
 
 private:
     void OnLoadingConnectingFalseComplete_Event();
+    void ConfigurationLoaded();
+    static Routine DelayedLoad(GameManager* self, std::string address);
 };
 
 }  // namespace nl

@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/VehiclePhysics.h"
+#include "platform/render/InterpolatedBody.h"
 #include "race/CarMover.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
@@ -70,6 +72,20 @@ SplineSample CarRace::RebirthSample(double q) const {
 
 void CarRace::AARelease() {
     if (!ContentStore::ReleaseInstance(&gameObject())) Destroy(&gameObject());
+}
+
+void CarRace::GarageCar() {
+    Resolve();
+    if (S_Path* path = sPath.get()) path->gameObject().SetActive(false);
+    CarMover* mover = carMover.get();
+    if (!mover) return;
+    mover->ShowHideDisCounter(false);
+    GameObject& body = mover->gameObject();
+    // Moved by tweens on show: no physics, and drawn where it is rather than between steps.
+    if (auto* vp = body.GetComponent<VehiclePhysics>()) Destroy(vp);
+    if (auto* rb = body.GetComponent<Rigidbody>()) Destroy(rb);
+    if (auto* ib = body.GetComponent<InterpolatedBody>()) Destroy(ib);
+    body.transform().SetLocalPosition(Vec3(0));
 }
 
 }  // namespace nl

@@ -40,6 +40,10 @@ public:
     SplineSample RebirthSample(double q) const;
     /// Gives the car model's instance back to the content store.
     void AARelease();
+    /// Strips the model for show in the garage: the track path and the rank label hidden, the
+    /// vehicle physics, the rigid body and the drawing between physics steps removed, the body
+    /// object back at local position zero.
+    void GarageCar();
 
     /// Finds the path on child 0 and the controller on child 1 (when not set).
     void Resolve();

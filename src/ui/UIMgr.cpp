@@ -24,6 +24,7 @@
 #include "ui/FlyInAsset.h"
 #include "ui/Flytxt.h"
 #include "ui/InexactEnunciation.h"
+#include "ui/LoadingView.h"
 #include "ui/Pop1.h"
 #include "ui/SettingView.h"
 #include "ui/SingleFly.h"
@@ -31,6 +32,7 @@
 #include "ui/TipSlider.h"
 #include "ui/TipsShow.h"
 #include "ui/Toast.h"
+#include "ui/WaitingView.h"
 #include "ui/TweenEffects.h"
 #include "ui/VirtualListComponent.h"
 

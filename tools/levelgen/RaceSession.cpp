@@ -65,13 +65,17 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
     ExcelMgr::soCore = content.MakeConfig();
     DataMgr& data = DataMgr::Instance();
     data.now = [] { return std::time_t(DateTime::UtcNow().EpochSeconds()); };
-    data.playerData = std::make_unique<Player_Data>();
+    if (player) {
+        data.playerData = std::make_unique<Player_Data>(*player);
+    } else {
+        data.playerData = std::make_unique<Player_Data>();
+        data.playerData->level = level - 1;
+        data.playerData->currentCar = playerCar;
+        data.playerData->yxCar = playerCar;
+        data.playerData->AddCar(playerCar);
+    }
     data.playerData->level_sheet = level - 1;
-    data.playerData->level = level - 1;
-    data.playerData->currentCar = playerCar;
-    data.playerData->yxCar = playerCar;
     data.playerData->nitrogen = nitroStock;
-    data.playerData->AddCar(playerCar);
     data.commonData = std::make_unique<Common_Data>();
     GameStateData::Reset();
     GameManager* gm = GameManager::Instance();

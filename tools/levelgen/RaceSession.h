@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "RaceContent.h"
+#include "data/Player_Data.h"
 
 namespace nl {
 
@@ -59,6 +61,9 @@ public:
     Result Run(float limitSeconds = 180, float afterSeconds = 0);
     /// Nitro charges the autopilot may fire.
     int nitroStock = 1;
+    /// The player record to race with (a career's: its car model, car line and upgrades); a new
+    /// player's with `playerCar` when unset. Its nitro stock becomes `nitroStock`.
+    std::optional<Player_Data> player;
     /// Skip render-only work (particles, trails, camera smoothing); results are the same either way.
     bool headless = true;
     /// The race controller of the set-up level.

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <type_traits>
+
+#include <sched.h>
 
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -38,6 +41,13 @@ std::vector<size_t> Schedule(const std::vector<RaceSweep::Task>& tasks) {
 }
 
 }  // namespace
+
+int RaceSweep::UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 std::vector<RaceSweep::Task> RaceSweep::Tasks(const std::vector<int>& levels, uint32_t firstSeed, uint32_t lastSeed) {
     std::vector<Task> tasks;

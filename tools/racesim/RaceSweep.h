@@ -38,6 +38,9 @@ public:
     };
     using RunOne = std::function<Outcome(const Task&)>;
 
+    /// The cores this process may run on (its affinity mask, so `taskset` counts): the default
+    /// number of jobs.
+    static int UsableCores();
     /// Every level with every seed from `firstSeed` to `lastSeed`, level-major.
     static std::vector<Task> Tasks(const std::vector<int>& levels, uint32_t firstSeed, uint32_t lastSeed);
     /// Runs every task, with `jobs` worker processes when more than one (the caller has started

@@ -3,21 +3,25 @@
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
 //             [--limit SECONDS] [--after SECONDS]
+//     racesim --career N [--seed S] [--adverts] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
 // sweep on any number of jobs. With more than one seed a summary per level follows the races.
 // Timing (race loops and the whole process) goes to stderr with --json, as the JSON lines repeat
 // exactly. Exit code 1 when the player did not finish a race, 2 on bad arguments or content.
+// --career plays levels 1..N in order through the saved-record rules with garage visits between
+// the races (Career.h): one line per race, then the last level raced with a new car and with the
+// career's car.
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
 
+#include "Career.h"
 #include "RaceContent.h"
 #include "RaceSession.h"
 #include "RaceSweep.h"
@@ -33,7 +37,8 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
-                 "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n");
+                 "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
+                 "       racesim --career N [--seed S] [--adverts] [--json]\n");
 }
 
 bool ParseInt(const char* s, long& out) {
@@ -51,13 +56,57 @@ bool ParseRange(const char* s, long& first, long& last) {
            first <= last;
 }
 
+int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts, float limit,
+              const std::string& contentRoot, bool json) {
+    Career::Options o;
+    o.races = races;
+    o.seed = seed;
+    o.adverts = adverts;
+    o.limitSeconds = limit;
+    o.contentRoot = contentRoot;
+    if (!json)
+        std::printf("%-4s %-5s %-5s %7s %6s %6s %6s %4s %-5s %4s %-4s %-11s %-11s %s\n", "race", "level", "place", "time_s",
+                    "reward", "spent", "coins", "buys", "car", "star", "max", "counters", "expLvs", "figures (ctl/top/acc)");
+    auto triple = [](const std::array<int, 3>& a) {
+        return std::to_string(a[0]) + "/" + std::to_string(a[1]) + "/" + std::to_string(a[2]);
+    };
+    Career::Comparison cmp;
+    std::string error;
+    const bool ok = Career::Run(
+        content, o,
+        [&](const Career::Race& r) {
+            if (json) {
+                std::printf("%s\n", Career::Json(r).c_str());
+            } else {
+                const std::string car = std::to_string(r.car) + (r.nextCar != r.car ? ">" + std::to_string(r.nextCar) : "");
+                std::printf("%-4d %-5d %-5s %7.2f %6d %6d %6d %4d %-5s %4d %-4s %-11s %-11s %s\n", r.race, r.level,
+                            r.finished ? std::to_string(r.place).c_str() : "DNF", r.time, r.reward, r.spent, r.coins, r.bought,
+                            car.c_str(), r.star, r.isMax ? "yes" : "", triple(r.counters).c_str(), triple(r.expLvs).c_str(),
+                            triple(r.figures).c_str());
+            }
+            std::fflush(stdout);
+        },
+        &cmp, error);
+    if (!ok) {
+        std::fprintf(stderr, "racesim: %s\n", error.c_str());
+        return 2;
+    }
+    if (json)
+        std::printf("%s\n", Career::Json(cmp).c_str());
+    else
+        std::printf("level %d again: a new car %.2f s (place %d), the career's car %d %.2f s (place %d)\n", cmp.level,
+                    cmp.newCarTime, cmp.newCarPlace, cmp.careerCar, cmp.careerCarTime, cmp.careerCarPlace);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto process0 = std::chrono::steady_clock::now();
     long levelFirst = 1, levelLast = 1, seedFirst = 1, seedLast = 1, limit = 180, after = 0;
-    long jobs = long(std::max(1u, std::thread::hardware_concurrency()));
-    bool all = false, json = false, builder = false;
+    long jobs = RaceSweep::UsableCores();
+    bool all = false, json = false, builder = false, adverts = false;
+    long career = 0;
     std::string recipes = RaceContent::DefaultDir();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -75,6 +124,10 @@ int main(int argc, char** argv) {
             if (!next(after) || after < 0) return Usage(), 2;
         } else if (a == "--recipes" && i + 1 < argc) {
             recipes = argv[++i];
+        } else if (a == "--career") {
+            if (!next(career) || career < 1) return Usage(), 2;
+        } else if (a == "--adverts") {
+            adverts = true;
         } else if (a == "--all") {
             all = true;
         } else if (a == "--build-in-memory") {
@@ -102,6 +155,7 @@ int main(int argc, char** argv) {
     }
     // The generated level scenes and car models of this build; built in memory without them.
     const std::string contentRoot = builder ? std::string() : RaceSession::GeneratedContentDir();
+    if (career > 0) return RunCareer(content, int(career), uint32_t(seedFirst), adverts, float(limit), contentRoot, json);
     std::vector<int> levels;
     for (const auto& l : content.levels)
         if (all || (l.level >= levelFirst && l.level <= levelLast)) levels.push_back(l.level);

@@ -2,8 +2,10 @@
 // sprites.json: atlases, each with its sprites' kind, size, colours and nine-slice border), packs
 // each atlas into one PNG and writes beside it the atlas description ("<atlas>.spriteatlas") and
 // a catalog.json listing the atlases at the addresses "SpriteAtlas/<atlas>".
+// nl_spritegen --icon OUT.png SIZE — paints the game's desktop icon, SIZE × SIZE px.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include <stb_image_write.h>
 #include <stb_rect_pack.h>
 
+#include "GameIcon.h"
 #include "SpriteArt.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +125,21 @@ bool BuildAtlas(const json& a, const fs::path& out, json& catalog) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--icon") {
+        const int size = std::atoi(argv[3]);
+        if (size < 16 || size > 1024) {
+            Fail("the icon is 16..1024 px");
+            return 2;
+        }
+        SpritePainter p(size, size);
+        spritegen::DrawGameIcon(p);
+        const std::vector<uint8_t> bytes = p.Bytes();
+        if (!stbi_write_png(argv[2], size, size, 4, bytes.data(), size * 4)) {
+            Fail(std::string("cannot write ") + argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: nl_spritegen RECIPE.json OUT_DIR\n");
         return 2;

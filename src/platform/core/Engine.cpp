@@ -19,8 +19,10 @@ struct Hook {
     int id;
     EnginePhase phase;
     int order;
-    // Shared, so that running a hook (which may add or remove hooks) takes no copy of its state.
-    std::shared_ptr<const std::function<void()>> fn;
+    // On the heap, so that a hook added while hooks run (the list may grow) leaves the running
+    // one in place; a removed hook stays until the end of the frame, so none dies while it runs.
+    std::unique_ptr<const std::function<void()>> fn;
+    bool removed = false;
 };
 
 struct DelayedDestroy {
@@ -34,6 +36,7 @@ struct EngineState {
     std::vector<ObjRef<Component>> startQueue;
     std::vector<ObjRef<Component>> startBatch;  // the queue being worked off (kept to reuse its memory)
     std::vector<Hook> hooks;
+    int hooksRunning = 0;  // depth of RunHooks: removed hooks are kept while one may be running
     std::vector<std::function<void()>> resetListeners;
     int nextHookId = 1;
     std::vector<ObjRef<GameObject>> destroyObjects;
@@ -87,7 +90,7 @@ int Engine::LiveComponentCount() {
 int Engine::AddHook(EnginePhase phase, std::function<void()> fn, int order) {
     auto& s = E();
     int id = s.nextHookId++;
-    Hook h{id, phase, order, std::make_shared<const std::function<void()>>(std::move(fn))};
+    Hook h{id, phase, order, std::make_unique<const std::function<void()>>(std::move(fn))};
     auto it = std::upper_bound(s.hooks.begin(), s.hooks.end(), h, [](const Hook& a, const Hook& b) {
         return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
     });
@@ -98,15 +101,21 @@ int Engine::AddHook(EnginePhase phase, std::function<void()> fn, int order) {
 void Engine::RemoveHook(int id) {
     auto& hooks = E().hooks;
     for (auto& h : hooks)
-        if (h.id == id) h.fn = nullptr;  // removed from the list at the end of the frame
+        if (h.id == id) h.removed = true;  // taken off the list at the end of the frame
 }
 
 void Engine::RunHooks(EnginePhase phase) {
-    auto& hooks = E().hooks;
+    auto& s = E();
+    auto& hooks = s.hooks;
+    struct Running {
+        int& depth;
+        explicit Running(int& d) : depth(d) { ++depth; }
+        ~Running() { --depth; }
+    } running(s.hooksRunning);
     for (size_t i = 0; i < hooks.size(); ++i) {
-        if (hooks[i].phase != phase || !hooks[i].fn) continue;
-        auto fn = hooks[i].fn;  // a hook may add or remove hooks
-        (*fn)();
+        if (hooks[i].phase != phase || hooks[i].removed) continue;
+        const std::function<void()>& fn = *hooks[i].fn;  // a hook may add or remove hooks
+        fn();
     }
 }
 
@@ -216,7 +225,7 @@ void Engine::EndFrame() {
             if (GameObject* go = ref.get()) DestroyObjectNow(*go);
     }
     SceneManager::FreeUnloaded();
-    std::erase_if(s.hooks, [](const Hook& h) { return !h.fn; });
+    if (s.hooksRunning == 0) std::erase_if(s.hooks, [](const Hook& h) { return h.removed; });
     // Compact the live list and renumber.
     if (s.liveHoles) {
         std::erase(s.live, nullptr);
