@@ -4,7 +4,6 @@
 
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/render/InterpolatedBody.h"
@@ -56,18 +55,13 @@ SplineSample CarRace::FindClosestPoint(float back) const {
 
 SplineSample CarRace::RebirthSample(double q) const {
     if (q < 0 || !sComputer) return ssSpwan;
-    const double step = std::max(double(RaceTuning::Total().respawnPercent), 1e-4);
+    // A car that got past the finish line without crossing it (it fell from the road and came
+    // back beyond it) is reborn before the line, or the race could never end.
     Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
     Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
-    q = std::min(q, level ? level->FinishPercent() - step : 1.0);
-    // A car at rest on the road of a loop cannot hold on: it would fall from it, and the road's
-    // grip could then hold it on the underside of the track. The spot moves back to level road.
-    constexpr float kSteepestUp = 0.866f;  // the road's up at most 30 degrees from the vertical
-    for (; q >= 0; q -= step) {
-        const SplineSample s = sComputer->Evaluate(q);
-        if (math::SafeNormalize(s.up).y >= kSteepestUp) return s;
-    }
-    return ssSpwan;
+    const double last = level ? level->FinishPercent() - RaceTuning::Total().respawnPercent : 1.0;
+    if (q > last) q = std::max(last, 0.0);
+    return sComputer->Evaluate(std::min(q, 1.0));
 }
 
 void CarRace::AARelease() {

@@ -34,9 +34,8 @@ public:
     void AI_Go();
     /// Rebirth sample `back` (track fraction) behind the car's progress; the start sample below 0.
     SplineSample FindClosestPoint(float back) const;
-    /// The rebirth sample for track fraction `q`: the start sample below 0; never past the finish
-    /// line (a car reborn beyond it could never cross it); and never where the road leans too
-    /// steeply to stand on (inside a loop), stepping back by `respawnPercent` to where it is level.
+    /// The rebirth sample for track fraction `q`: the start sample below 0, the track sample at q
+    /// otherwise, but never past the finish line (a car reborn beyond it could never cross it).
     SplineSample RebirthSample(double q) const;
     /// Gives the car model's instance back to the content store.
     void AARelease();

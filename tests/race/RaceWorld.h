@@ -51,9 +51,9 @@ protected:
     }
 
     /// Builds and sets up the race; `impacts` puts deadly obstacles on the road, `hovers` hover
-    /// racers beside the grid, `segments` another track than the straight 900 m.
+    /// racers beside the grid.
     void Build(int opponents, std::vector<TrackRecipe::Impact> impacts = {},
-               std::vector<TrackRecipe::HoverRacer> hovers = {}, std::vector<TrackRecipe::Segment> segments = {}) {
+               std::vector<TrackRecipe::HoverRacer> hovers = {}) {
         Log::SetEcho(false);
         MPI::Instance().Clear();  // listeners of earlier tests' objects
         Nimbo::NimboSdk::SetInstanceNull();
@@ -70,8 +70,7 @@ protected:
         TrackRecipe r;
         r.level = 1;
         for (int i = 0; i < opponents; ++i) r.opponents.push_back(0);
-        r.segments = segments.empty() ? std::vector<TrackRecipe::Segment>{{TrackRecipe::Segment::Kind::Straight, 900}}
-                                      : std::move(segments);
+        r.segments.push_back({TrackRecipe::Segment::Kind::Straight, 900});
         r.impacts = std::move(impacts);
         r.hovers = std::move(hovers);
         content.levels = {r};

@@ -390,45 +390,8 @@ TEST_F(CrashRace, OpponentRevivesThreeSecondsAfterItsCrash) {
     EXPECT_EQ(opponent(0)->rebornCount, 1);
 }
 
-// A car reborn where it cannot go on never gets back to racing: at rest at the top of a loop it
-// falls (and the loop's grip may then hold it under the road), and past the finish line it can
-// never cross it. Rebirths go to level road behind the loop and before the finish line.
-struct LoopRace : RaceWorld {
-    double top = 0, entry = 0;  // track fractions of the loop's top and of its entry
-    void SetUp() override {
-        using K = TrackRecipe::Segment::Kind;
-        Build(1, {}, {}, {{K::Straight, 300}, {K::Loop, 0, 0, 22}, {K::Straight, 400}});
-        ctrl()->GameStart();
-        h.Step(2);
-        float lowest = 2;
-        for (double p = 0; p <= 1; p += 0.0005) {
-            const float up = math::SafeNormalize(track()->Evaluate(p).up).y;
-            if (entry == 0 && up < 0.866f) entry = p;
-            if (up < lowest) lowest = up, top = p;
-        }
-        ASSERT_LT(lowest, -0.9f);
-    }
-    double Fraction(CarMover* car) const { return track()->Project(car->transform().position()); }
-};
-
-TEST_F(LoopRace, ARebirthInsideALoopIsMadeUprightOnTheRoadBeforeIt) {
-    for (bool ai : {false, true}) {
-        SCOPED_TRACE(ai ? "opponent" : "player");
-        CarMover* car = ai ? opponent(0) : player();
-        Put(car, top);
-        car->body()->SetIsKinematic(false);
-        h.Step(1);
-        const int before = car->rebornCount;
-        car->BeRebornCar();  // as when it strays from its line
-        h.RunUntil([&] { return car->rebornCount > before; }, 240);
-        ASSERT_EQ(car->rebornCount, before + 1);
-        EXPECT_GT(car->transform().up().y, 0.85f);
-        EXPECT_LT(Fraction(car), entry);
-        EXPECT_GT(Fraction(car), entry - 0.02);  // just behind the loop, not back at the start
-        Put(car, 0.9);  // out of the next car's way
-    }
-}
-
+// A car that got past the finish line without crossing it (it fell from a loop and drove on
+// under the road, beneath the finish trigger) used to be reborn past the line for ever.
 TEST_F(RaceWorld, ACarPastTheFinishLineThatDidNotFinishIsRebornBeforeItAndFinishes) {
     Build(0);
     ctrl()->GameStart();
