@@ -76,8 +76,15 @@ void CarRace::GarageCar() {
     mover->ShowHideDisCounter(false);
     GameObject& body = mover->gameObject();
     // Moved by tweens on show: no physics, and drawn where it is rather than between steps.
-    if (auto* vp = body.GetComponent<VehiclePhysics>()) Destroy(vp);
-    if (auto* rb = body.GetComponent<Rigidbody>()) Destroy(rb);
+    // Both go at the end of the frame; until then they must not move the body any more.
+    if (auto* vp = body.GetComponent<VehiclePhysics>()) {
+        vp->SetEnabled(false);
+        Destroy(vp);
+    }
+    if (auto* rb = body.GetComponent<Rigidbody>()) {
+        rb->SetIsKinematic(true);
+        Destroy(rb);
+    }
     if (auto* ib = body.GetComponent<InterpolatedBody>()) Destroy(ib);
     body.transform().SetLocalPosition(Vec3(0));
 }
