@@ -2,7 +2,7 @@
 // drives the player's car with the autopilot in frames of exactly 1/60 s.
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
-//             [--limit SECONDS] [--after SECONDS]
+//             [--limit SECONDS] [--after SECONDS] [--scenery]
 //     racesim --career N [--seed S] [--adverts] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
@@ -11,7 +11,8 @@
 // exactly. Exit code 1 when the player did not finish a race, 2 on bad arguments or content.
 // --career plays levels 1..N in order through the saved-record rules with garage visits between
 // the races (Career.h): one line per race, then the last level raced with a new car and with the
-// career's car.
+// career's car. Headless races skip the render-only scenery; --scenery builds it anyway (the
+// races come out the same).
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
+#include "race/LevelBuilder.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
 
@@ -38,6 +40,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
+                 "               [--scenery]\n"
                  "       racesim --career N [--seed S] [--adverts] [--json]\n");
 }
 
@@ -134,6 +137,8 @@ int main(int argc, char** argv) {
             builder = true;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--scenery") {
+            LevelBuilder::SetSceneryWhenHeadless(true);
         } else if (a == "--help") {
             Usage();
             return 0;
