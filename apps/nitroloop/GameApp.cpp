@@ -28,8 +28,10 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
 #include "race/LevelAssembler.h"
+#include "race/RaceSounds.h"
 #include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
+#include "services/SoundMgr.h"
 #include "services/Util.h"
 #include "ui/race/RaceScreens.h"
 #include "ui/garage/U_Garage.h"
@@ -136,6 +138,9 @@ bool GameApp::Init() {
     // Every level scene carries the race screens; fingers reach them without a window too (the
     // autopilot's presses).
     RaceScreens::Install();
+    // The race's crashes, finish and nitro sound through the sound manager, like the screens.
+    RaceSounds::playOnce = [](const std::string& name) { SoundMgr::Instance().PlaySoundFX(name); };
+    RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
     Input::Install();
     if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;
 

@@ -1,6 +1,6 @@
 #pragma once
-// How the race plays its one-shot sounds and stops the music. The sound manager binds the two
-// functions at boot; unbound, the race plays nothing (tests capture the names).
+// How the race plays its one-shot sounds and stops the music. The game binds the two functions
+// to the sound manager at start; unbound, the race plays nothing (tests capture the names).
 
 #include <functional>
 #include <string>

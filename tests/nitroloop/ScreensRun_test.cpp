@@ -49,6 +49,8 @@ TEST(ScreensRun, ThreeRacesPayEveryFinishAndTheCoinsMatchTheReports) {
     // The way through the levels went by the screens' buttons.
     EXPECT_EQ(Count(log.str(), "autopilot: settlement:"), 2) << "the third result is only looked at";
     EXPECT_GE(Count(log.str(), "autopilot: menu: start the race"), 3);
+    // Every sound the screens and the race ask for (finish, crashes, nitro, clicks) has its clip.
+    EXPECT_EQ(Count(log.str(), "Clip Dictionary No !"), 0) << log.str();
 
     ASSERT_TRUE(PrefStore::Open(data.string()));
     std::string error;

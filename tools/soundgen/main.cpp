@@ -91,6 +91,28 @@ const std::vector<Sound>& Sounds() {
              s.LowPass(1800);
              return s;
          }},
+        {"003_crash_ground", [] {  // a heavy thud on the road
+             SoundSynth s(0.5f, kRate);
+             s.Note(Wave::Sine, 120, 0, 0.35f, 0.9f, 0.002f, 0.3f, 45);
+             s.Note(Wave::Noise, 0, 0, 0.2f, 0.35f, 0.001f, 0.18f);
+             s.LowPass(900);
+             return s;
+         }},
+        {"004_crash_car", [] {  // metal on metal: a clang with a scrape
+             SoundSynth s(0.6f, kRate);
+             s.Note(Wave::Square, 420, 0, 0.25f, 0.35f, 0.001f, 0.22f, 300);
+             s.Note(Wave::Triangle, 1270, 0, 0.3f, 0.25f, 0.001f, 0.28f);
+             s.Note(Wave::Noise, 0, 0.02f, 0.5f, 0.3f, 0.01f, 0.4f);
+             s.LowPass(4000);
+             return s;
+         }},
+        {"006_crash_block", [] {  // a crate knocked aside: a short wooden knock
+             SoundSynth s(0.35f, kRate);
+             s.Note(Wave::Triangle, 260, 0, 0.15f, 0.7f, 0.001f, 0.12f, 180);
+             s.Note(Wave::Noise, 0, 0, 0.08f, 0.3f, 0.001f, 0.07f);
+             s.LowPass(2200);
+             return s;
+         }},
         {"007_finish", [] {
              SoundSynth s(1.3f, kRate);
              const int notes[4] = {72, 76, 79, 84};
