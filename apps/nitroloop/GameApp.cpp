@@ -10,9 +10,10 @@
 #include <thread>
 
 #include "DesktopBoot.h"
-#include "RaceFlow.h"
+#include "PlaySession.h"
 #include "data/DataMgr.h"
 #include "frame/GameManager.h"
+#include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
@@ -23,12 +24,14 @@
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
 #include "race/LevelAssembler.h"
 #include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/Util.h"
+#include "ui/race/RaceScreens.h"
 #include "ui/garage/U_Garage.h"
 #include "ui/garage/U_GarageUp.h"  // the repair station scene's view
 
@@ -129,17 +132,21 @@ bool GameApp::Init() {
     DesktopBoot::Adverts adverts;
     adverts.draw = !options_.headless;
     adverts.autoClose = options_.headless || options_.autopilot;
+    // Every level scene carries the race screens; fingers reach them without a window too (the
+    // autopilot's presses).
+    RaceScreens::Install();
+    Input::Install();
     if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;
 
-    GameObject* flowObject = GameObject::Create("RaceFlow");
+    GameObject* flowObject = GameObject::Create("PlaySession");
     DontDestroyOnLoad(flowObject);
-    RaceFlow* flow = flowObject->AddComponent<RaceFlow>();
+    PlaySession* flow = flowObject->AddComponent<PlaySession>();
     flow->autopilot = options_.autopilot;
     flow->racesWanted = options_.races;
     flow->screenshotDir = options_.screenshotDir;
     flow->f12Dir = options_.dataDir + "/screenshots";
     flow->driveLog = options_.driveLog;
-    flow_ = ObjRef<RaceFlow>(flow);
+    flow_ = ObjRef<PlaySession>(flow);
     return true;
 }
 

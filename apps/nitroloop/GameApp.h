@@ -3,7 +3,7 @@
 // frame loop, until the window closes or the requested number of races has finished.
 
 #include "CommandLine.h"
-#include "RaceFlow.h"
+#include "PlaySession.h"
 #include "platform/core/ObjRef.h"
 #include "platform/prefs/DataDirLock.h"
 
@@ -19,7 +19,7 @@ private:
     bool Init();
     void Shutdown();
     CommandLine options_;
-    ObjRef<RaceFlow> flow_;
+    ObjRef<PlaySession> flow_;
     DataDirLock dataLock_;  ///< one game per data folder
     bool quitRequested_ = false;  // the SDK layer's exit was asked for
 };

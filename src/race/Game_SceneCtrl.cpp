@@ -23,6 +23,7 @@
 #include "race/LevelLook.h"
 #include "race/LevelAssembler.h"
 #include "race/LevelReportSource.h"
+#include "race/NitroCountDisplay.h"
 #include "race/RaceSounds.h"
 #include "race/RaceTuning.h"
 #include "race/RacerCamera.h"
@@ -56,6 +57,16 @@ void LoadByAddress(const LoadCar& entry, std::function<void(GameObject*)> done) 
 void Game_SceneCtrl::Awake() {
     LevelReportSource::Bind();
     if (GameObject* canvas = GameObject::Find("Canvas")) ui_canvas = canvas;
+    // The race scene's views live on its canvas under their type names.
+    if (ui_canvas) {
+        auto find = [this](ObjRef<GameObject>& view, const char* name) {
+            if (view) return;
+            if (Transform* t = ui_canvas->transform().Find(name)) view = &t->gameObject();
+        };
+        find(u_mainView, "MainView");
+        find(u_SettlementView, "SettlementView");
+        find(u_Nos, "U_Nos");
+    }
 }
 
 void Game_SceneCtrl::OnEnable() {
@@ -381,6 +392,8 @@ void Game_SceneCtrl::HideNos() {
         }
         UI_3D_Root->SetActive(false);
     }
+    if (u_mainView)
+        if (auto* view = u_mainView->GetComponent<NitroCountDisplay>()) view->PlayerNitrogenEvent();
 }
 
 void Game_SceneCtrl::Test_MaxSpeed(float v) {

@@ -58,7 +58,7 @@ public:
     std::vector<int> _lvGrogress;
     /// Progress quarters already recorded (25, 50, 75, 100), as a stack.
     std::vector<int> _lvGrogress1;
-    /// Views (scene; empty until the race HUD is built).
+    /// The views (found on the scene's "Canvas" by their type names when not set).
     ObjRef<GameObject> u_mainView, u_SettlementView, u_Nos;
     /// Spin of the nitro-offer preview.
     TweenPtr carpos_tw;

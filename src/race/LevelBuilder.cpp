@@ -356,7 +356,9 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     racer->gamePos = &gamePos->transform();
     rig->transform().SetPositionAndRotation(start.position, start.rotation());
 
-    GameObject* ui3d = GameObject::Create("UI_3D_Root", parent);
+    // The nitro offer's turning car stands in front of the camera, in the offer's window.
+    GameObject* ui3d = GameObject::Create("UI_3D_Root", &camGo->transform());
+    ui3d->transform().SetLocalPositionAndRotation({0, 1.6f, 13.0f}, math::Euler(-13, 0, 0));
     GameObject::Create("carPos", &ui3d->transform());
     ui3d->SetActive(false);
 

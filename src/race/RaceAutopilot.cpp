@@ -44,7 +44,7 @@ void RaceAutopilot::Drive(Game_SceneCtrl& c) {
     Player_Data* p = DataMgr::Instance().playerData.get();
     if (p && p->nitrogen > 0 && nitroUsed_ < plannedNitro && here > 0.15f && !car->isRestart) {
         const float wanted = 0.15f + 0.7f * float(nitroUsed_) / float(std::max(1, plannedNitro));
-        if (here >= wanted && PlayerNitro::Fire()) ++nitroUsed_;
+        if (here >= wanted && (fireNitro ? fireNitro() : PlayerNitro::Fire())) ++nitroUsed_;
     }
 }
 

@@ -4,6 +4,8 @@
 // race while the stock allows, and the HUD's reset when the car has made no headway for 5 s.
 // Call Drive() once per frame before the frame runs, while the race is on.
 
+#include <functional>
+
 namespace nl {
 
 class Game_SceneCtrl;
@@ -12,6 +14,8 @@ class RaceAutopilot {
 public:
     /// Nitro charges the autopilot plans to spend in one race (spread from 15 % to 85 % of the track).
     int plannedNitro = 1;
+    /// Fires one nitro charge; true when it was used (default: the HUD nitro button's own action).
+    std::function<bool()> fireNitro;
 
     /// One frame of driving; does nothing without a player car.
     void Drive(Game_SceneCtrl& ctrl);

@@ -9,8 +9,12 @@ namespace nl {
 
 GameObject* RaceHud::Build(Transform* parent) {
     GameObject* hud = GameObject::Create("RaceHud", parent);
-    GameObject* drag = GameObject::Create("imgDrag", &hud->transform());
-    drag->AddComponent<UIEventSystems>();
+    if (screens) {
+        screens(*hud);
+    } else {
+        GameObject* drag = GameObject::Create("imgDrag", &hud->transform());
+        drag->AddComponent<UIEventSystems>();
+    }
     hud->AddComponent<KeysAndPadInput>();
     hud->AddComponent<RacePause>();
     return hud;

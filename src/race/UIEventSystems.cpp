@@ -1,11 +1,15 @@
 #include "race/UIEventSystems.h"
 
 #include "frame/GameManager.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 #include "race/InputControl.h"
 
 namespace nl {
+
+NL_REGISTER_COMPONENT(UIEventSystems, "UIEventSystems", .Field("listensToScreen", &UIEventSystems::listensToScreen));
 
 namespace {
 
@@ -85,7 +89,23 @@ void UIEventSystems::OnPointerUp(const PointerEvent&) {
     input->SteerRelease();
 }
 
+bool UIEventSystems::TakesPress(Vec2 position) const {
+    GameObject* hit = EventSystem::RaycastTop(position);
+    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (t == &transform()) return true;
+    return hit == nullptr;
+}
+
 void UIEventSystems::Dispatch(const PointerEvent& e) {
+    // Only presses that land on the surface drive; the UI's own presses stay the UI's.
+    if (e.type == PointerEventType::Down) {
+        if (!TakesPress(e.position)) return;
+        ownPointers_.insert(e.pointerId);
+    } else if (e.type == PointerEventType::DragBegin || e.type == PointerEventType::Drag ||
+               e.type == PointerEventType::DragEnd || e.type == PointerEventType::Up) {
+        if (!ownPointers_.count(e.pointerId)) return;
+        if (e.type == PointerEventType::Up) ownPointers_.erase(e.pointerId);
+    }
     switch (e.type) {
         case PointerEventType::Down: OnPointerDown(e); break;
         case PointerEventType::DragBegin: OnBeginDrag(e); break;
@@ -103,6 +123,7 @@ void UIEventSystems::OnEnable() {
 void UIEventSystems::OnDisable() {
     if (listenerId_ >= 0) Input::RemovePointerListener(listenerId_);
     listenerId_ = -1;
+    ownPointers_.clear();
 }
 
 }  // namespace nl

@@ -2,13 +2,17 @@
 // The race HUD's touch surface: pointer down accelerates, a sideways drag moves the lateral input
 // (in screen widths), lifting the finger releases throttle and steering. Extra pointer-down and
 // drag callbacks can be hooked in (the main view's start tap). While `listensToScreen` is on the
-// surface covers the whole screen and takes the engine's pointer events directly.
+// surface takes the engine's pointer events directly; a press that lands on another UI object
+// (a button over the surface, an advert's panel) is not the surface's, and neither are that
+// finger's later moves and its release.
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "frame/EventAction.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/PointerEvent.h"
@@ -57,7 +61,11 @@ public:
 
 private:
     void Dispatch(const PointerEvent& e);
+    /// A press at `position` is the surface's: no UI object is there, or the surface's own.
+    bool TakesPress(Vec2 position) const;
     int listenerId_ = -1;
+    std::set<int> ownPointers_;  // pointers whose press landed on the surface
 };
+NL_COMPONENT_ANCHOR(UIEventSystems);
 
 }  // namespace nl

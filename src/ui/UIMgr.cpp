@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/AALoadMgr.h"
+#include "data/FixedMult.h"
 #include "frame/BaseSceneCtrl.h"
 #include "platform/content/ContentStore.h"
 #include "platform/content/PrefabAsset.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/ObjectsPool.h"
 // Every component the canvas, view and effect assets name, so that each program using the
 // manager knows them all.
@@ -42,6 +44,12 @@ UIMgr::UIMgr() {
     // The scene controllers hand their cameras over from now on.
     BaseSceneCtrl::cameraRegistrar = [](GameObject* camera) {
         UIMgr::Instance().AddOverlayCameraStack(camera ? camera->GetComponent<Camera>() : nullptr);
+    };
+    // Localised labels and money amounts write into the label's text.
+    FixedMult::textSetter = [](GameObject& go, const std::string& text) {
+        Text* label = go.GetComponent<Text>();
+        if (label) label->text = text;
+        return label != nullptr;
     };
     Create();
 }

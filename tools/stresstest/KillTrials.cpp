@@ -62,6 +62,18 @@ Saved ReadRecord(const std::string& dataDir) {
     return s;
 }
 
+/// Whether `coins` gained with `levels` more levels can be the game's own commits: each finish
+/// pays 70..100 together with its level step, the result screen's advert adds 250 at most once
+/// per finish, and the nitro offer sells two charges for 200 at most once per race start.
+bool Explained(int levels, int coins) {
+    for (int adverts = 0; adverts <= levels; ++adverts)
+        for (int buys = 0; buys <= levels + 1; ++buys) {
+            const int rewards = coins - 250 * adverts + 200 * buys;
+            if (rewards >= 70 * levels && rewards <= 100 * levels) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 KillTally RunKillTrials(const std::string& game, const std::string& dataDir, int trials, uint32_t seed) {
@@ -97,7 +109,7 @@ KillTally RunKillTrials(const std::string& game, const std::string& dataDir, int
         if (!after.readable || levels < 0) {
             ++tally.lost;
             std::printf("trial %d: lost (%s)\n", t + 1, after.readable ? "level went backwards" : after.why.c_str());
-        } else if (coins < 70 * levels || coins > 100 * levels) {
+        } else if (!Explained(levels, coins)) {
             // Each finish pays 70..100 coins together with one level step.
             ++tally.torn;
             std::printf("trial %d: torn: %d more levels but %d more coins\n", t + 1, levels, coins);

@@ -1,0 +1,73 @@
+#include "ScreenSteps.h"
+
+#include "data/DataMgr.h"
+#include "frame/GameManager.h"
+#include "platform/core/GameObject.h"
+#include "race/CarRace.h"
+#include "race/Game_SceneCtrl.h"
+#include "ui/race/SettlementView.h"
+#include "ui/race/U_Nos.h"
+
+namespace nl {
+
+namespace {
+
+IngameState State() {
+    const GameManager* gm = GameManager::InstanceIfAny();
+    return gm ? gm->currentState : IngameState::Ingame_None;
+}
+const Player_Data* P() { return DataMgr::Instance().playerData.get(); }
+/// The settlement has shown its ways on and none was taken yet.
+bool SettlementWaits() {
+    const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    const SettlementView* view = ctrl && ctrl->u_SettlementView ? ctrl->u_SettlementView->GetComponent<SettlementView>() : nullptr;
+    return view && !view->isBtnClick && !view->isAd_loading;
+}
+/// Levels played so far (the record's race count).
+int Races() { return P() ? P()->level : 0; }
+
+}  // namespace
+
+std::vector<ScreenStep> ScreenSteps::RaceScene() {
+    std::vector<ScreenStep> steps;
+    // The nitro offer: take the free charge; else buy two when the coins allow; else try the
+    // advert once; else close it.
+    steps.push_back({"nitro offer: take the free charge", "U_Nos", "btn1", nullptr, "nitro_offer", 0.8f});
+    steps.push_back({"nitro offer: buy two charges", "U_Nos", "btn2",
+                     [] { return P() && P()->coin >= U_Nos::kPrice; }, "nitro_offer", 0.8f});
+    steps.push_back({"nitro offer: watch an advert for two", "U_Nos", "advBtn", nullptr, "nitro_offer", 0.8f, true});
+    steps.push_back({"nitro offer: close", "U_Nos", "closeBtn", nullptr, "", 0.8f});
+    // The menu: the start area, once the camera has settled.
+    steps.push_back({"menu: start the race", "MainView", "imgDrag",
+                     [] {
+                         const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+                         return ctrl && ctrl->isReady && !ctrl->carLoadFailed && State() == IngameState::Ingame_None;
+                     },
+                     "menu", 1.0f});
+    // The race display half way.
+    steps.push_back({"race: half way", "MainView", "",
+                     [] {
+                         const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+                         return State() == IngameState::Ingame_Playing && ctrl && ctrl->player && ctrl->player->sPath &&
+                                ctrl->player->sPath->GetCurrentProgress() > 0.5f;
+                     },
+                     "race", 0.0f});
+    // The settlement: every second race the advert bonus first (once), else on to the next level.
+    steps.push_back({"settlement: watch the advert bonus", "SettlementView", "advBtn",
+                     [] { return SettlementWaits() && Races() % 2 == 0; }, "settlement", 0.8f, true});
+    steps.push_back({"settlement: next level", "SettlementView", "closeBtn", SettlementWaits, "settlement", 0.8f});
+    return steps;
+}
+
+std::vector<ScreenStep> ScreenSteps::RepairStation() {
+    return {{"repair station: race on", "U_GarageUp", "#closeBtn", nullptr, "repair_station", 1.0f}};
+}
+
+std::vector<ScreenStep> ScreenSteps::All() {
+    std::vector<ScreenStep> all;
+    for (auto&& part : {RaceScene(), RepairStation()})
+        for (const ScreenStep& step : part) all.push_back(step);
+    return all;
+}
+
+}  // namespace nl
