@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "ui/LoadingView.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
 
@@ -59,13 +60,23 @@ std::vector<ScreenStep> ScreenSteps::RaceScene() {
     return steps;
 }
 
+std::vector<ScreenStep> ScreenSteps::Boot() {
+    return {{"loading: the first level loads", "LoadingView", "",
+             [] {
+                 const GameObject* go = GameObject::Find("LoadingView");
+                 const LoadingView* view = go ? go->GetComponent<LoadingView>() : nullptr;
+                 return view && view->jinduValue >= 0.2f;
+             },
+             "loading", 0.0f}};
+}
+
 std::vector<ScreenStep> ScreenSteps::RepairStation() {
     return {{"repair station: race on", "U_GarageUp", "#closeBtn", nullptr, "repair_station", 1.0f}};
 }
 
 std::vector<ScreenStep> ScreenSteps::All() {
     std::vector<ScreenStep> all;
-    for (auto&& part : {RaceScene(), RepairStation()})
+    for (auto&& part : {Boot(), RaceScene(), RepairStation()})
         for (const ScreenStep& step : part) all.push_back(step);
     return all;
 }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,18 @@ struct Picture {
             if (std::abs(rgba[i] - r) <= tolerance && std::abs(rgba[i + 1] - g) <= tolerance && std::abs(rgba[i + 2] - b) <= tolerance) ++n;
         return rgba.empty() ? 0 : double(n) / double(rgba.size() / 4);
     }
+    /// The part inside a widget's screen rectangle [x, y, w, h] (pixels, origin bottom-left).
+    Picture Region(const json& rect) const {
+        Picture out;
+        const int x0 = std::max(0, int(rect[0].get<double>())), w = int(rect[2].get<double>());
+        const int top = std::max(0, h - int(rect[1].get<double>() + rect[3].get<double>())), rh = int(rect[3].get<double>());
+        for (int y = top; y < std::min(h, top + rh); ++y)
+            for (int x = x0; x < std::min(this->w, x0 + w); ++x)
+                for (int k = 0; k < 4; ++k) out.rgba.push_back(rgba[(size_t(y) * size_t(this->w) + size_t(x)) * 4 + size_t(k)]);
+        out.w = w;
+        out.h = rh;
+        return out;
+    }
     /// Number of distinct colours (coarse, 4 bits per channel): a blank picture has one or two.
     size_t Colours() const {
         std::map<int, int> seen;
@@ -154,7 +167,11 @@ struct WholeLoopTest : ::testing::Test {
 
 TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFour) {
     const std::string data = dir.Path() + "/data";
-    const fs::path shots = dir.Path() + "/shots";
+    // The pictures are kept with the test's artefacts for a person to look at.
+    fs::path shots = "artifacts";
+    if (const char* d = std::getenv("NL_ARTIFACT_DIR"); d && *d) shots = d;
+    shots = shots / "nl_whole_loop_tests";
+    fs::remove_all(shots);
     const GameRun run = Game(data, "--races 3 --screenshot-dir '" + shots.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     ASSERT_NE(run.output.find("and 3 finished races"), std::string::npos);
@@ -174,25 +191,24 @@ TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFo
         const std::string id = "level " + std::to_string(level);
         for (const char* node : {" entered", " start", " level25", " level50", " level75", " finish"}) wanted.push_back(id + node);
         wanted.push_back("res finish");
-        wanted.push_back(id + " finish_next");
+        if (level < 3) wanted.push_back(id + " finish_next");  // the run ends on the third result screen
     }
     EXPECT_TRUE(InOrder(story, wanted));
 
-    // Every screen was seen, and each picture shows what belongs there.
+    // Every screen was seen, and each picture shows what belongs there: the loading screen its
+    // own colours; the others the view the screen player pressed on (named beside the picture),
+    // with its key widgets drawn where the view put them.
     struct Screen {
         const char* what;
-        std::function<void(const Picture&)> check;
+        const char* view;
+        std::vector<const char*> widgets;
     };
     const Screen screens[] = {
-        // The loading screen's deep purple with the title's yellow and orange.
-        {"loading", [](const Picture& s) {
-             EXPECT_GT(s.Share(0x14, 0x0A, 0x2E, 24), 0.4);
-             EXPECT_GT(s.Share(0xFF, 0xD2, 0x3F), 0.01);
-         }},
-        {"menu", nullptr},
-        {"race", nullptr},
-        {"settlement", nullptr},
-        {"repair_station", nullptr},
+        {"loading", "LoadingView", {}},
+        {"menu", "MainView", {"#leveltxt", "settingBtn"}},
+        {"race", "MainView", {"#kmtxt", "#postxt"}},
+        {"settlement", "SettlementView", {"#rank_txt", "#reward_txt", "closeBtn"}},
+        {"repair_station", "U_GarageUp", {"#carName", "#upCarBtn1", "#closeBtn"}},
     };
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.what);
@@ -201,8 +217,19 @@ TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFo
         const Picture picture = Load(file);
         ASSERT_GT(picture.w, 0);
         EXPECT_GT(picture.Colours(), 20u) << file;  // not blank
-        if (screen.check) screen.check(picture);
+        const json widgets = json::parse(ReadText(fs::path(file).replace_extension(".json")), nullptr, false);
+        ASSERT_TRUE(widgets.is_object()) << file;
+        EXPECT_EQ(widgets.value("view", ""), screen.view);
+        for (const char* name : screen.widgets) {
+            ASSERT_TRUE(widgets["widgets"].contains(name)) << name;
+            EXPECT_GE(picture.Region(widgets["widgets"][name]).Colours(), 3u) << name << " is not drawn in " << file;
+        }
     }
+    // The loading screen: its deep purple, the title's yellow, the bar's green on its way.
+    const Picture loading = Load(Shot(shots, "loading"));
+    EXPECT_GT(loading.Share(0x14, 0x0A, 0x2E, 24), 0.4);
+    EXPECT_GT(loading.Share(0xFF, 0xD2, 0x3F), 0.01);
+    EXPECT_GT(loading.Share(0x7C, 0xE0, 0x21), 0.002);
 
     // The next start goes on where the record stands.
     const GameRun again = Game(data, "--headless --races 1");
