@@ -3,12 +3,14 @@
 // following, per quality preset (0 low, 1 medium, 2 high with shadows). Each preset runs twice in
 // the same process: /look:0 is the race as it looked before (the bare road, BareLook), /look:1
 // the themed world. Counters: median and 95th-percentile frame time in ms around engine frame +
-// render + present (glFinish included, so software GL is fully counted), draw calls, triangles.
+// render + present (glFinish included, so software GL is fully counted), the processor time of a
+// frame over all threads (cpu_ms), draw calls, triangles.
 // Run it under a display, e.g.:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/ci/bench/race_look_bench
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,14 @@ using namespace nl;
 namespace {
 
 constexpr int kW = 540, kH = 960;
+
+// Processor time of the whole process (the software rasterizer's threads included), s: the work a
+// frame costs, which the load of a shared machine changes far less than the frame's wall time.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Scenery triangles of a level built from its recipe.
 long SceneryTriangles(const TrackRecipe& r) {
@@ -89,6 +99,7 @@ void BM_RaceLook(benchmark::State& state) {
     DeviceInfo::SetVSyncCount(0);
     DeviceInfo::SetScreenSize(kW, kH);
     RaceSession session;
+    session.headless = false;  // drawn, as the game: scenery, particles and camera smoothing
     if (!session.Setup(content, level, 7)) {
         state.SkipWithError("the race did not set up");
         return;
@@ -105,6 +116,7 @@ void BM_RaceLook(benchmark::State& state) {
     };
     for (int i = 0; i < 60; ++i) frame();  // warm up: GPU objects upload, the field spreads out
     std::vector<double> ms;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         frame();
@@ -112,6 +124,7 @@ void BM_RaceLook(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000.0);
     }
+    const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) / double(std::max<size_t>(1, ms.size()));
     long triangles = 0;
     for (MeshRenderer* m : MeshRenderer::All()) triangles += m->mesh ? m->mesh->triangleCount() : 0;
     std::sort(ms.begin(), ms.end());
@@ -122,6 +135,7 @@ void BM_RaceLook(benchmark::State& state) {
         state.counters["triangles"] = double(triangles);
         state.counters["drawn_tris"] = Renderer::stats().triangles;
         state.counters["level"] = level;
+        state.counters["cpu_ms"] = cpuPerFrame * 1000.0;
     }
     MPI::Instance().Clear();
     Game_SceneCtrl::carLoader = nullptr;

@@ -403,8 +403,7 @@ SplineSample CarMover::ChooseRebirthSample() const {
     } else {
         q = Progress() - dj_spawn;
     }
-    if (q < 0 || !track) return root->ssSpwan;
-    return track->Evaluate(std::min(q, 1.0));
+    return root->RebirthSample(q);
 }
 
 bool CarMover::SpotOccupied(const Vec3& position) {

@@ -10,6 +10,7 @@
 #include "race/CarMover.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
+#include "race/RaceTuning.h"
 
 namespace nl {
 
@@ -49,8 +50,17 @@ void CarRace::AI_Go() {
 }
 
 SplineSample CarRace::FindClosestPoint(float back) const {
-    const double q = (sPath ? sPath->GetCurrentProgress_D() : 0.0) - back;
+    return RebirthSample((sPath ? sPath->GetCurrentProgress_D() : 0.0) - back);
+}
+
+SplineSample CarRace::RebirthSample(double q) const {
     if (q < 0 || !sComputer) return ssSpwan;
+    // A car that got past the finish line without crossing it (it fell from the road and came
+    // back beyond it) is reborn before the line, or the race could never end.
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
+    const double last = level ? level->FinishPercent() - RaceTuning::Total().respawnPercent : 1.0;
+    if (q > last) q = std::max(last, 0.0);
     return sComputer->Evaluate(std::min(q, 1.0));
 }
 
@@ -66,8 +76,15 @@ void CarRace::GarageCar() {
     mover->ShowHideDisCounter(false);
     GameObject& body = mover->gameObject();
     // Moved by tweens on show: no physics, and drawn where it is rather than between steps.
-    if (auto* vp = body.GetComponent<VehiclePhysics>()) Destroy(vp);
-    if (auto* rb = body.GetComponent<Rigidbody>()) Destroy(rb);
+    // Both go at the end of the frame; until then they must not move the body any more.
+    if (auto* vp = body.GetComponent<VehiclePhysics>()) {
+        vp->SetEnabled(false);
+        Destroy(vp);
+    }
+    if (auto* rb = body.GetComponent<Rigidbody>()) {
+        rb->SetIsKinematic(true);
+        Destroy(rb);
+    }
     if (auto* ib = body.GetComponent<InterpolatedBody>()) Destroy(ib);
     body.transform().SetLocalPosition(Vec3(0));
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,6 +58,11 @@ GameObject* Box(const std::string& name, Transform* parent, const Vec3& size, co
         r->material = std::make_shared<Material>(color);
     }
     return go;
+}
+
+bool& SceneryWhenHeadless() {
+    static bool build = false;
+    return build;
 }
 
 GameObject* Trigger(const std::string& name, Transform* parent, const SplineSample& s, const Vec3& size) {
@@ -150,6 +156,8 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
     return out;
 }
 
+void LevelBuilder::SetSceneryWhenHeadless(bool build) { SceneryWhenHeadless() = build; }
+
 GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     const Layout layout = LayTrack(recipe);
     const float w = recipe.roadWidth;
@@ -182,7 +190,6 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
         }
         return ranges;
     };
-    const TrackSurvey survey = TrackSurvey::Make(*spline, w, scaled(layout.loops), scaled(layout.ramps));
     const uint32_t seed = uint32_t(recipe.level) * 7919u + 13u;
 
     // Start grid: the player in the middle lane, the opponents in the side lanes beside and ahead
@@ -244,8 +251,11 @@ GameObject* LevelBuilder::Build(const TrackRecipe& recipe, Transform* parent) {
     level->road_mat = roadMat;
     trackGo->AddComponent<MeshRenderer>()->material = roadMat;  // the road draws with the level's material
     road->color = theme.road;
-    RoadDressing::Build(theme, survey, scaled(layout.ramps), rt);
-    SceneryBuilder::Build(theme, survey, seed, rt);
+    if (!Engine::headless() || SceneryWhenHeadless()) {
+        const TrackSurvey survey = TrackSurvey::Make(*spline, w, scaled(layout.loops), scaled(layout.ramps));
+        RoadDressing::Build(theme, survey, scaled(layout.ramps), rt);
+        SceneryBuilder::Build(theme, survey, seed, rt);
+    }
 
     // Save points.
     GameObject* saves = GameObject::Create("SavePoints", rt);

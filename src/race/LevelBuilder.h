@@ -29,6 +29,10 @@ public:
     /// returns the level object ("Level"). The race controller, the camera rig and "UI_3D_Root"
     /// sit beside it.
     static GameObject* Build(const TrackRecipe& recipe, Transform* parent = nullptr);
+    /// A headless run (nothing drawn) skips the world around the road and the road's dressing:
+    /// they are only seen, nothing in them collides or is read by the race. True builds them
+    /// headless too (racesim --scenery, to show the race plays the same either way).
+    static void SetSceneryWhenHeadless(bool build);
 };
 
 }  // namespace nl

@@ -174,7 +174,7 @@ void Props(MeshBuilder& b) {
     Box(b, {-7.96f, 3.0f, -1.4f}, {0.02f, 0.3f, 0.8f}, 0x46A0FF);
     Box(b, {0, 4.6f, -7.95f}, {4.6f, 0.6f, 0.05f}, 0x11131A);
     // Traffic cones by the lane.
-    for (const Vec3& at : {Vec3(2.6f, 0, -3.4f), Vec3(2.9f, 0, -2.8f), Vec3(-2.6f, 0, 2.6f)}) {
+    for (const Vec3& at : {Vec3(2.6f, 0, -3.6f), Vec3(3.1f, 0, -4.2f), Vec3(-3.8f, 0, -3.4f)}) {
         b.color = Hex(0xFF7A1A);
         b.Prism(at, 0.2f, 0.03f, 0.6f, 8);
         b.color = Hex(0xF5F5F5);

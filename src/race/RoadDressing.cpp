@@ -31,6 +31,22 @@ GameObject* Renderer(const std::string& name, Transform* parent, const MeshBuild
     return go;
 }
 
+// The road `distance` m along the track, between the survey's samples.
+Sample OnRoad(const TrackSurvey& t, float distance) {
+    const auto& s = t.samples;
+    if (s.size() < 2) return s.empty() ? Sample{} : s.front();
+    const float at = std::clamp(distance / t.step, 0.0f, float(s.size() - 1));
+    const size_t i = std::min(size_t(at), s.size() - 2);
+    const float f = std::clamp(at - float(i), 0.0f, 1.0f);
+    Sample out = s[i];
+    out.position = glm::mix(s[i].position, s[i + 1].position, f);
+    out.right = math::SafeNormalize(glm::mix(s[i].right, s[i + 1].right, f));
+    out.up = math::SafeNormalize(glm::mix(s[i].up, s[i + 1].up, f));
+    out.halfWidth = glm::mix(s[i].halfWidth, s[i + 1].halfWidth, f);
+    out.distance = distance;
+    return out;
+}
+
 // A point on the road: `x` m to the right of the centre line, `y` m above the surface.
 Vec3 On(const Sample& s, float x, float y) { return s.position + s.right * x + s.up * y; }
 
@@ -85,6 +101,27 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
             if (d >= a && d <= b) return true;
         return false;
     };
+    // Chevrons up every jump ramp: yellow arrows across the road, their points up the slope and
+    // the road showing between them.
+    for (const auto& [r0, r1] : ramps) {
+        constexpr float kGap = 6.0f, kBack = 4.0f, kThick = 2.2f, kLift = 0.05f;
+        for (float tip = r0 + kBack + kThick; tip <= r1; tip += kGap) {
+            MeshBuilder& paint = chunkAt(tip).paint;
+            paint.color = Color::FromBytes(0xFF, 0xD0, 0x1A);
+            const float reach = OnRoad(track, tip).halfWidth - 1.1f;
+            // Each arm in three pieces, so it lies on the curve of the ramp.
+            for (float side : {-1.0f, 1.0f}) {
+                for (int k = 0; k < 3; ++k) {
+                    const float x0 = reach * float(k) / 3.0f, x1 = reach * float(k + 1) / 3.0f;
+                    const float d0 = tip - kBack * x0 / reach, d1 = tip - kBack * x1 / reach;
+                    const Vec3 f0 = On(OnRoad(track, d0), side * x0, kLift), f1 = On(OnRoad(track, d1), side * x1, kLift);
+                    const Vec3 b0 = On(OnRoad(track, d0 - kThick), side * x0, kLift), b1 = On(OnRoad(track, d1 - kThick), side * x1, kLift);
+                    if (side > 0) paint.Quad(b0, f0, f1, b1);
+                    else paint.Quad(b0, b1, f1, f0);
+                }
+            }
+        }
+    }
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         Chunk& chunk = chunkAt(s[i].distance);
         MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
@@ -97,7 +134,7 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
         paint.color = th.paint;
         paint.Quad(On(a, -hw + 0.5f, 0.04f), On(b, -hwb + 0.5f, 0.04f), On(b, -hwb + 0.85f, 0.04f), On(a, -hw + 0.85f, 0.04f));
         paint.Quad(On(a, hw - 0.85f, 0.04f), On(b, hwb - 0.85f, 0.04f), On(b, hwb - 0.5f, 0.04f), On(a, hw - 0.5f, 0.04f));
-        if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop) Strip(paint, a, b, -0.15f, 0.15f, 0.04f);
+        if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop && !onRamp(a.distance)) Strip(paint, a, b, -0.15f, 0.15f, 0.04f);
         // Edge lights on jump ramps: green up the ramp, cyan over the landing beyond it.
         {
             bool ramp = false, landing = false;
@@ -108,19 +145,6 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
             if ((ramp || landing) && int(a.distance / track.step) % 2 == 0) {
                 glow.color = ramp ? Color::FromBytes(0x3A, 0xFF, 0x6A) : Color::FromBytes(0x2A, 0xE0, 0xE8);
                 for (float side : {-1.0f, 1.0f}) glow.Box(On(a, side * (hw + 0.45f), 0.35f), {0.35f, 0.35f, 0.6f});
-            }
-        }
-        // Chevrons on jump ramps: yellow and black arrows pointing up the ramp.
-        if (onRamp(a.distance)) {
-            const bool yellow = (int(a.distance / track.step) % 4) < 2;
-            paint.color = yellow ? Color::FromBytes(0xFF, 0xD0, 0x1A) : Color::FromBytes(0x1A, 0x1A, 0x1A);
-            for (float side : {-1.0f, 1.0f}) {
-                const float lift = 0.05f;
-                const Vec3 p0 = On(a, side * (hw - 1.2f), lift), p1 = On(a, side * 0.6f, lift);
-                const Vec3 q0 = On(b, side * (hw - 1.2f), lift), q1 = On(b, side * 0.6f, lift);
-                const Vec3 fwd = b.direction * 1.6f;
-                if (side < 0) paint.Quad(p0 - fwd, q0 - fwd, q1, p1);
-                else paint.Quad(p1, q1, q0 - fwd, p0 - fwd);
             }
         }
         // Deck: the road's edge faces and its underside.
@@ -172,6 +196,27 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
                            Color::FromBytes(0x9A, 0xE8, 0x2A), Color::FromBytes(0x3A, 0xD8, 0x5A), Color::FromBytes(0x2A, 0xE0, 0xE8),
                            Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x5A, 0x4A, 0xFF), Color::FromBytes(0xB0, 0x4A, 0xFF),
                            Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0xFF, 0x5A, 0x8A)};
+    // Chevrons up every jump ramp: yellow arrows across the road, their points up the slope and
+    // the road showing between them.
+    for (const auto& [r0, r1] : ramps) {
+        constexpr float kGap = 6.0f, kBack = 4.0f, kThick = 2.2f, kLift = 0.05f;
+        for (float tip = r0 + kBack + kThick; tip <= r1; tip += kGap) {
+            MeshBuilder& paint = chunkAt(tip).paint;
+            paint.color = Color::FromBytes(0xFF, 0xD0, 0x1A);
+            const float reach = OnRoad(track, tip).halfWidth - 1.1f;
+            // Each arm in three pieces, so it lies on the curve of the ramp.
+            for (float side : {-1.0f, 1.0f}) {
+                for (int k = 0; k < 3; ++k) {
+                    const float x0 = reach * float(k) / 3.0f, x1 = reach * float(k + 1) / 3.0f;
+                    const float d0 = tip - kBack * x0 / reach, d1 = tip - kBack * x1 / reach;
+                    const Vec3 f0 = On(OnRoad(track, d0), side * x0, kLift), f1 = On(OnRoad(track, d1), side * x1, kLift);
+                    const Vec3 b0 = On(OnRoad(track, d0 - kThick), side * x0, kLift), b1 = On(OnRoad(track, d1 - kThick), side * x1, kLift);
+                    if (side > 0) paint.Quad(b0, f0, f1, b1);
+                    else paint.Quad(b0, b1, f1, f0);
+                }
+            }
+        }
+    }
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         Chunk& chunk = chunkAt(s[i].distance);
         MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,

@@ -338,7 +338,7 @@ struct GroundRule {
 };
 
 GameObject* Renderer(const std::string& name, Transform* parent, const MeshBuilder& b, bool lit, bool fog, bool shadows,
-                     float specular = 0) {
+                     float specular = 0, int queue = Material::kQueueGeometry) {
     GameObject* go = GameObject::Create(name, parent);
     auto* r = go->AddComponent<MeshRenderer>();
     r->mesh = b.Build(name.c_str());
@@ -347,6 +347,7 @@ GameObject* Renderer(const std::string& name, Transform* parent, const MeshBuild
     mat->fog = fog;
     mat->specular = specular;
     mat->castShadows = shadows;
+    mat->renderQueue = queue;
     r->material = mat;
     r->castShadows = shadows;
     return go;
@@ -377,7 +378,7 @@ void BuildGround(const GroundRule& g, Transform* parent) {
                     b.color = Shade(b.color, 0.96f);
                     b.Triangle(p00, p11, p10);
                 }
-            Renderer("Ground" + std::to_string(cz * kChunks + cx), parent, b, true, true, false);
+            Renderer("Ground" + std::to_string(cz * kChunks + cx), parent, b, true, true, false, 0, Material::kQueueGround);
         }
     // The far plane beyond the terrain: land, or the sea to the horizon.
     MeshBuilder far;
@@ -387,7 +388,7 @@ void BuildGround(const GroundRule& g, Transform* parent) {
     const Vec3 c(g.centre.x, y, g.centre.y);
     far.Triangle(c + Vec3(-R, 0, -R), c + Vec3(-R, 0, R), c + Vec3(R, 0, R));
     far.Triangle(c + Vec3(-R, 0, -R), c + Vec3(R, 0, R), c + Vec3(R, 0, -R));
-    Renderer(sea ? "Sea" : "FarGround", parent, far, true, true, false, sea ? 0.6f : 0.0f);
+    Renderer(sea ? "Sea" : "FarGround", parent, far, true, true, false, sea ? 0.6f : 0.0f, Material::kQueueBackground);
 }
 
 // Verges: a strip beside the road from its edge down to the ground, where the road lies on it.
@@ -490,8 +491,8 @@ void BuildHorizon(const GroundRule& g, std::mt19937& rng, Transform* parent) {
             ring(R, 30, g.th.horizonNear, 60, 140, 3);
             break;
     }
-    Renderer("Horizon", parent, b, false, false, false);
-    if (!lights.empty()) Renderer("HorizonLights", parent, lights, false, false, false);
+    Renderer("Horizon", parent, b, false, false, false, 0, Material::kQueueBackground);
+    if (!lights.empty()) Renderer("HorizonLights", parent, lights, false, false, false, 0, Material::kQueueBackground);
 }
 
 void BuildClouds(const GroundRule& g, std::mt19937& rng, Transform* parent) {
@@ -509,7 +510,7 @@ void BuildClouds(const GroundRule& g, std::mt19937& rng, Transform* parent) {
             b.Blob(at + off, Vec3(s * (0.7f + 0.4f * u(rng)), s * 0.35f, s * 0.6f), 5);
         }
     }
-    Renderer("Clouds", parent, b, false, false, false);
+    Renderer("Clouds", parent, b, false, false, false, 0, Material::kQueueBackground);
 }
 
 }  // namespace

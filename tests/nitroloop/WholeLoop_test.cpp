@@ -192,6 +192,7 @@ TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFo
         for (const char* node : {" entered", " start", " level25", " level50", " level75", " finish"}) wanted.push_back(id + node);
         wanted.push_back("res finish");
         if (level < 3) wanted.push_back(id + " finish_next");  // the run ends on the third result screen
+        if (level == 1) wanted.push_back("res upgrade");        // the first reward buys a garage step
     }
     EXPECT_TRUE(InOrder(story, wanted));
 

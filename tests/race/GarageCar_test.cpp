@@ -22,7 +22,9 @@ GarageCar* ShowCar(Harness& h) {
     GameObject* model = CarModelBuilder::Build(recipe);
     model->GetComponent<CarRace>()->GarageCar();
     auto* car = model->AddComponent<GarageCar>();
-    h.Step();  // the stripped parts go at the end of the frame
+    // Placed on show in the same frame: the parts that go at its end must not hold the body back.
+    model->transform().SetPosition({0, 0.6f, -14});
+    h.Step();
     return car;
 }
 
@@ -44,7 +46,7 @@ TEST(GarageCar, ShowsTheRaceModelWithoutItsDrivingParts) {
     EXPECT_FALSE(race->sPath->gameObject().activeSelf());
     EXPECT_FALSE(body->transform().Find("disCounter")->gameObject().activeSelf());
     EXPECT_FALSE(body->transform().Find("WheelColliders")->gameObject().activeSelf());
-    EXPECT_EQ(body->transform().localPosition(), Vec3(0));
+    EXPECT_LT(glm::distance(body->transform().position(), Vec3(0, 0.6f, -14)), 1e-4f);
     // The four wheel meshes, in order.
     Transform* mesh = body->transform().Find("WheelsMesh");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(car->wheels[size_t(i)].get(), mesh->GetChild(i));

@@ -1,6 +1,6 @@
 // Fixed-dt runs with a seed repeat exactly: racesim's JSON lines byte for byte (alone, inside
-// --all and on several jobs), the game's saved records after three headless races, and a race
-// played headless gives what it gives with its render-only work done.
+// --all and on several jobs, with or without the scenery), the game's saved records after three
+// headless races, and a race played headless gives what it gives with its render-only work done.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,6 +63,13 @@ TEST(RepeatedRuns, RacesimJsonRepeatsByteForByteOnAnyNumberOfJobs) {
     ASSERT_EQ(Lines(first).size(), 3u) << first;
     EXPECT_EQ(Racesim("--level 1-3 --seed 1 --json --jobs 1"), first);
     EXPECT_EQ(Racesim("--level 1-3 --seed 1 --json --jobs 3"), first);
+}
+
+TEST(RepeatedRuns, HeadlessRacesWithoutTheSceneryComeOutAsWithIt) {
+    // One level of each theme: headless runs leave the scenery and the road's dressing out.
+    const std::string without = Racesim("--level 17-20 --seed 2 --json --jobs 2");
+    ASSERT_EQ(Lines(without).size(), 4u) << without;
+    EXPECT_EQ(Racesim("--level 17-20 --seed 2 --json --jobs 2 --scenery"), without);
 }
 
 TEST(RepeatedRuns, LevelTwentyAloneEqualsLevelTwentyInsideAll) {

@@ -2,7 +2,7 @@
 // drives the player's car with the autopilot in frames of exactly 1/60 s.
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
-//             [--limit SECONDS] [--after SECONDS]
+//             [--limit SECONDS] [--after SECONDS] [--scenery]
 //     racesim --career N [--seed S] [--adverts] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
@@ -11,7 +11,8 @@
 // exactly. Exit code 1 when the player did not finish a race, 2 on bad arguments or content.
 // --career plays levels 1..N in order through the saved-record rules with garage visits between
 // the races (Career.h): one line per race, then the last level raced with a new car and with the
-// career's car.
+// career's car. Headless races skip the render-only scenery; --scenery builds it anyway (the
+// races come out the same).
 
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
+#include "race/LevelBuilder.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
 
@@ -38,6 +40,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
+                 "               [--scenery]\n"
                  "       racesim --career N [--seed S] [--adverts] [--json]\n");
 }
 
@@ -70,8 +73,10 @@ int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts
     auto triple = [](const std::array<int, 3>& a) {
         return std::to_string(a[0]) + "/" + std::to_string(a[1]) + "/" + std::to_string(a[2]);
     };
-    Career::Comparison cmp;
     std::string error;
+    double newTotal = 0, careerTotal = 0;
+    int newWins = 0, careerWins = 0, levels = 0;
+    bool header = false;
     const bool ok = Career::Run(
         content, o,
         [&](const Career::Race& r) {
@@ -86,16 +91,31 @@ int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts
             }
             std::fflush(stdout);
         },
-        &cmp, error);
+        [&](const Career::Comparison& c) {
+            newTotal += c.newCarTime;
+            careerTotal += c.careerCarTime;
+            newWins += c.newCarPlace == 1;
+            careerWins += c.careerCarPlace == 1;
+            ++levels;
+            if (json) {
+                std::printf("%s\n", Career::Json(c).c_str());
+            } else {
+                if (!header) std::printf("\nevery level with a new car and with the career's car %d:\n%-5s %10s %9s %10s %9s\n",
+                                         c.careerCar, "level", "new_s", "new_place", "career_s", "career_place");
+                header = true;
+                std::printf("%-5d %10.2f %9d %10.2f %9d\n", c.level, c.newCarTime, c.newCarPlace, c.careerCarTime, c.careerCarPlace);
+            }
+            std::fflush(stdout);
+        },
+        error);
     if (!ok) {
         std::fprintf(stderr, "racesim: %s\n", error.c_str());
         return 2;
     }
-    if (json)
-        std::printf("%s\n", Career::Json(cmp).c_str());
-    else
-        std::printf("level %d again: a new car %.2f s (place %d), the career's car %d %.2f s (place %d)\n", cmp.level,
-                    cmp.newCarTime, cmp.newCarPlace, cmp.careerCar, cmp.careerCarTime, cmp.careerCarPlace);
+    std::fprintf(json ? stderr : stdout,
+                 "career: %d levels raced again: a new car %.1f s in all (%d wins), the career's car %.1f s (%d wins), "
+                 "%.0f %% of the time\n",
+                 levels, newTotal, newWins, careerTotal, careerWins, newTotal > 0 ? 100.0 * careerTotal / newTotal : 0.0);
     return 0;
 }
 
@@ -134,6 +154,8 @@ int main(int argc, char** argv) {
             builder = true;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--scenery") {
+            LevelBuilder::SetSceneryWhenHeadless(true);
         } else if (a == "--help") {
             Usage();
             return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -21,6 +22,14 @@ Registry& R() {
 }  // namespace
 
 const std::vector<InterpolatedBody*>& InterpolatedBody::All() { return R().all; }
+
+const InterpolatedBody* InterpolatedBody::Above(const Component& c) {
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->parent()) {
+        const InterpolatedBody* b = t->gameObject().GetComponent<InterpolatedBody>();
+        if (b != nullptr && b->isActiveAndEnabled()) return b;
+    }
+    return nullptr;
+}
 
 void InterpolatedBody::Remember() {
     prevPosition_ = transform().position();

@@ -29,6 +29,8 @@ public:
 
     /// Every enabled body.
     static const std::vector<InterpolatedBody*>& All();
+    /// The enabled body on `c`'s object or nearest above it (nullptr: none): what it is drawn with.
+    static const InterpolatedBody* Above(const Component& c);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -40,6 +40,11 @@ public:
     float specular = 0;
     /// Casts shadows on the high preset.
     bool castShadows = true;
+    /// Opaque meshes are drawn by queue, lowest first, and near to far within a queue: things
+    /// that cover much of the picture behind others (the ground, the far background) go in a
+    /// later one, so fewer of their pixels are shaded and then hidden.
+    int renderQueue = kQueueGeometry;
+    static constexpr int kQueueGeometry = 2000, kQueueGround = 2100, kQueueBackground = 2200;
     std::string name;
 
     /// Sets a float property; "_cullmode" also sets `cullMode`.

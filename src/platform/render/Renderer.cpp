@@ -35,84 +35,156 @@ namespace {
 // ---- shaders ------------------------------------------------------------------------------------
 // Bodies are written once; the header line picks desktop GL 3.3 core or GLES 3.0.
 
+// The lit shader comes in variants, one per combination of the features a draw needs (the
+// header defines TEX, LIT, TWO_SIDED, SHADOWS, SPECULAR, FOG and FOG_EXP2): software GL runs
+// every line of a shader for every pixel, whatever a uniform switch says, so each variant holds
+// only its own work. Without shadows the sun and the hemisphere ambient are worked out per
+// vertex and folded into the colour, which is exact for the flat-shaded meshes (a face's
+// vertices share its normal); a two-sided face gets a second colour for its back.
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform mat4 uShadowMat;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec4 uColor;
 out vec4 vColor;
+#ifdef TEX
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+#endif
+#if defined(FOG) || defined(SPECULAR)
+out vec3 vWorld;
+#endif
+#ifdef LIT
+uniform mat3 uNormalMat;
+#if defined(SHADOWS) || defined(SPECULAR)
+out vec3 vNormal;
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMat;
 out vec4 vShadow;
+#else
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
+#ifdef TWO_SIDED
+out vec3 vBack;
+#endif
+#endif
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vWorld = w.xyz;
-    vNormal = uNormalMat * aNormal;
+    vColor = aColor * uColor;
+#ifdef TEX
     vUv = aUv;
-    vColor = aColor;
+#endif
+#if defined(FOG) || defined(SPECULAR)
+    vWorld = w.xyz;
+#endif
+#ifdef LIT
+    vec3 n = normalize(uNormalMat * aNormal);
+#if defined(SHADOWS) || defined(SPECULAR)
+    vNormal = n;
+#endif
+#ifdef SHADOWS
     vShadow = uShadowMat * w;
+#else
+    // Hemisphere ambient: sky colour from above, ground colour from below.
+    float nd = dot(n, -uLightDir);
+#ifdef TWO_SIDED
+    vBack = vColor.rgb * (mix(uAmbientGround, uAmbient, 0.5 - n.y * 0.5) + uLightColor * max(-nd, 0.0));
+#endif
+    vColor.rgb *= mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5) + uLightColor * max(nd, 0.0);
+#endif
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFs = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadow;
-uniform vec4 uColor;
 uniform vec3 uEmission;
+#ifdef TEX
+in vec2 vUv;
 uniform sampler2D uTex;
-uniform int uLit;
+#endif
+#if defined(FOG) || defined(SPECULAR)
+in vec3 vWorld;
+uniform vec3 uCamPos;
+#endif
+#ifdef LIT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
+#if defined(SHADOWS) || defined(SPECULAR)
+in vec3 vNormal;
+#endif
+#ifdef SHADOWS
+in vec4 vShadow;
 uniform vec3 uAmbient;
 uniform vec3 uAmbientGround;
-uniform float uSpecular;
-uniform int uFog;
-uniform int uFogExp;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-uniform vec3 uCamPos;
-uniform int uShadows;
 uniform sampler2D uShadowMap;
 uniform float uShadowStrength;
+#elif defined(TWO_SIDED)
+in vec3 vBack;
+#endif
+#ifdef SPECULAR
+uniform float uSpecular;
+#endif
+#endif
+#ifdef FOG
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+#endif
 out vec4 oColor;
 void main() {
-    vec4 base = texture(uTex, vUv) * uColor * vColor;
+    vec4 base = vColor;
+#if defined(LIT) && !defined(SHADOWS) && defined(TWO_SIDED)
+    if (!gl_FrontFacing) base.rgb = vBack;
+#endif
+#ifdef TEX
+    base *= texture(uTex, vUv);
+#endif
     vec3 c = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float nd = max(dot(n, -uLightDir), 0.0);
-        float lit = 1.0;
-        if (uShadows == 1 && nd > 0.0) {
-            vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-            if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-                float d = texture(uShadowMap, p.xy).r;
-                if (p.z - 0.002 > d) lit = 1.0 - uShadowStrength;
-            }
-        }
-        // Hemisphere ambient: sky colour from above, ground colour from below.
-        vec3 amb = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
-        c = c * (amb + uLightColor * nd * lit);
-        if (uSpecular > 0.0) {
-            vec3 h = normalize(normalize(uCamPos - vWorld) - uLightDir);
-            c += uLightColor * (uSpecular * lit * pow(max(dot(n, h), 0.0), 40.0));
+#ifdef LIT
+#if defined(SHADOWS) || defined(SPECULAR)
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+#endif
+#ifdef SHADOWS
+    float nd = max(dot(n, -uLightDir), 0.0);
+    float lit = 1.0;
+    if (nd > 0.0) {
+        vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+            float d = texture(uShadowMap, p.xy).r;
+            if (p.z - 0.002 > d) lit = 1.0 - uShadowStrength;
         }
     }
+    // Hemisphere ambient: sky colour from above, ground colour from below.
+    vec3 amb = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+    c = c * (amb + uLightColor * nd * lit);
+#else
+    const float lit = 1.0;
+#endif
+#ifdef SPECULAR
+    vec3 h = normalize(normalize(uCamPos - vWorld) - uLightDir);
+    float s = max(dot(n, h), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    c += uLightColor * (uSpecular * lit * s32 * s8);  // the power 40 without pow()
+#endif
+#endif
     c += uEmission;
-    if (uFog == 1) {
-        float d = length(vWorld - uCamPos) * uFogDensity;
-        float f = uFogExp == 1 ? exp(-d) : exp(-d * d);
-        c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
-    }
+#ifdef FOG
+    float d = length(vWorld - uCamPos) * uFogDensity;
+#ifdef FOG_EXP2
+    float f = exp(-d * d);
+#else
+    float f = exp(-d);
+#endif
+    c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
+#endif
     oColor = vec4(c, base.a);
 }
 )";
@@ -226,15 +298,18 @@ void main() {
 }
 )";
 
+// Every uniform of the programs, looked up once when a program links.
+enum class Uni { Additive, Ambient, AmbientGround, Below, CamPos, Color, Emission, Fog, FogColor, FogDensity, FogExp, Horizon, Intensity, InvViewProj, LightColor, LightDir, Model, NormalMat, Scene, ShadowMap, ShadowMat, ShadowStrength, Specular, Stars, SunColor, SunCos, SunDir, SunGlow, Tex, Top, ViewProj, Count };
+constexpr const char* kUniformNames[] = {"uAdditive", "uAmbient", "uAmbientGround", "uBelow", "uCamPos", "uColor", "uEmission", "uFog", "uFogColor", "uFogDensity", "uFogExp", "uHorizon", "uIntensity", "uInvViewProj", "uLightColor", "uLightDir", "uModel", "uNormalMat", "uScene", "uShadowMap", "uShadowMat", "uShadowStrength", "uSpecular", "uStars", "uSunColor", "uSunCos", "uSunDir", "uSunGlow", "uTex", "uTop", "uViewProj"};
+static_assert(std::size(kUniformNames) == size_t(Uni::Count));
+
 struct Program {
     GLuint id = 0;
-    std::map<std::string, GLint> locations;
-    GLint Loc(const char* name) {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        const GLint l = glGetUniformLocation(id, name);
-        locations[name] = l;
-        return l;
+    std::array<GLint, size_t(Uni::Count)> locations{};
+    int pass = -1;  // the camera pass whose shared uniforms (light, fog, view) it holds
+    GLint Loc(Uni u) const { return locations[size_t(u)]; }
+    void LookUp() {
+        for (size_t i = 0; i < locations.size(); ++i) locations[i] = glGetUniformLocation(id, kUniformNames[i]);
     }
 };
 
@@ -250,10 +325,35 @@ struct Drawn {
     bool fades = false;
 };
 
+// The lit shader's features, one bit each; a draw's bits pick its variant.
+enum LitFeature : unsigned { kTex = 1, kLit = 2, kShadows = 4, kSpecular = 8, kFog = 16, kFogExp2 = 32, kTwoSided = 64, kLitVariants = 128 };
+
+// What a mesh draw needs of its material (renderer overrides and the near fade applied).
+struct DrawItem {
+    MeshRenderer* r;
+    Color color, emission;
+    const Texture* texture;
+    CullMode cull;
+    BlendMode blend;
+    int queue;
+    unsigned features;
+    float specular;
+    float dist;
+    Mat4 model;
+};
+
+struct LitVariant {
+    Program program;
+    bool tried = false;
+};
+
 struct State {
     bool ready = false;
     bool gles = false;
-    Program lit, depth, sprite, sky, post;
+    std::array<LitVariant, kLitVariants> lit;
+    int pass = 0;  // camera passes drawn, for the variants' shared uniforms
+    std::vector<DrawItem> opaque, transparent;
+    Program depth, sprite, sky, post;
     GLuint whiteTex = 0, dotTex = 0;
     GLuint emptyVao = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -296,9 +396,9 @@ void GatherDrawnPoses() {
     }
 }
 
-GLuint Compile(GLenum type, const char* body, bool gles) {
+GLuint Compile(GLenum type, const char* body, bool gles, const std::string& defines) {
     const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-    const std::string src = header + body;
+    const std::string src = header + defines + body;
     const char* p = src.c_str();
     GLuint sh = glCreateShader(type);
     glShaderSource(sh, 1, &p, nullptr);
@@ -315,8 +415,8 @@ GLuint Compile(GLenum type, const char* body, bool gles) {
     return sh;
 }
 
-bool Link(Program& prog, const char* vs, const char* fs, bool gles) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, gles), f = Compile(GL_FRAGMENT_SHADER, fs, gles);
+bool Link(Program& prog, const char* vs, const char* fs, bool gles, const std::string& defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, gles, defines), f = Compile(GL_FRAGMENT_SHADER, fs, gles, defines);
     if (v == 0 || f == 0) return false;
     prog.id = glCreateProgram();
     glAttachShader(prog.id, v);
@@ -332,7 +432,28 @@ bool Link(Program& prog, const char* vs, const char* fs, bool gles) {
         Log::Error(std::string("Renderer: shader link failed: ") + log);
         return false;
     }
+    prog.LookUp();
     return true;
+}
+
+
+// The lit variant with `features`, linked the first time it is asked for (nullptr if it fails).
+Program* LitProgram(unsigned features) {
+    State& s = S();
+    LitVariant& v = s.lit[features];
+    if (v.tried) return v.program.id ? &v.program : nullptr;
+    v.tried = true;
+    std::string defines;
+    const std::pair<unsigned, const char*> names[] = {{kTex, "TEX"},         {kLit, "LIT"}, {kShadows, "SHADOWS"},
+                                                      {kSpecular, "SPECULAR"}, {kFog, "FOG"}, {kFogExp2, "FOG_EXP2"}, {kTwoSided, "TWO_SIDED"}};
+    for (const auto& [bit, name] : names)
+        if (features & bit) defines += std::string("#define ") + name + "\n";
+    if (!Link(v.program, kLitVs, kLitFs, s.gles, defines)) {
+        Log::Error("Renderer: lit shader variant [" + defines + "] unusable, its meshes are not drawn");
+        v.program = Program();
+        return nullptr;
+    }
+    return &v.program;
 }
 
 GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool linear, bool repeat) {
@@ -407,8 +528,9 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
 // World-space bounding sphere of a renderer's mesh, inside the frustum and (when `maxDistance` is
 // set) within that distance of `eye`.
 bool Visible(const std::array<Vec4, 6>& planes, const Mesh& mesh, const Mat4& model, const Vec3& eye = Vec3(0),
-             float maxDistance = 0) {
+             float maxDistance = 0, Vec3* centreOut = nullptr) {
     const Vec3 centre = Vec3(model * Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
+    if (centreOut) *centreOut = centre;
     const Vec3 half = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const float radius = glm::length(half) * scale;
@@ -507,7 +629,7 @@ void ShadowPass(const Light& light, int size) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
     glUseProgram(s.depth.id);
-    glUniformMatrix4fv(s.depth.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(s.shadowMat));
+    glUniformMatrix4fv(s.depth.Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(s.shadowMat));
     const auto planes = FrustumPlanes(s.shadowMat);
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->mesh || !r->castShadows || (r->material && (!r->material->castShadows || r->material->blend != BlendMode::Opaque)))
@@ -516,7 +638,7 @@ void ShadowPass(const Light& light, int size) {
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
         if (!Visible(planes, *r->mesh, model, centre, r->drawDistance)) continue;
         BindMesh(*r->mesh);
-        glUniformMatrix4fv(s.depth.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix4fv(s.depth.Loc(Uni::Model), 1, GL_FALSE, glm::value_ptr(model));
         glDrawElements(GL_TRIANGLES, GLsizei(r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
         ++s.stats.drawCalls;
     }
@@ -526,12 +648,12 @@ void ShadowPass(const Light& light, int size) {
 
 void SetFogUniforms(Program& p, const Vec3& camPos) {
     const bool fog = RenderSettings::fog();
-    glUniform1i(p.Loc("uFog"), fog ? 1 : 0);
+    glUniform1i(p.Loc(Uni::Fog), fog ? 1 : 0);
     const Color fc = RenderSettings::fogColor();
-    glUniform3f(p.Loc("uFogColor"), fc.r, fc.g, fc.b);
-    glUniform1f(p.Loc("uFogDensity"), RenderSettings::fogDensity());
-    glUniform1i(p.Loc("uFogExp"), RenderSettings::fogExponential() ? 1 : 0);
-    glUniform3f(p.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
+    glUniform3f(p.Loc(Uni::FogColor), fc.r, fc.g, fc.b);
+    glUniform1f(p.Loc(Uni::FogDensity), RenderSettings::fogDensity());
+    glUniform1i(p.Loc(Uni::FogExp), RenderSettings::fogExponential() ? 1 : 0);
+    glUniform3f(p.Loc(Uni::CamPos), camPos.x, camPos.y, camPos.z);
 }
 
 void DrawSprites(const std::vector<SpriteVertex>& verts, GLuint tex, BlendMode blend) {
@@ -543,7 +665,7 @@ void DrawSprites(const std::vector<SpriteVertex>& verts, GLuint tex, BlendMode b
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     ApplyBlend(blend);
-    glUniform1i(s.sprite.Loc("uAdditive"), blend == BlendMode::Additive ? 1 : 0);
+    glUniform1i(s.sprite.Loc(Uni::Additive), blend == BlendMode::Additive ? 1 : 0);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
     ++s.stats.drawCalls;
 }
@@ -587,18 +709,19 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
 
     // Meshes: opaque first, then transparent back to front.
     const auto planes = FrustumPlanes(viewProj);
-    struct Item {
-        MeshRenderer* r;
-        Material mat;
-        float dist;
-        Mat4 model;
-    };
-    std::vector<Item> opaque, transparent;
+    using Item = DrawItem;
+    const bool fogOn = RenderSettings::fog();
+    const unsigned fogBits = fogOn ? (kFog | (RenderSettings::fogExponential() ? 0u : unsigned(kFogExp2))) : 0u;
+    std::vector<Item>& opaque = s.opaque;
+    std::vector<Item>& transparent = s.transparent;
+    opaque.clear();
+    transparent.clear();
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->mesh || r->mesh->indices().empty() || !OnLayer(*r, cam.cullingMask)) continue;
         const Drawn* drawn = DrawnOf(r);
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
-        if (!Visible(planes, *r->mesh, model, camPos, r->drawDistance)) {
+        Vec3 centre;
+        if (!Visible(planes, *r->mesh, model, camPos, r->drawDistance, &centre)) {
             ++s.stats.meshesCulled;
             continue;
         }
@@ -609,53 +732,85 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
             alpha = std::clamp((d - 0.45f * cam.fadeNear) / (0.55f * cam.fadeNear), 0.0f, 1.0f);
             if (alpha <= 0.02f) continue;
         }
-        Item it{r, r->HasOverrides() || !r->material ? r->EffectiveMaterial() : *r->material, glm::length(Vec3(model[3]) - camPos), model};
-        if (alpha < 1.0f) {
-            it.mat.color.a *= alpha;
-            if (it.mat.blend == BlendMode::Opaque) it.mat.blend = BlendMode::Alpha;
+        static const Material kPlain;
+        Material effective;
+        const Material* m = r->material ? r->material.get() : &kPlain;
+        if (r->HasOverrides()) {
+            effective = r->EffectiveMaterial();
+            m = &effective;
         }
-        (it.mat.blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(it));
+        Item it{r, m->color, m->emission, m->mainTexture.get(), m->cullMode, m->blend, m->renderQueue, 0u, m->specular,
+                glm::length(centre - camPos), model};
+        if (alpha < 1.0f) {
+            it.color.a *= alpha;
+            if (it.blend == BlendMode::Opaque) it.blend = BlendMode::Alpha;
+        }
+        it.features = (it.texture ? kTex : 0u) | (m->fog ? fogBits : 0u);
+        if (m->lit) {
+            it.features |= kLit | (s.shadowsOn ? kShadows : 0u) | (m->specular > 0 ? kSpecular : 0u);
+            if (it.cull != CullMode::Back && !s.shadowsOn) it.features |= kTwoSided;
+        }
+        (it.blend == BlendMode::Opaque ? opaque : transparent).push_back(it);
     }
     std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
-    // Opaque meshes near to far: hidden pixels fail the depth test before they are shaded.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.dist < b.dist; });
+    // Opaque meshes by queue (the ground after what stands on it, the far background last), near
+    // to far within one: hidden pixels fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.queue != b.queue ? a.queue < b.queue : a.dist < b.dist; });
 
-    glUseProgram(s.lit.id);
-    Program& p = s.lit;
-    glUniformMatrix4fv(p.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     Light* light = Light::Main();
     const Vec3 ldir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
     const Color lc = light ? light->color : Color::Black();
     const float li = light ? light->intensity : 0.0f;
-    glUniform3f(p.Loc("uLightDir"), ldir.x, ldir.y, ldir.z);
-    glUniform3f(p.Loc("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
     const Color amb = RenderSettings::ambientLight();
-    glUniform3f(p.Loc("uAmbient"), amb.r, amb.g, amb.b);
     const Color ambGround = RenderSettings::ambientGround();
-    glUniform3f(p.Loc("uAmbientGround"), ambGround.r, ambGround.g, ambGround.b);
-    SetFogUniforms(p, camPos);
-    const bool fogOn = RenderSettings::fog();
-    glUniform1i(p.Loc("uTex"), 0);
-    glUniform1i(p.Loc("uShadowMap"), 1);
-    glUniform1i(p.Loc("uShadows"), s.shadowsOn ? 1 : 0);
-    glUniform1f(p.Loc("uShadowStrength"), light ? light->shadowStrength : 0.0f);
-    glUniformMatrix4fv(p.Loc("uShadowMat"), 1, GL_FALSE, glm::value_ptr(s.shadowMat));
+    const Color fc = RenderSettings::fogColor();
+    const int pass = ++s.pass;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowsOn ? s.shadowTex : s.whiteTex);
+    // A variant takes this pass's light, fog and view the first time it draws in it.
+    Program* current = nullptr;
+    auto use = [&](unsigned features) -> Program* {
+        Program* p = LitProgram(features);
+        if (p == nullptr) return nullptr;
+        if (p != current) {
+            glUseProgram(p->id);
+            current = p;
+        }
+        if (p->pass != pass) {
+            p->pass = pass;
+            glUniformMatrix4fv(p->Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3f(p->Loc(Uni::LightDir), ldir.x, ldir.y, ldir.z);
+            glUniform3f(p->Loc(Uni::LightColor), lc.r * li, lc.g * li, lc.b * li);
+            glUniform3f(p->Loc(Uni::Ambient), amb.r, amb.g, amb.b);
+            glUniform3f(p->Loc(Uni::AmbientGround), ambGround.r, ambGround.g, ambGround.b);
+            glUniform3f(p->Loc(Uni::FogColor), fc.r, fc.g, fc.b);
+            glUniform1f(p->Loc(Uni::FogDensity), RenderSettings::fogDensity());
+            glUniform3f(p->Loc(Uni::CamPos), camPos.x, camPos.y, camPos.z);
+            glUniform1i(p->Loc(Uni::Tex), 0);
+            glUniform1i(p->Loc(Uni::ShadowMap), 1);
+            glUniform1f(p->Loc(Uni::ShadowStrength), light ? light->shadowStrength : 0.0f);
+            glUniformMatrix4fv(p->Loc(Uni::ShadowMat), 1, GL_FALSE, glm::value_ptr(s.shadowMat));
+        }
+        return p;
+    };
     auto drawItem = [&](const Item& it) {
+        Program* p = use(it.features);
+        if (p == nullptr) return;
         const Mat4& model = it.model;
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(p.Loc("uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform4f(p.Loc("uColor"), it.mat.color.r, it.mat.color.g, it.mat.color.b, it.mat.color.a);
-        glUniform3f(p.Loc("uEmission"), it.mat.emission.r, it.mat.emission.g, it.mat.emission.b);
-        glUniform1i(p.Loc("uLit"), it.mat.lit ? 1 : 0);
-        glUniform1f(p.Loc("uSpecular"), it.mat.specular);
-        glUniform1i(p.Loc("uFog"), fogOn && it.mat.fog ? 1 : 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, TextureId(it.mat.mainTexture.get()));
-        ApplyCull(it.mat.cullMode);
-        ApplyBlend(it.mat.blend);
+        glUniformMatrix4fv(p->Loc(Uni::Model), 1, GL_FALSE, glm::value_ptr(model));
+        if (it.features & kLit) {
+            const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
+            glUniformMatrix3fv(p->Loc(Uni::NormalMat), 1, GL_FALSE, glm::value_ptr(normalMat));
+        }
+        glUniform4f(p->Loc(Uni::Color), it.color.r, it.color.g, it.color.b, it.color.a);
+        glUniform3f(p->Loc(Uni::Emission), it.emission.r, it.emission.g, it.emission.b);
+        if (it.features & kSpecular) glUniform1f(p->Loc(Uni::Specular), it.specular);
+        if (it.texture) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, TextureId(it.texture));
+        }
+        ApplyCull(it.cull);
+        ApplyBlend(it.blend);
         BindMesh(*it.r->mesh);
         glDrawElements(GL_TRIANGLES, GLsizei(it.r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
         ++s.stats.drawCalls;
@@ -673,26 +828,26 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         glDisable(GL_CULL_FACE);
         glUseProgram(s.sky.id);
         const Mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(s.sky.Loc("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3f(s.sky.Loc("uCamPos"), camPos.x, camPos.y, camPos.z);
-        glUniform3f(s.sky.Loc("uTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
-        glUniform3f(s.sky.Loc("uHorizon"), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
+        glUniformMatrix4fv(s.sky.Loc(Uni::InvViewProj), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3f(s.sky.Loc(Uni::CamPos), camPos.x, camPos.y, camPos.z);
+        glUniform3f(s.sky.Loc(Uni::Top), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
+        glUniform3f(s.sky.Loc(Uni::Horizon), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
         const RenderSettings::Sky& sky = RenderSettings::sky();
         const Color below = sky.belowHorizon.a > 0 ? sky.belowHorizon : cam.skyHorizonColor;
-        glUniform3f(s.sky.Loc("uBelow"), below.r, below.g, below.b);
+        glUniform3f(s.sky.Loc(Uni::Below), below.r, below.g, below.b);
         const Light* sun = Light::Main();
         const Vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : Vec3(0, 1, 0);
-        glUniform3f(s.sky.Loc("uSunDir"), toSun.x, toSun.y, toSun.z);
+        glUniform3f(s.sky.Loc(Uni::SunDir), toSun.x, toSun.y, toSun.z);
         const float sa = sky.sunColor.a;
-        glUniform3f(s.sky.Loc("uSunColor"), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
-        glUniform1f(s.sky.Loc("uSunCos"), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
-        glUniform1f(s.sky.Loc("uSunGlow"), sky.sunGlow);
-        glUniform1f(s.sky.Loc("uStars"), sky.stars);
+        glUniform3f(s.sky.Loc(Uni::SunColor), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
+        glUniform1f(s.sky.Loc(Uni::SunCos), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
+        glUniform1f(s.sky.Loc(Uni::SunGlow), sky.sunGlow);
+        glUniform1f(s.sky.Loc(Uni::Stars), sky.stars);
         glBindVertexArray(s.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++s.stats.drawCalls;
         glDepthMask(GL_TRUE);
-        glUseProgram(S().lit.id);
+        current = nullptr;
     };
 
     for (const auto& it : opaque) drawItem(it);
@@ -703,16 +858,19 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
     // Particles and trails: camera-facing, blended, depth-tested without depth writes.
     glDisable(GL_CULL_FACE);
     glUseProgram(s.sprite.id);
-    glUniformMatrix4fv(s.sprite.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform1i(s.sprite.Loc("uTex"), 0);
+    glUniformMatrix4fv(s.sprite.Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(s.sprite.Loc(Uni::Tex), 0);
     SetFogUniforms(s.sprite, camPos);
     const Vec3 camRight = cam.transform().right(), camUp = cam.transform().up();
     for (ParticleSystem* ps : ParticleSystem::All()) {
         if (ps->particles().empty() || !OnLayer(*ps, cam.cullingMask)) continue;
         auto& buf = s.spriteBuf;
         buf.clear();
+        // Particles kept in a moving body's space (nitro flames at the exhausts) go with its drawn pose.
+        const InterpolatedBody* body = ps->simulationSpace == ParticleSimulationSpace::Local ? InterpolatedBody::Above(*ps) : nullptr;
+        const Mat4 delta = body ? body->DrawDelta() : Mat4(1.0f);
         for (const Particle& pt : ps->particles()) {
-            const Vec3 c = ps->WorldPosition(pt);
+            const Vec3 c = body ? Vec3(delta * Vec4(ps->WorldPosition(pt), 1.0f)) : ps->WorldPosition(pt);
             const Vec3 r = camRight * (pt.size * 0.5f), u = camUp * (pt.size * 0.5f);
             const Vec4 col = pt.color.ToVec4();
             PushQuad(buf, c - r - u, c + r - u, c + r + u, c - r + u, col, col, col, col);
@@ -763,10 +921,10 @@ void DrawUi(int width, int height) {
     ApplyBlend(BlendMode::Alpha);
     glUseProgram(s.sprite.id);
     const Mat4 ortho = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(s.sprite.Loc("uViewProj"), 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniform1i(s.sprite.Loc("uFog"), 0);
-    glUniform1i(s.sprite.Loc("uAdditive"), 0);
-    glUniform1i(s.sprite.Loc("uTex"), 0);
+    glUniformMatrix4fv(s.sprite.Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniform1i(s.sprite.Loc(Uni::Fog), 0);
+    glUniform1i(s.sprite.Loc(Uni::Additive), 0);
+    glUniform1i(s.sprite.Loc(Uni::Tex), 0);
     std::vector<SpriteVertex>& buf = s.spriteBuf;
     buf.clear();
     buf.reserve(verts.size());
@@ -800,7 +958,7 @@ bool Renderer::Init(bool gles) {
         Log::Error("Renderer: OpenGL 3.3 is required, the context offers " + std::to_string(epoxy_gl_version()));
         return false;
     }
-    if (!Link(s.lit, kLitVs, kLitFs, gles) || !Link(s.depth, kDepthVs, kDepthFs, gles) ||
+    if (!LitProgram(kLit | kFog) || !Link(s.depth, kDepthVs, kDepthFs, gles) ||
         !Link(s.sprite, kSpriteVs, kSpriteFs, gles) || !Link(s.sky, kFullscreenVs, kSkyFs, gles) ||
         !Link(s.post, kFullscreenVs, kPostFs, gles)) {
         Log::Error("Renderer: shaders unusable, drawing nothing");
@@ -847,7 +1005,9 @@ void Renderer::Shutdown() {
     State& s = S();
     if (!s.ready) return;
     GpuGarbage::Collect();
-    for (Program* p : {&s.lit, &s.depth, &s.sprite, &s.sky, &s.post}) glDeleteProgram(p->id);
+    for (Program* p : {&s.depth, &s.sprite, &s.sky, &s.post}) glDeleteProgram(p->id);
+    for (LitVariant& v : s.lit)
+        if (v.program.id) glDeleteProgram(v.program.id);
     glDeleteTextures(1, &s.whiteTex);
     glDeleteTextures(1, &s.dotTex);
     glDeleteVertexArrays(1, &s.emptyVao);
@@ -916,7 +1076,14 @@ void Renderer::RenderFrame(int width, int height) {
         }
     }
 
-    if (offscreen) {
+    if (offscreen && aberration <= 0.0f) {
+        // Only scaled: a filtered copy, no shader pass over every pixel of the window.
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, tw, th, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    } else if (offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
@@ -925,8 +1092,8 @@ void Renderer::RenderFrame(int width, int height) {
         glUseProgram(s.post.id);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, s.sceneColor);
-        glUniform1i(s.post.Loc("uScene"), 0);
-        glUniform1f(s.post.Loc("uIntensity"), aberration);
+        glUniform1i(s.post.Loc(Uni::Scene), 0);
+        glUniform1f(s.post.Loc(Uni::Intensity), aberration);
         glBindVertexArray(s.emptyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++s.stats.drawCalls;

@@ -1,6 +1,7 @@
 // Bodies are drawn between physics steps: a body moving at constant speed under 50 Hz physics is
 // drawn at evenly spaced positions in 60 Hz frames, while its raw pose stands still every fifth
-// frame; a teleport is drawn at once; the simulation itself is untouched.
+// frame; particles kept in its space go with it; a teleport is drawn at once; the simulation itself
+// is untouched.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/InterpolatedBody.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace nl {
 namespace {
@@ -54,6 +56,34 @@ TEST(InterpolatedBody, ConstantSpeedIsDrawnEvenlyAt60FramesOver50HzPhysics) {
     // Drawn one step behind the simulation, never ahead of it.
     EXPECT_LE(drawn.back(), raw.back() + 1e-4f);
     EXPECT_GE(drawn.back(), raw.back() - speed * 0.02f - 1e-3f);
+}
+
+TEST(InterpolatedBody, ParticlesInTheBodysSpaceAreDrawnEvenlyWithIt) {
+    Harness h;
+    const float speed = 30.0f;
+    Mover m = MakeMover(speed);
+    GameObject* exhaust = GameObject::Create("Exhaust", &m.go->transform());
+    exhaust->transform().SetLocalPosition({0.4f, 0.3f, -2.1f});
+    auto* flames = exhaust->AddComponent<ParticleSystem>();
+    flames->simulationSpace = ParticleSimulationSpace::Local;
+    flames->startSpeed = 0;  // the flame stays at the exhaust
+    flames->startLifetime = 10;
+    flames->emissionRate = 0;
+    flames->Emit(1);
+    EXPECT_EQ(InterpolatedBody::Above(*flames), m.drawn);
+    EXPECT_EQ(InterpolatedBody::Above(*m.go->GetComponent<BoxCollider>()), m.drawn);
+    EXPECT_EQ(InterpolatedBody::Above(*GameObject::Create("Smoke")->AddComponent<ParticleSystem>()), nullptr);
+    h.Step(10);
+    ASSERT_EQ(flames->particleCount(), 1);
+    std::vector<float> drawn;
+    for (int f = 0; f < 30; ++f) {
+        h.Step(1);
+        const Vec3 world = flames->WorldPosition(flames->particles().front());
+        const Vec3 at = Vec3(InterpolatedBody::Above(*flames)->DrawDelta() * Vec4(world, 1.0f));
+        EXPECT_NEAR(at.z - m.drawn->drawnPosition().z, -2.1f, 1e-3f) << "frame " << f;
+        drawn.push_back(at.z);
+    }
+    for (size_t i = 1; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i] - drawn[i - 1], speed / 60.0f, 2e-3f) << "frame " << i;
 }
 
 TEST(InterpolatedBody, TeleportsAreDrawnAtOnceAndTheBodyIsNotMoved) {

@@ -175,6 +175,7 @@ protected:
         Nimbo::AppConfig::SetAsset(asset);
         std::string error;
         ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
+        session.headless = false;  // drawn: the scenery and the render-only work are there
         ASSERT_TRUE(session.Setup(content, GetParam().level, 7));
         for (const auto& l : content.levels)
             if (l.level == GetParam().level) recipe = l;

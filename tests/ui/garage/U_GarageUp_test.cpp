@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "race/CarRace.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/DOTween.h"
 #include "platform/ui/Canvas.h"
 #include "services/Util.h"
