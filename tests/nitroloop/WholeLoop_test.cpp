@@ -43,10 +43,12 @@ struct GameRun {
     std::string output;
 };
 
-/// The game with `args` on `data`; its output is kept beside the folder.
+/// The game with `args` on `data`; its output is kept beside the folder. A windowed game gets an
+/// X server of its own: on a shared one another test's window takes the focus and pauses its race.
 GameRun Game(const std::string& data, const std::string& args) {
     const std::string out = data + ".out";
-    const std::string command = "'" NL_GAME_EXE "' --autopilot --fixed-dt --seed 5 --data-dir '" + data + "' " + args + " > '" + out + "' 2>&1";
+    const std::string display = args.find("--headless") == std::string::npos ? "xvfb-run -a -s '-screen 0 1280x1024x24' " : "";
+    const std::string command = display + "'" NL_GAME_EXE "' --autopilot --fixed-dt --seed 5 --data-dir '" + data + "' " + args + " > '" + out + "' 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(out)};
 }
