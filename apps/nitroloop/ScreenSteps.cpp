@@ -7,6 +7,7 @@
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/UpCarGarage.h"
+#include "ui/LoadingView.h"
 #include "ui/race/RaceScreenHelpers.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
@@ -71,6 +72,16 @@ std::vector<ScreenStep> ScreenSteps::RaceScene() {
     return steps;
 }
 
+std::vector<ScreenStep> ScreenSteps::Boot() {
+    return {{"loading: the first level loads", "LoadingView", "",
+             [] {
+                 const GameObject* go = GameObject::Find("LoadingView");
+                 const LoadingView* view = go ? go->GetComponent<LoadingView>() : nullptr;
+                 return view && view->jinduValue >= 0.2f;
+             },
+             "loading", 0.0f}};
+}
+
 std::vector<ScreenStep> ScreenSteps::RepairStation() {
     std::vector<ScreenStep> steps;
     // A star-up show: the car in the workshop behind the closed door.
@@ -88,7 +99,7 @@ std::vector<ScreenStep> ScreenSteps::RepairStation() {
 
 std::vector<ScreenStep> ScreenSteps::All() {
     std::vector<ScreenStep> all;
-    for (auto&& part : {RaceScene(), RepairStation()})
+    for (auto&& part : {Boot(), RaceScene(), RepairStation()})
         for (const ScreenStep& step : part) all.push_back(step);
     return all;
 }

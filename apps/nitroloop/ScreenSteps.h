@@ -32,6 +32,8 @@ class ScreenSteps {
 public:
     /// Every screen's steps, in priority order.
     static std::vector<ScreenStep> All();
+    /// The start scene: the loading screen's picture once its bar is on its way (nothing to press).
+    static std::vector<ScreenStep> Boot();
     /// The race scene: menu, race display, nitro offer, settlement.
     static std::vector<ScreenStep> RaceScene();
     /// The repair station: on to the next race.

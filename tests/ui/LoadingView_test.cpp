@@ -12,6 +12,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "ui/LoadingProgressBar.h"
+#include "ui/UIMgr.h"
+#include "ui/WaitingView.h"
+#include "UiFixture.h"
 
 namespace nl {
 namespace {
@@ -121,6 +124,27 @@ TEST_F(LoadingViewTest, CompletionBeforeTheCeilingFinishesFastAndEndsOnce) {
     EXPECT_EQ(ends, 1);
     Steps(1);
     EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+struct WaitingViewTest : test::UiFixture {};
+
+TEST_F(WaitingViewTest, HideViewClosesItFiveSecondsLaterAndKeepsIt) {
+    WaitingView* view = nullptr;
+    UIMgr::Instance().OpenUI<WaitingView>([&](WaitingView* v) { view = v; });
+    ASSERT_TRUE(WaitFor([&] { return view != nullptr; }));
+    EXPECT_TRUE(view->gameObject().activeInHierarchy());
+    view->HideView();
+    h.RunFor(4.9f);
+    EXPECT_TRUE(view->gameObject().activeInHierarchy());
+    h.RunFor(0.2f);
+    EXPECT_FALSE(view->gameObject().activeInHierarchy());
+    EXPECT_EQ(UIMgr::Instance().GetUI<WaitingView>(), view);  // kept for the next open
 }
 
 }  // namespace
