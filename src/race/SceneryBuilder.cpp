@@ -17,7 +17,7 @@ namespace {
 using Theme = LevelTheme;
 constexpr float kPi = 3.14159265f;
 constexpr float kPropsDrawDistance = 480.0f;   // m
-constexpr float kLightsDrawDistance = 800.0f;  // m: lit windows, signs and flags carry further
+constexpr float kLightsDrawDistance = 600.0f;  // m: lit windows, signs and flags carry further
 constexpr float kArea = 120.0f;                // m: side of the areas the props are merged by
 
 // ---- noise --------------------------------------------------------------------------------------
