@@ -3,7 +3,8 @@
 //
 //  - SteadyRaceFrame: heap allocations per steady race frame (after the start and 5 s of racing,
 //    no load; frames in which a car is reborn are left out), counted by a replaced global
-//    operator new. The goal is 0. Also the cost of the frames.
+//    operator new. The goal is 0. Also the cost of the frames, and apart the event frames (a race
+//    sound, a camera shake, a progress milestone for analytics) and the rebirth frames.
 //  - RaceLoop: the loop cost per simulated second over a whole race and the real-time factor,
 //    by the wall clock and by the thread's processor time (which a busy machine does not blur).
 //
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <string>
 
 #include <execinfo.h>
 
@@ -30,7 +32,10 @@
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "frame/GameStateData.h"
 #include "race/RaceAutopilot.h"
+#include "race/RaceSounds.h"
+#include "race/RacerCamera.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
 
@@ -121,7 +126,13 @@ bool Rebirth(Game_SceneCtrl& c) {
 void SteadyRaceFrame(benchmark::State& state) {
     const int level = int(state.range(0));
     long long allocations = 0, frames = 0, skipped = 0, allocFrames = 0;
-    const bool trace = std::getenv("NL_ALLOC_TRACE") != nullptr;
+    long long eventFrames = 0, eventAllocs = 0, eventMax = 0, rebirthAllocs = 0;
+    // NL_ALLOC_TRACE=events traces the event frames instead of the steady ones.
+    const char* traceWhat = std::getenv("NL_ALLOC_TRACE");
+    const bool trace = traceWhat && std::string(traceWhat) != "events";
+    const bool traceEvents = traceWhat && !trace;
+    int sounds = 0;
+    RaceSounds::playOnce = [&sounds](const std::string&) { ++sounds; };
     double seconds = 0, cpu = 0;
     for (auto _ : state) {
         Harness h;
@@ -140,8 +151,12 @@ void SteadyRaceFrame(benchmark::State& state) {
             pilot.Drive(c);
             Engine::Frame(kDt);
         }
+        RacerCamera* camera = GameObject::FindObjectOfType<RacerCamera>();
         for (int i = 0; i < 1800 && Racing(); ++i) {  // 30 s of racing
             pilot.Drive(c);
+            const int soundsBefore = sounds, progressBefore = GameStateData::LevelProgress;
+            const bool shakingBefore = camera && camera->isShake;
+            const bool rebirthBefore = Rebirth(c);
             const long long before = gAllocations.load();
             const auto t0 = std::chrono::steady_clock::now();
             const double c0 = ThreadSeconds();
@@ -151,8 +166,21 @@ void SteadyRaceFrame(benchmark::State& state) {
             const double c1 = ThreadSeconds();
             const auto t1 = std::chrono::steady_clock::now();
             const long long n = gAllocations.load() - before;
-            if (Rebirth(c)) {
+            const bool event = sounds != soundsBefore || GameStateData::LevelProgress != progressBefore ||
+                               (camera && camera->isShake && !shakingBefore);
+            if (Rebirth(c) || rebirthBefore) {
                 ++skipped;
+                rebirthAllocs += n;
+                continue;
+            }
+            if (event) {
+                ++eventFrames;
+                eventAllocs += n;
+                eventMax = std::max(eventMax, n);
+                if (traceEvents && n > 0) {  // the frame again is not possible: name what happened
+                    std::fprintf(stderr, "---- event frame %d: %lld allocations (sounds %d, progress %d, shake %d)\n", i,
+                                 n, sounds - soundsBefore, GameStateData::LevelProgress, camera && camera->isShake);
+                }
                 continue;
             }
             ++frames;
@@ -166,6 +194,11 @@ void SteadyRaceFrame(benchmark::State& state) {
     state.counters["frames_with_allocs"] = double(allocFrames);
     state.counters["frames"] = double(frames);
     state.counters["rebirth_frames"] = double(skipped);
+    state.counters["allocs_per_rebirth_frame"] = skipped ? double(rebirthAllocs) / double(skipped) : 0;
+    state.counters["event_frames"] = double(eventFrames);
+    state.counters["allocs_per_event_frame"] = eventFrames ? double(eventAllocs) / double(eventFrames) : 0;
+    state.counters["allocs_event_frame_max"] = double(eventMax);
+    RaceSounds::playOnce = nullptr;
     state.counters["us_per_frame"] = frames ? seconds * 1e6 / double(frames) : 0;
     state.counters["cpu_us_per_frame"] = frames ? cpu * 1e6 / double(frames) : 0;
 }

@@ -19,7 +19,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
-           "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--help]\n"
+           "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
+           "                 [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -36,6 +37,7 @@ const char* CommandLine::Usage() {
            "  --virtual-gamepad     a software controller; stdin lines: connect, disconnect,\n"
            "                        press|release BUTTON (a b x y start back dpleft dpright ...),\n"
            "                        axis AXIS VALUE (leftx -1..1, righttrigger 0..1 ...)\n"
+           "  --commit-journal FILE append an entry before and after every commit of prefs.db\n"
            "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
            "Escape pause (then Escape resume, Q quit), F11 fullscreen, F12 screenshot.\n";
 }
@@ -113,6 +115,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.contentDir = *v;
+        } else if (a == "--commit-journal") {
+            const std::string* v = value("--commit-journal");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--commit-journal needs a file";
+                return std::nullopt;
+            }
+            cl.commitJournal = *v;
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;

@@ -22,6 +22,7 @@ struct CommandLine {
     bool virtualGamepad = false;  ///< a software controller driven by commands on stdin
     bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     std::string contentDir;     ///< the authored content folder (empty: found beside the executable)
+    std::string commitJournal;  ///< a journal of every save's commit (for the kill trials)
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

@@ -1,12 +1,15 @@
 #include "ScreenSteps.h"
 
 #include "data/DataMgr.h"
+#include "data/GarageUpgrade.h"
 #include "frame/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/UpCarGarage.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
+#include "ui/garage/U_GarageUp.h"
 
 namespace nl {
 
@@ -25,6 +28,17 @@ bool SettlementWaits() {
 }
 /// Levels played so far (the record's race count).
 int Races() { return P() ? P()->level : 0; }
+/// The garage screen of the repair station.
+const U_GarageUp* Garage() {
+    const UpCarGarage* station = UpCarGarage::InstanceIfAny();
+    return station ? dynamic_cast<const U_GarageUp*>(station->u_GarageUp.get()) : nullptr;
+}
+/// The track whose next step is the cheapest the coins allow (-1: none, or the screen is busy).
+int CheapestStep() {
+    const U_GarageUp* g = Garage();
+    if (!g || !g->canClose || !g->carItem || !g->carUpAttribute || !P()) return -1;
+    return GarageUpgrade::CheapestAffordable(*g->carItem, *g->carUpAttribute, P()->coin);
+}
 
 }  // namespace
 
@@ -60,7 +74,18 @@ std::vector<ScreenStep> ScreenSteps::RaceScene() {
 }
 
 std::vector<ScreenStep> ScreenSteps::RepairStation() {
-    return {{"repair station: race on", "U_GarageUp", "#closeBtn", nullptr, "repair_station", 1.0f}};
+    std::vector<ScreenStep> steps;
+    // A star-up show: the car in the workshop behind the closed door.
+    steps.push_back({"repair station: star-up", "U_GarageUp", "",
+                     [] { return Garage() && !Garage()->canClose; }, "repair_station_star_up", 1.6f});
+    // The cheapest step the coins allow, one at a time, until none is affordable; then race on.
+    const char* tracks[] = {"control", "top speed", "acceleration"};
+    for (int k = 0; k < 3; ++k)
+        steps.push_back({std::string("repair station: buy the cheapest step (") + tracks[k] + ")", "U_GarageUp",
+                         "#upCarBtn" + std::to_string(k + 1), [k] { return CheapestStep() == k; }, "repair_station_buy", 0.8f});
+    steps.push_back({"repair station: race on", "U_GarageUp", "#closeBtn",
+                     [] { return Garage() && Garage()->canClose && CheapestStep() < 0; }, "repair_station", 1.0f});
+    return steps;
 }
 
 std::vector<ScreenStep> ScreenSteps::All() {

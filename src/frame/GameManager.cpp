@@ -35,6 +35,10 @@ GameManager::Records& BoundRecords() {
     static GameManager::Records records;
     return records;
 }
+std::function<void(int)>& LevelSheetSaver() {
+    static std::function<void(int)> save;
+    return save;
+}
 constexpr const char* kLevelScenePrefix = "Assets/QR7740/Scenes/Levels/Level";
 constexpr const char* kSceneSuffix = ".scene";
 
@@ -59,6 +63,8 @@ void StopBoot(const std::string& why) {
 }  // namespace
 
 void GameManager::BindRecords(Records records) { BoundRecords() = std::move(records); }
+
+void GameManager::BindLevelSheetSaver(std::function<void(int)> save) { LevelSheetSaver() = std::move(save); }
 
 void GameManager::InitAwake() {
     if (GameFrameEngine::Tr) transform().SetParent(GameFrameEngine::Tr.get());
@@ -113,6 +119,10 @@ void GameManager::SDKInitCompletedCallback(bool ad_success) {
     SdkMgr::Instance()->Report("load", &begin);
     DataMgr::Instance().Initialize();
     BindRecords({[] { return DataMgr::Instance().playerData->level_sheet; }, [] { DataMgr::Instance().SaveAllData(); }});
+    BindLevelSheetSaver([](int sheet) {
+        DataMgr::Instance().playerData->level_sheet = sheet;
+        DataMgr::Instance().SaveData(DataMgr::kPlayer);
+    });
     SdkMgr::SetPlayerRecord(std::make_shared<PlayerAdverts>());
     MultMgr::Instance().Initialize();
     // The game's canvas comes up before any level scene, so every scene controller can hand its
@@ -242,13 +252,22 @@ void GameManager::Loading() {
     // A scene that cannot be loaded falls back to level 1; when even that fails the game says so
     // and gives up instead of waiting for ever.
     const std::string fallback = LevelSceneAddress(0);
-    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true, [address, fallback] {
+    const bool savedLevel = currentState != IngameState::Ingame_RepairStation;
+    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true, [address, fallback, savedLevel] {
         if (address == fallback) {
             Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
             sceneLoadFailed = true;
             return;
         }
         Log::Error("GameManager: " + address + " cannot be loaded; loading level 1 instead");
+        // The saved level follows, or the next start would ask for the same missing scene.
+        const auto& records = BoundRecords();
+        if (savedLevel && LevelSheetSaver()) {
+            const int was = records.levelSheet ? records.levelSheet() : 0;
+            LevelSheetSaver()(0);
+            Log::Warning("GameManager: the saved level_sheet " + std::to_string(was) +
+                         " has no scene; level_sheet is set to 0 (level 1) and saved");
+        }
         SceneMgr::Instance().LoadSceneAsync(fallback, nullptr, LoadSceneMode::Single, true, [fallback] {
             Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded either; the game cannot go on");
             sceneLoadFailed = true;

@@ -38,6 +38,8 @@ public:
     };
     /// Binds the records (replaces earlier ones).
     static void BindRecords(Records records);
+    /// Binds what sets the player's `level_sheet` and saves the player record at once (null: nothing).
+    static void BindLevelSheetSaver(std::function<void(int)> save);
 
     /// Frame-rate meter, present only when the template setting `showAnalysis` is on.
     ObjRef<Analysis> analysis;
@@ -82,8 +84,9 @@ public:
     /// The scene `Loading` picks for the current state.
     std::string NextSceneAddress() const;
     /// Loads the scene of the current state through SceneMgr, single mode, activated when loaded.
-    /// A scene that fails to load falls back to level 1 (an error line each); when level 1 fails
-    /// too, `sceneLoadFailed` is set.
+    /// A scene that fails to load falls back to level 1 (an error line each), and a level scene
+    /// that fails has the saved `level_sheet` set to 0, so the record names the level played; when
+    /// level 1 fails too, `sceneLoadFailed` is set.
     void Loading();
     /// Posts "RedMonitor_Event_Show" (when `_show`) or "RedMonitor_Event_Hide" with `index`.
     void RedMonitor(bool _show, int index);

@@ -228,9 +228,14 @@ void CarMover::AirCheck() {
     Transform* target = TargetPoint();
     if (!target || !vehicle_) return;
     const Vec3 pos = transform().position();
-    const bool hit = Physics::Raycast(pos, -target->up(), airHit, 100.0f, kRoadMask);
-    if (hit && inAir == 0 && !vehicle_->isGrounded() && currentSpeed > 50 && math::Distance(airHit.point, pos) > 2.0f)
-        inAir = 1;
+    // The 100 m ray only counts for a fast car off the ground; otherwise only its push of moved
+    // transforms to the physics world is kept, so the world sees them in the same order.
+    if (inAir == 0 && !vehicle_->isGrounded() && currentSpeed > 50) {
+        if (Physics::Raycast(pos, -target->up(), airHit, 100.0f, kRoadMask) && math::Distance(airHit.point, pos) > 2.0f)
+            inAir = 1;
+    } else {
+        Physics::SyncTransforms();
+    }
     if (inAir == 1 && vehicle_->isGrounded()) {
         inAir = 0;
         PlayCrashBlock();
@@ -403,8 +408,7 @@ SplineSample CarMover::ChooseRebirthSample() const {
     } else {
         q = Progress() - dj_spawn;
     }
-    if (q < 0 || !track) return root->ssSpwan;
-    return track->Evaluate(std::min(q, 1.0));
+    return root->RebirthSample(q);
 }
 
 bool CarMover::SpotOccupied(const Vec3& position) {

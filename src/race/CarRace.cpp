@@ -10,6 +10,7 @@
 #include "race/CarMover.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
+#include "race/RaceTuning.h"
 
 namespace nl {
 
@@ -49,8 +50,17 @@ void CarRace::AI_Go() {
 }
 
 SplineSample CarRace::FindClosestPoint(float back) const {
-    const double q = (sPath ? sPath->GetCurrentProgress_D() : 0.0) - back;
+    return RebirthSample((sPath ? sPath->GetCurrentProgress_D() : 0.0) - back);
+}
+
+SplineSample CarRace::RebirthSample(double q) const {
     if (q < 0 || !sComputer) return ssSpwan;
+    // A car that got past the finish line without crossing it (it fell from the road and came
+    // back beyond it) is reborn before the line, or the race could never end.
+    Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
+    Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
+    const double last = level ? level->FinishPercent() - RaceTuning::Total().respawnPercent : 1.0;
+    if (q > last) q = std::max(last, 0.0);
     return sComputer->Evaluate(std::min(q, 1.0));
 }
 

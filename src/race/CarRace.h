@@ -34,6 +34,9 @@ public:
     void AI_Go();
     /// Rebirth sample `back` (track fraction) behind the car's progress; the start sample below 0.
     SplineSample FindClosestPoint(float back) const;
+    /// The rebirth sample for track fraction `q`: the start sample below 0, the track sample at q
+    /// otherwise, but never past the finish line (a car reborn beyond it could never cross it).
+    SplineSample RebirthSample(double q) const;
     /// Gives the car model's instance back to the content store.
     void AARelease();
     /// Strips the model for show in the garage: the track path and the rank label hidden, the

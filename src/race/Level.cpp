@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Material.h"
+#include "race/Stunts.h"
 
 namespace nl {
 
@@ -31,6 +32,19 @@ void Level::FindDeathImpacts() {
     for (GameObject* go : GameObject::FindGameObjectsWithTag("Impact"))
         for (Collider* c : go->GetComponents<Collider>()) deathImpacts.emplace_back(c);
     Log::Info("找到 " + std::to_string(deathImpacts.size()) + " 个Impact标签的碰撞体");
+}
+
+double Level::FinishPercent() {
+    if (finishPercent_ >= 0) return finishPercent_;
+    finishPercent_ = 1.0;
+    SplineComputer* track = sComputer.get();
+    if (!track) return finishPercent_;
+    for (Stunts* s : GetComponentsInChildren<Stunts>(true))
+        if (s->stuntType == StuntType::Finish) {
+            finishPercent_ = track->Project(s->transform().position());
+            break;
+        }
+    return finishPercent_;
 }
 
 void Level::Awake() {

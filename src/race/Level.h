@@ -48,11 +48,16 @@ public:
     void FindDeathImpacts();
     /// The grid slots.
     const std::vector<ObjRef<Transform>>& StartPoints() const { return startPoints; }
+    /// Track fraction of the finish line (the finish trigger projected on the track), 1 without one.
+    double FinishPercent();
 
     /// Measures the spline, finds "StartPoint" and "EndPos", moves the obstacles to layer 15.
     void Awake() override;
     /// Hides the end effects; the road's face culling by memory tier.
     void Start() override;
+
+private:
+    double finishPercent_ = -1;  // found on first use
 };
 
 }  // namespace nl

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace nl {
 
@@ -14,8 +15,8 @@ public:
     /// Stops the background music.
     static inline std::function<void()> stopMusic;
 
-    static void Play(const std::string& name) {
-        if (playOnce) playOnce(name);
+    static void Play(std::string_view name) {
+        if (playOnce) playOnce(std::string(name));
     }
     static void StopMusic() {
         if (stopMusic) stopMusic();

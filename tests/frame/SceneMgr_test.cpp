@@ -184,10 +184,18 @@ namespace {
 TEST_F(SceneMgrTest, ALevelSceneThatCannotLoadFallsBackToLevelOneAndLevelOneFailingEndsTheWait) {
     ASSERT_TRUE(fx.Open());
     // The game manager is asked for afresh each time: a single-mode load may replace its scene.
+    // The saved level as the data layer keeps it: the fallback must leave it naming level 1.
+    int saved = 0, saves = 0;
+    GameManager::BindRecords({[&saved] { return saved; }, nullptr});
+    GameManager::BindLevelSheetSaver([&](int v) {
+        saved = v;
+        ++saves;
+    });
     for (int sheet : {9998, -3, 4}) {  // no such scene / made safe / a level without its scene
         SCOPED_TRACE(sheet);
         GameManager::sceneLoadFailed = false;
-        GameManager::BindRecords({[sheet] { return sheet; }, nullptr});
+        saved = sheet;
+        saves = 0;
         LogCapture log;
         GameManager::Instance()->currentState = IngameState::Ingame_None;
         GameManager::Instance()->Loading();
@@ -198,7 +206,28 @@ TEST_F(SceneMgrTest, ALevelSceneThatCannotLoadFallsBackToLevelOneAndLevelOneFail
         EXPECT_TRUE(GameObject::Find("L1") != nullptr);
         EXPECT_EQ(log.Count("cannot be loaded; loading level 1 instead"), sheet == -3 ? 0 : 1);
         EXPECT_FALSE(GameManager::sceneLoadFailed);
+        // The next start asks for the scene that loaded.
+        EXPECT_EQ(GameManager::Instance()->NextSceneAddress(), kL1);
+        EXPECT_EQ(saves, sheet == -3 ? 0 : 1);
+        EXPECT_EQ(log.Count("level_sheet is set to 0 (level 1) and saved"), sheet == -3 ? 0 : 1);
     }
+    // A repair station that cannot load leaves the saved level alone.
+    {
+        ContentStore::Reset();
+        test::ContentFixture noGarage;
+        noGarage.Add(kL1, "Level1.scene", "Scene", SceneWith("L1"));
+        ASSERT_TRUE(noGarage.Open());
+        saved = 1;
+        saves = 0;
+        LogCapture log;
+        GameManager::Instance()->currentState = IngameState::Ingame_RepairStation;
+        GameManager::Instance()->Loading();
+        ASSERT_TRUE(Until([&] { return log.Count("cannot be loaded; loading level 1 instead") == 1; }));
+        Settle();
+        EXPECT_EQ(saves, 0);
+        EXPECT_EQ(saved, 1);
+    }
+    GameManager::BindLevelSheetSaver(nullptr);
     // Without a level 1 the game is told it cannot go on, instead of waiting for ever.
     ContentStore::Reset();
     test::ContentFixture bare;

@@ -390,6 +390,27 @@ TEST_F(CrashRace, OpponentRevivesThreeSecondsAfterItsCrash) {
     EXPECT_EQ(opponent(0)->rebornCount, 1);
 }
 
+// A car that got past the finish line without crossing it (it fell from a loop and drove on
+// under the road, beneath the finish trigger) used to be reborn past the line for ever.
+TEST_F(RaceWorld, ACarPastTheFinishLineThatDidNotFinishIsRebornBeforeItAndFinishes) {
+    Build(0);
+    ctrl()->GameStart();
+    h.Step(2);
+    const GameObject* line = GameObject::Find("Finish");
+    ASSERT_NE(line, nullptr);
+    const double finish = track()->Project(line->transform().position());
+    ASSERT_LT(finish, 0.95);
+    Put(player(), 0.99);  // off the end of the road, the finish trigger never touched
+    player()->body()->SetIsKinematic(false);
+    h.Step(1);
+    player()->BeRebornCar();
+    EXPECT_EQ(player()->rebornCount, 1);
+    EXPECT_LT(track()->Project(player()->transform().position()), finish);
+    InputControl::Instance()->Throttle();
+    h.RunUntil([&] { return gm()->currentState == IngameState::Ingame_CompletedLevel; }, 600);
+    EXPECT_EQ(gm()->currentState, IngameState::Ingame_CompletedLevel);
+}
+
 // ---- airborne ---------------------------------------------------------------------------------
 
 TEST_F(RaceWorld, AirborneCheckAndLanding) {

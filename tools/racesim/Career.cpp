@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +10,7 @@
 #include "data/GarageUpgrade.h"
 #include "frame/M_Operation.h"
 #include "platform/headless/Harness.h"
+#include "ui/race/SettlementView.h"
 
 namespace nl {
 
@@ -49,23 +49,18 @@ Raced RaceOnce(const RaceContent& content, const Career::Options& o, int level, 
 
 }  // namespace
 
-int Career::PlaceReward(int place) { return place == 1 ? 100 : place == 2 ? 90 : place == 3 ? 80 : 70; }
-
 bool Career::Run(const RaceContent& content, const Options& o, const std::function<void(const Race&)>& out,
-                 Comparison* compare, std::string& error) {
+                 const std::function<void(const Comparison&)>& compare, std::string& error) {
     // The remote override of the base figures stays off: the career races the table's cars.
     M_Operation::isOperation = 0;
     Player_Data p;
     p.AddCar(p.yxCar);
-    std::mt19937 wrap(o.seed);
     std::shared_ptr<SOCoreSource> core;
-    int lastLevel = 1;
     for (int i = 1; i <= o.races; ++i) {
         Race r;
         r.race = i;
         r.level = p.level_sheet + 1;
         r.car = p.currentCar;
-        lastLevel = r.level;
         const Raced raced = RaceOnce(content, o, r.level, o.seed + uint32_t(i - 1), &p);
         if (!raced.ok) {
             error = "race " + std::to_string(i) + " (level " + std::to_string(r.level) + ") could not be set up";
@@ -80,22 +75,12 @@ bool Career::Run(const RaceContent& content, const Options& o, const std::functi
         r.place = raced.result.place;
         r.time = raced.result.sim_seconds;
         if (r.finished) {
-            // The settlement: the place reward and the level step, the table wrapping into random
-            // rows other than the one just played once it has been cleared.
-            r.reward = PlaceReward(r.place) + (o.adverts ? kAdvertCoins : 0);
+            // The settlement's rules: the place reward and the level step, the table wrapping into
+            // random rows other than the one just played once it has been cleared.
+            r.reward = SettlementView::RewardFor(r.place) + (o.adverts ? kAdvertCoins : 0);
             p.coin += r.reward;
             p.level += 1;
-            const int rows = int(core->levelExcelData.items.size());
-            p.level_sheet += 1;
-            if (p.level_sheet >= rows) {
-                p.isClearance = true;
-                p.level_sheet = std::max(0, rows - 1);
-            }
-            if (p.isClearance && rows > 1) {
-                int row = std::uniform_int_distribution<int>(0, rows - 1)(wrap);
-                if (row == p.level_sheet) row = row + 1 >= rows ? 0 : row + 1;
-                p.level_sheet = row;
-            }
+            SettlementView::AdvanceLevelSheet(p, int(core->levelExcelData.items.size()));
         }
         // The garage: the advert gift, then the cheapest affordable step until none is left.
         if (o.adverts) {
@@ -127,20 +112,23 @@ bool Career::Run(const RaceContent& content, const Options& o, const std::functi
         r.figures = Figures(*core, p);
         out(r);
     }
-    if (compare) {
-        compare->level = lastLevel;
-        compare->careerCar = p.currentCar;
+    if (!compare) return true;
+    for (const TrackRecipe& level : content.levels) {
+        Comparison c;
+        c.level = level.level;
+        c.careerCar = p.currentCar;
         const uint32_t seed = o.seed + uint32_t(o.races);
-        const Raced fresh = RaceOnce(content, o, lastLevel, seed, nullptr);
-        const Raced mine = RaceOnce(content, o, lastLevel, seed, &p);
+        const Raced fresh = RaceOnce(content, o, c.level, seed, nullptr);
+        const Raced mine = RaceOnce(content, o, c.level, seed, &p);
         if (!fresh.ok || !mine.ok) {
-            error = "the comparison race of level " + std::to_string(lastLevel) + " could not be set up";
+            error = "the comparison race of level " + std::to_string(c.level) + " could not be set up";
             return false;
         }
-        compare->newCarTime = fresh.result.sim_seconds;
-        compare->newCarPlace = fresh.result.place;
-        compare->careerCarTime = mine.result.sim_seconds;
-        compare->careerCarPlace = mine.result.place;
+        c.newCarTime = fresh.result.sim_seconds;
+        c.newCarPlace = fresh.result.finished ? fresh.result.place : 0;
+        c.careerCarTime = mine.result.sim_seconds;
+        c.careerCarPlace = mine.result.finished ? mine.result.place : 0;
+        compare(c);
     }
     return true;
 }

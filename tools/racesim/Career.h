@@ -19,7 +19,7 @@ class Career {
 public:
     struct Options {
         int races = 30;
-        uint32_t seed = 1;          ///< race i runs with seed + i − 1; the level wrap draws from seed
+        uint32_t seed = 1;          ///< race i runs with seed + i − 1 (the level wrap draws after it)
         bool adverts = false;       ///< take the 250-coin advert after every race and in every garage visit
         float limitSeconds = 180;   ///< a race not finished by then pays nothing and is raced again
         std::string contentRoot;    ///< the generated content folder ("" builds the recipes in memory)
@@ -45,24 +45,22 @@ public:
         std::array<int, 3> figures{};   ///< control, top speed (km/h) and acceleration the next race uses
     };
 
-    /// The career's last level raced again with a new player's car and with the career's final
-    /// car, same seed: how much the upgrades gained. Unfinished races count the limit.
+    /// A level raced with a new player's car and with the career's final car, same seed: what the
+    /// upgrades gained there. Unfinished races count the limit.
     struct Comparison {
         int level = 0;
         int careerCar = 0;
         double newCarTime = 0, careerCarTime = 0;
-        int newCarPlace = 0, careerCarPlace = 0;
+        int newCarPlace = 0, careerCarPlace = 0;  ///< 0: not finished
     };
 
-    /// Runs the career, handing each race to `out` as it ends, then (when `compare` is given) the
-    /// comparison. False with `error` when a race cannot be set up.
+    /// Runs the career, handing each race to `out` as it ends, then every level of the content in
+    /// turn to `compare` (when given). False with `error` when a race cannot be set up.
     static bool Run(const RaceContent& content, const Options& options, const std::function<void(const Race&)>& out,
-                    Comparison* compare, std::string& error);
+                    const std::function<void(const Comparison&)>& compare, std::string& error);
     /// One JSON line of a race (keys in the order of Race).
     static std::string Json(const Race& r);
     static std::string Json(const Comparison& c);
-    /// The coins a finishing place pays.
-    static int PlaceReward(int place);
 };
 
 }  // namespace nl

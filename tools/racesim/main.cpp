@@ -73,8 +73,10 @@ int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts
     auto triple = [](const std::array<int, 3>& a) {
         return std::to_string(a[0]) + "/" + std::to_string(a[1]) + "/" + std::to_string(a[2]);
     };
-    Career::Comparison cmp;
     std::string error;
+    double newTotal = 0, careerTotal = 0;
+    int newWins = 0, careerWins = 0, levels = 0;
+    bool header = false;
     const bool ok = Career::Run(
         content, o,
         [&](const Career::Race& r) {
@@ -89,16 +91,31 @@ int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts
             }
             std::fflush(stdout);
         },
-        &cmp, error);
+        [&](const Career::Comparison& c) {
+            newTotal += c.newCarTime;
+            careerTotal += c.careerCarTime;
+            newWins += c.newCarPlace == 1;
+            careerWins += c.careerCarPlace == 1;
+            ++levels;
+            if (json) {
+                std::printf("%s\n", Career::Json(c).c_str());
+            } else {
+                if (!header) std::printf("\nevery level with a new car and with the career's car %d:\n%-5s %10s %9s %10s %9s\n",
+                                         c.careerCar, "level", "new_s", "new_place", "career_s", "career_place");
+                header = true;
+                std::printf("%-5d %10.2f %9d %10.2f %9d\n", c.level, c.newCarTime, c.newCarPlace, c.careerCarTime, c.careerCarPlace);
+            }
+            std::fflush(stdout);
+        },
+        error);
     if (!ok) {
         std::fprintf(stderr, "racesim: %s\n", error.c_str());
         return 2;
     }
-    if (json)
-        std::printf("%s\n", Career::Json(cmp).c_str());
-    else
-        std::printf("level %d again: a new car %.2f s (place %d), the career's car %d %.2f s (place %d)\n", cmp.level,
-                    cmp.newCarTime, cmp.newCarPlace, cmp.careerCar, cmp.careerCarTime, cmp.careerCarPlace);
+    std::fprintf(json ? stderr : stdout,
+                 "career: %d levels raced again: a new car %.1f s in all (%d wins), the career's car %.1f s (%d wins), "
+                 "%.0f %% of the time\n",
+                 levels, newTotal, newWins, careerTotal, careerWins, newTotal > 0 ? 100.0 * careerTotal / newTotal : 0.0);
     return 0;
 }
 

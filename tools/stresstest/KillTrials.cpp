@@ -3,13 +3,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "ChildGame.h"
 #include "data/Player_Data.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/CommitJournal.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace nl::stress {
@@ -18,60 +21,64 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Saved {
-    bool readable = false;
-    int level = 0;
-    int coin = 0;
-    std::string why;
+// The saved records a trial is judged by.
+constexpr const char* kKeys[] = {"PLAYER", "COMMON"};
+
+// A key's value as the store holds it ("t:" text or "i:" integer), absent as nullopt.
+using Records = std::map<std::string, std::optional<std::string>>;
+
+struct Loaded {
+    Records records;
+    std::string unreadable;  // why the store or the player record cannot be read; empty when fine
 };
 
-Saved ReadRecord(const std::string& dataDir) {
-    Saved s;
+Loaded Load(const std::string& dataDir) {
+    Loaded l;
     for (const auto& e : fs::directory_iterator(dataDir))
         if (e.path().filename().string().find("corrupt") != std::string::npos) {
-            s.why = "the store moved " + e.path().filename().string() + " aside";
-            return s;
+            l.unreadable = "the store moved " + e.path().filename().string() + " aside";
+            return l;
         }
     PrefStore::Open(dataDir);
     const bool durable = PrefStore::CurrentMode() == PrefStore::Mode::File;
-    const bool has = PrefStore::HasKey("PLAYER");
-    const std::string text = PrefStore::GetString("PLAYER");
-    const bool backup = PrefStore::HasKey("PLAYER_corrupt");
+    for (const char* key : kKeys) {
+        std::optional<std::string> v;
+        if (PrefStore::HasKey(key)) {
+            const std::string text = PrefStore::GetString(key, "\x01");
+            v = text == "\x01" ? "i:" + std::to_string(PrefStore::GetInt(key)) : "t:" + text;
+        }
+        l.records[key] = v;
+    }
     PrefStore::Close();
     if (!durable) {
-        s.why = "prefs.db could not be opened";
-        return s;
+        l.unreadable = "prefs.db could not be opened";
+    } else if (const auto& p = l.records["PLAYER"]; p && p->starts_with("t:")) {
+        std::string error;
+        if (!Player_Data::FromText(p->substr(2), error)) l.unreadable = "the player record cannot be read: " + error;
     }
-    if (backup) {
-        s.why = "the player record was damaged and kept aside";
-        return s;
-    }
-    if (!has) {  // killed before the very first save: a new player
-        s.readable = true;
-        return s;
-    }
-    std::string error;
-    auto p = Player_Data::FromText(text, error);
-    if (!p) {
-        s.why = "the player record cannot be read: " + error;
-        return s;
-    }
-    s.readable = true;
-    s.level = p->level;
-    s.coin = p->coin;
-    return s;
+    return l;
 }
 
-/// Whether `coins` gained with `levels` more levels can be the game's own commits: each finish
-/// pays 70..100 together with its level step, the result screen's advert adds 250 at most once
-/// per finish, and the nitro offer sells two charges for 200 at most once per race start.
-bool Explained(int levels, int coins) {
-    for (int adverts = 0; adverts <= levels; ++adverts)
-        for (int buys = 0; buys <= levels + 1; ++buys) {
-            const int rewards = coins - 250 * adverts + 200 * buys;
-            if (rewards >= 70 * levels && rewards <= 100 * levels) return true;
+// The records after `commit`, applied to `r`.
+Records Apply(Records r, const CommitJournal::Commit& commit) {
+    using Kind = CommitJournal::Change::Kind;
+    for (const auto& c : commit.changes) {
+        if (c.kind == Kind::DeleteAll) {
+            for (auto& [key, value] : r) value.reset();
+            continue;
         }
-    return false;
+        auto it = r.find(c.key);
+        if (it == r.end()) continue;
+        if (c.kind == Kind::Delete) it->second.reset();
+        else if (c.kind == Kind::SetInt) it->second = "i:" + std::to_string(c.number);
+        else it->second = "t:" + c.text;
+    }
+    return r;
+}
+
+std::string Describe(const std::optional<std::string>& v) {
+    if (!v) return "absent";
+    return v->size() > 80 ? v->substr(0, 80) + "…" : *v;
 }
 
 }  // namespace
@@ -81,47 +88,69 @@ KillTally RunKillTrials(const std::string& game, const std::string& dataDir, int
     std::error_code ec;
     fs::remove_all(dataDir, ec);
     fs::create_directories(dataDir);
+    const std::string journal = dataDir + ".journal";
     std::mt19937 random(seed);
     // Kills land anywhere from the start-up to a few races in.
     std::uniform_int_distribution<int> killAfterMs(5, 1500);
     KillTally tally;
-    Saved before = ReadRecord(dataDir);
+    int cutCommits = 0, finishes = 0;
+    Loaded before = Load(dataDir);
     for (int t = 0; t < trials; ++t) {
+        fs::remove(journal, ec);
         ChildGame child;
-        if (!child.Start(game, {"--seed", std::to_string(t + 1), "--data-dir", dataDir})) {
+        if (!child.Start(game, {"--seed", std::to_string(t + 1), "--data-dir", dataDir, "--commit-journal", journal})) {
             std::fprintf(stderr, "stresstest: cannot start %s\n", game.c_str());
             ++tally.lost;
             break;
         }
-        // Drain its output so it never blocks on a full pipe.
-        std::thread drain([&child] {
+        // Drain its output so it never blocks on a full pipe; count the finishes it reports.
+        std::thread drain([&child, &finishes] {
             std::string line;
-            while (child.ReadLine(line)) {
-            }
+            while (child.ReadLine(line))
+                if (line.find("race finished:") != std::string::npos) ++finishes;
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
         child.Kill();
         drain.join();
 
-        const Saved after = ReadRecord(dataDir);
-        const int levels = after.level - before.level;
-        const int coins = after.coin - before.coin;
-        if (!after.readable || levels < 0) {
+        // What the game says it committed, from the records it started on.
+        int cut = 0;
+        const std::vector<CommitJournal::Commit> commits = CommitJournal::Read(journal, &cut);
+        tally.commits += int(commits.size());
+        std::vector<Records> states{before.records};
+        for (const auto& c : commits) states.push_back(Apply(states.back(), c));
+        const bool lastLanded = commits.empty() || commits.back().landed;
+        if (!lastLanded) ++cutCommits;
+
+        const Loaded after = Load(dataDir);
+        const size_t n = commits.size();
+        if (!after.unreadable.empty()) {
             ++tally.lost;
-            std::printf("trial %d: lost (%s)\n", t + 1, after.readable ? "level went backwards" : after.why.c_str());
-        } else if (!Explained(levels, coins)) {
-            // Each finish pays 70..100 coins together with one level step.
-            ++tally.torn;
-            std::printf("trial %d: torn: %d more levels but %d more coins\n", t + 1, levels, coins);
-        } else if (levels == 0) {
-            ++tally.rolledBack;
-        } else {
+            std::printf("trial %d: lost (%s)\n", t + 1, after.unreadable.c_str());
+        } else if (after.records == states[n]) {
             ++tally.ok;
+        } else if (n > 0 && after.records == states[n - 1]) {
+            if (lastLanded) {
+                ++tally.lost;
+                std::printf("trial %d: lost: commit %llu had landed, the record is as before it\n", t + 1,
+                            static_cast<unsigned long long>(commits.back().seq));
+            } else {
+                ++tally.rolledBack;
+            }
+        } else {
+            ++tally.torn;
+            std::printf("trial %d: torn: after %zu commits the record matches none of them\n", t + 1, n);
+            for (const auto& [key, value] : after.records)
+                if (value != states[n][key])
+                    std::printf("  %s: loaded %s, last commit %s\n", key.c_str(), Describe(value).c_str(),
+                                Describe(states[n][key]).c_str());
         }
-        if (after.readable) before = after;
+        if (after.unreadable.empty()) before = after;
     }
-    std::printf("kill trials: %d; ok %d, rolled back %d, torn %d, lost %d; %d finishes paid in all\n", trials, tally.ok,
-                tally.rolledBack, tally.torn, tally.lost, before.level);
+    fs::remove(journal, ec);
+    std::printf("kill trials: %d; ok %d, rolled back %d, torn %d, lost %d; %d commits journaled, %d cut by the kill, "
+                "%d races finished\n",
+                trials, tally.ok, tally.rolledBack, tally.torn, tally.lost, tally.commits, cutCommits, finishes);
     return tally;
 }
 

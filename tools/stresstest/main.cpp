@@ -2,7 +2,8 @@
 //
 //     stresstest kill --game PATH [--trials N] [--seed S] [--data-dir DIR]
 //         kills the game with SIGKILL at random moments while it plays and saves; after each kill
-//         the record must hold whole finishes only. Exit code 1 when a trial tore or lost it.
+//         the record must be as after the last commit the game journaled, or as before it when the
+//         kill cut that commit short. Exit code 1 when a trial tore or lost it.
 //     stresstest soak --game PATH [--races N] [--data-dir DIR]
 //         N races in one game process; memory after race 5 and N, file sizes. Exit code 1 when
 //         the memory grew by more than 10 % or the game did not finish them.
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "kill") {
         const KillTally t = RunKillTrials(game, dataDir, int(trials), uint32_t(seed));
-        return t.torn == 0 && t.lost == 0 && t.ok > 0 ? 0 : 1;
+        return t.torn == 0 && t.lost == 0 && t.ok > 0 && t.commits > 0 ? 0 : 1;
     }
     if (mode == "soak") {
         const SoakResult r = RunSoak(game, dataDir, int(races));

@@ -120,7 +120,11 @@ public:
     static Builder<T> Register(std::string typeName) {
         static_assert(std::is_base_of_v<Component, T> && !std::is_base_of_v<Transform, T>);
         Entry& e = Add(typeName, typeid(T));
-        e.create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        e.create = [] {
+            auto c = std::make_shared<T>();
+            c->frameCallbacks_ = Component::FrameCallbacksOf<T>();
+            return std::static_pointer_cast<Component>(c);
+        };
         return Builder<T>(e);
     }
     /// Registers a transform kind (RectTransform for UI objects) under `typeName`.

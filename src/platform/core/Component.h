@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/ObjRef.h"
@@ -77,11 +78,24 @@ protected:
     /// Awake, also on inactive objects and in scenes still loading).
     virtual void OnComponentAttached() {}
 
+    /// Which of Update, LateUpdate and FixedUpdate class `T` overrides (bits 1, 2, 4): the frame
+    /// loop calls a component only in the phases its class has something for.
+    template <class T>
+    static constexpr unsigned FrameCallbacksOf() {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::Update), Plain> ? 0u : 1u) |
+               (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0u : 2u) |
+               (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0u : 4u);
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentRegistry;
     GameObject* gameObject_ = nullptr;
     int liveIndex_ = -1;     // slot in the engine's callback list once awake
+    int phaseIndex_[3] = {-1, -1, -1};  // slots in the Update / LateUpdate / FixedUpdate lists
+    unsigned frameCallbacks_ = 7;  // FrameCallbacksOf the component's class (all when made elsewhere)
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet

@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/VectorPool.h"
 
 namespace nl {
 
@@ -33,6 +34,7 @@ struct DelayedDestroy {
 
 struct EngineState {
     std::vector<Component*> live;     // awake components, in order of Awake; null slots are compacted
+    std::vector<Component*> phases[3];  // those of them with an Update, LateUpdate, FixedUpdate
     std::vector<ObjRef<Component>> startQueue;
     std::vector<ObjRef<Component>> startBatch;  // the queue being worked off (kept to reuse its memory)
     std::vector<Hook> hooks;
@@ -41,6 +43,8 @@ struct EngineState {
     int nextHookId = 1;
     std::vector<ObjRef<GameObject>> destroyObjects;
     std::vector<ObjRef<Component>> destroyComponents;
+    std::vector<ObjRef<GameObject>> destroyingObjects;     // the batch being destroyed
+    std::vector<ObjRef<Component>> destroyingComponents;
     std::vector<DelayedDestroy> delayed;
     std::vector<std::shared_ptr<void>> graveyard;
     double accumulator = 0;
@@ -58,12 +62,17 @@ EngineState& E() {
     return s;
 }
 
+// Snapshots of an object's components while their callbacks run (they may add or remove some).
+VectorPool<std::shared_ptr<Component>>& ComponentLists() {
+    static VectorPool<std::shared_ptr<Component>> pool;
+    return pool;
+}
+
 }  // namespace
 
-// Runs `fn` on every component that is awake, enabled and active.
+// Runs `fn` on every component of `list` that is awake, enabled and active.
 template <class Fn>
-static void ForLive(Fn&& fn) {
-    auto& live = E().live;
+static void ForLive(const std::vector<Component*>& live, Fn&& fn) {
     size_t n = live.size();  // components awoken during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
         Component* c = live[i];
@@ -123,6 +132,11 @@ void Engine::RegisterAwake(Component* c) {
     auto& s = E();
     c->liveIndex_ = int(s.live.size());
     s.live.push_back(c);
+    for (int k = 0; k < 3; ++k)
+        if (c->frameCallbacks_ & (1u << k)) {
+            c->phaseIndex_[k] = int(s.phases[k].size());
+            s.phases[k].push_back(c);
+        }
 }
 
 void Engine::QueueStart(Component* c) {
@@ -168,11 +182,11 @@ void Engine::Frame(float unscaledDt) {
         }
         pending.clear();
     }
-    ForLive([](Component& c) {
+    ForLive(s.phases[0], [](Component& c) {
         if (c.started_) c.Update();
     });
     RoutineScheduler::Tick();
-    ForLive([](Component& c) {
+    ForLive(s.phases[1], [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
 
@@ -184,7 +198,7 @@ void Engine::Frame(float unscaledDt) {
         ++steps;
         t.inFixed = true;
         t.fixedTime += t.fixedDelta;
-        ForLive([](Component& c) {
+        ForLive(s.phases[2], [](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
         RunHooks(EnginePhase::Physics);
@@ -215,14 +229,17 @@ void Engine::EndFrame() {
     }
     // Destroying may queue more (OnDestroy calling Destroy): run until the queue is empty.
     while (!s.destroyObjects.empty() || !s.destroyComponents.empty()) {
-        auto comps = std::move(s.destroyComponents);
-        s.destroyComponents.clear();
+        // Worked off from second buffers, so the queues keep their memory.
+        auto& comps = s.destroyingComponents;
+        comps.swap(s.destroyComponents);
         for (auto& ref : comps)
             if (Component* c = ref.get()) DestroyComponentNow(*c);
-        auto objs = std::move(s.destroyObjects);
-        s.destroyObjects.clear();
+        comps.clear();
+        auto& objs = s.destroyingObjects;
+        objs.swap(s.destroyObjects);
         for (auto& ref : objs)
             if (GameObject* go = ref.get()) DestroyObjectNow(*go);
+        objs.clear();
     }
     SceneManager::FreeUnloaded();
     if (s.hooksRunning == 0) std::erase_if(s.hooks, [](const Hook& h) { return h.removed; });
@@ -230,6 +247,10 @@ void Engine::EndFrame() {
     if (s.liveHoles) {
         std::erase(s.live, nullptr);
         for (size_t i = 0; i < s.live.size(); ++i) s.live[i]->liveIndex_ = int(i);
+        for (int k = 0; k < 3; ++k) {
+            std::erase(s.phases[k], nullptr);
+            for (size_t i = 0; i < s.phases[k].size(); ++i) s.phases[k][i]->phaseIndex_[k] = int(i);
+        }
         s.liveHoles = false;
     }
     s.graveyard.clear();
@@ -237,7 +258,9 @@ void Engine::EndFrame() {
 
 void Engine::OnActivated(GameObject& go) {
     // Snapshot: callbacks may add components or children.
-    auto comps = go.components_;
+    VectorPool<std::shared_ptr<Component>>::Lease snapshot(ComponentLists());
+    auto& comps = *snapshot;
+    comps.assign(go.components_.begin(), go.components_.end());
     for (auto& c : comps) {
         if (c->destroyed_ || !go.activeInHierarchy()) continue;
         if (!c->awoken_) {
@@ -268,7 +291,9 @@ void Engine::OnBehaviourEnabledChanged(Component& c) {
 }
 
 void Engine::OnDeactivated(GameObject& go) {
-    auto comps = go.components_;
+    VectorPool<std::shared_ptr<Component>>::Lease snapshot(ComponentLists());
+    auto& comps = *snapshot;
+    comps.assign(go.components_.begin(), go.components_.end());
     for (auto& c : comps) {
         if (c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -289,15 +314,23 @@ void Engine::DestroyComponentNow(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
     c.OnComponentDestroyed();
-    auto& s = E();
-    if (c.liveIndex_ >= 0 && c.liveIndex_ < int(s.live.size()) && s.live[c.liveIndex_] == &c) {
-        s.live[c.liveIndex_] = nullptr;
-        s.liveHoles = true;
-    }
-    c.liveIndex_ = -1;
+    Forget(c);
     auto& comps = c.gameObject_->components_;
     std::erase_if(comps, [&](const std::shared_ptr<Component>& p) { return p.get() == &c; });
     Bury(keep);
+}
+
+void Engine::Forget(Component& c) {
+    auto& s = E();
+    auto drop = [&](std::vector<Component*>& list, int& index) {
+        if (index >= 0 && index < int(list.size()) && list[size_t(index)] == &c) {
+            list[size_t(index)] = nullptr;
+            s.liveHoles = true;
+        }
+        index = -1;
+    };
+    drop(s.live, c.liveIndex_);
+    for (int k = 0; k < 3; ++k) drop(s.phases[k], c.phaseIndex_[k]);
 }
 
 void Engine::DestroyObjectNow(GameObject& go) {
@@ -310,21 +343,18 @@ void Engine::DestroyObjectNow(GameObject& go) {
     }
     bool wasActive = go.activeInHierarchy();
     if (wasActive) OnDeactivated(go);
-    auto comps = go.components_;
+    VectorPool<std::shared_ptr<Component>>::Lease snapshot(ComponentLists());
+    auto& comps = *snapshot;
+    comps.assign(go.components_.begin(), go.components_.end());
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
         Component& c = **it;
         if (auto* b = dynamic_cast<Behaviour*>(&c)) RoutineScheduler::StopAll(b);
         if (c.awoken_ && !c.destroyed_) c.OnDestroy();
     }
-    auto& s = E();
     for (auto& c : comps) {
         c->destroyed_ = true;
         c->OnComponentDestroyed();
-        if (c->liveIndex_ >= 0 && c->liveIndex_ < int(s.live.size()) && s.live[c->liveIndex_] == c.get()) {
-            s.live[c->liveIndex_] = nullptr;
-            s.liveHoles = true;
-        }
-        c->liveIndex_ = -1;
+        Forget(*c);
     }
     go.destroyed_ = true;
     // Detach from the parent or the scene; the memory goes at the end of the frame.
@@ -373,11 +403,11 @@ void Engine::Bury(std::shared_ptr<void> p) {
 
 void Engine::SetApplicationFocus(bool focused) {
     E().focused = focused;
-    ForLive([&](Component& c) { c.OnApplicationFocus(focused); });
+    ForLive(E().live, [&](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
-    ForLive([&](Component& c) { c.OnApplicationPause(paused); });
+    ForLive(E().live, [&](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::Reset() {
@@ -390,6 +420,7 @@ void Engine::Reset() {
     s.startBatch.clear();
     s.delayed.clear();
     s.live.clear();
+    for (auto& list : s.phases) list.clear();
     s.liveHoles = false;
     s.graveyard.clear();
     s.accumulator = 0;

@@ -77,6 +77,7 @@ private:
     static void OnDeactivated(GameObject& go);
     static void DestroyObjectNow(GameObject& go);
     static void DestroyComponentNow(Component& c);
+    static void Forget(Component& c);  // off the callback lists
     static void QueueDestroy(GameObject* go, float delay);
     static void QueueDestroy(Component* c, float delay);
     static void Bury(std::shared_ptr<void> p);

@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/VectorPool.h"
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -8,11 +10,15 @@ namespace nl {
 
 namespace {
 
-std::vector<GameObject*> Children(const GameObject& go) {
-    std::vector<GameObject*> out;
+VectorPool<GameObject*>& ChildLists() {
+    static VectorPool<GameObject*> pool;
+    return pool;
+}
+
+// The children now (callbacks of the walk may add or remove some).
+void Children(const GameObject& go, std::vector<GameObject*>& out) {
     Transform& t = go.transform();
     for (int i = 0; i < t.childCount(); ++i) out.push_back(&t.GetChild(i)->gameObject());
-    return out;
 }
 
 }  // namespace
@@ -20,14 +26,18 @@ std::vector<GameObject*> Children(const GameObject& go) {
 void GameObject::ActivateTree(GameObject& go) {
     if (go.destroyed_ || !go.activeInHierarchy()) return;
     Engine::OnActivated(go);
-    for (GameObject* child : Children(go))
+    VectorPool<GameObject*>::Lease children(ChildLists());
+    Children(go, *children);
+    for (GameObject* child : *children)
         if (child->activeSelf()) ActivateTree(*child);
 }
 
 void GameObject::DeactivateTree(GameObject& go) {
     if (go.destroyed_) return;
     Engine::OnDeactivated(go);
-    for (GameObject* child : Children(go))
+    VectorPool<GameObject*>::Lease children(ChildLists());
+    Children(go, *children);
+    for (GameObject* child : *children)
         if (child->activeSelf()) DeactivateTree(*child);
 }
 
@@ -121,7 +131,9 @@ void GameObject::ForEachLoaded(const std::function<bool(GameObject&)>& fn, bool 
         if (go.destroyed_) return true;
         if (!includeInactive && !go.activeSelf_) return true;
         if (!fn(go)) return false;
-        for (GameObject* child : Children(go))
+        VectorPool<GameObject*>::Lease children(ChildLists());
+        Children(go, *children);
+        for (GameObject* child : *children)
             if (!walk(*child)) return false;
         return true;
     };

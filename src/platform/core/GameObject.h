@@ -121,6 +121,7 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    c->frameCallbacks_ = Component::FrameCallbacksOf<T>();
     T* raw = c.get();
     AttachComponent(c);
     return raw;

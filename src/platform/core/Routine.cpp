@@ -97,6 +97,48 @@ Routine::ChildAwaiter::~ChildAwaiter() {
     if (child) child.destroy();
 }
 
+namespace {
+
+// Routine frames up to 2 KiB, kept by size in steps of 64 bytes (per thread: frames are made
+// where routines are started). The sanitizer build uses the heap as it is, so it sees every frame.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameSizes = 32;
+struct FreeFrame {
+    FreeFrame* next;
+};
+thread_local FreeFrame* freeFrames[kFrameSizes] = {};
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t k = (size + kFrameGrain - 1) / kFrameGrain;
+    if (!kPoolFrames || k >= kFrameSizes) return ::operator new(size);
+    if (FreeFrame* f = freeFrames[k]) {
+        freeFrames[k] = f->next;
+        return f;
+    }
+    return ::operator new(k * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t k = (size + kFrameGrain - 1) / kFrameGrain;
+    if (!kPoolFrames || k >= kFrameSizes) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[k];
+    freeFrames[k] = f;
+}
+
 void Routine::promise_type::unhandled_exception() {
     try {
         throw;

@@ -17,6 +17,7 @@
 
 #include <concepts>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -78,6 +79,10 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from free lists by size, so a routine started on a crash or a rebirth
+        // allocates nothing once one of its size has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         std::suspend_always await_transform(NextFrame);
         std::suspend_always await_transform(Seconds s);

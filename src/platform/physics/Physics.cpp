@@ -58,6 +58,8 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, layerMask, hitTriggers, nullptr, hit);
 }
 
+void Physics::SyncTransforms() { PhysicsWorld::Get().SyncTransformsIn(); }
+
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
                       bool hitTriggers) {
     RaycastHit hit;

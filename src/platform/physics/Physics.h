@@ -22,6 +22,9 @@ public:
     /// `maxDistance` m whose layer is in `layerMask`. Triggers are skipped unless `hitTriggers`.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance = 1e6f,
                         uint32_t layerMask = kAllLayers, bool hitTriggers = false);
+    /// Pushes transform changes made by game code to the physics world now (queries and the
+    /// step do it themselves).
+    static void SyncTransforms();
     /// The same without the hit record.
     static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = 1e6f,
                         uint32_t layerMask = kAllLayers, bool hitTriggers = false);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -84,6 +86,16 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The hit of a ray from `origin` along `dir` (unit) over `length` m, when it met something.
+bool ToHit(const ClosestRay& cb, const Vec3& origin, const Vec3& dir, float length, RaycastHit& hit) {
+    if (!cb.collider) return false;
+    hit.distance = cb.m_closestHitFraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::SafeNormalize(FromBt(cb.normal));
+    hit.collider = cb.collider;
+    return true;
+}
+
 // Continuous collision: a sphere inside each fast body is swept along its motion of the step; the
 // body stops where the sphere first meets something it collides with. Unlike Bullet's own sweep,
 // a triangle counts from either side, so a road mesh holds whatever its winding.
@@ -91,10 +103,15 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
     const PhysicsWorld* world;
     btVector3 motion;
+    bool meshesApart = false;  // triangle meshes are swept by MeshSweep, not by Bullet's query
     CcdSweep(const btCollisionObject* m, const PhysicsWorld* w, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), me(m), world(w), motion(to - from) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (meshesApart && other->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) return false;
+        return Wants(other);
+    }
+    bool Wants(const btCollisionObject* other) const {
         if (other == me || !other->hasContactResponse()) return false;
         auto* a = PhysicsObject::Of(me);
         auto* b = PhysicsObject::Of(other);
@@ -109,6 +126,58 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
         if (concave && std::abs(along) < 1e-6f) return 1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
+};
+
+// The swept sphere against one triangle mesh: Bullet's own convex cast, triangle by triangle,
+// with the same hits reported in the same order, except that triangles whose plane lies beyond
+// the sphere all along the motion are not cast at all (the cast of each costs more than the
+// rest of the sweep; under a car on the road nearly every candidate is such a triangle).
+class MeshSweep : public btTriangleConvexcastCallback {
+public:
+    MeshSweep(const btSphereShape& sphere, const btTransform& from, const btTransform& to, const btCollisionObject& mesh,
+              CcdSweep& sweep)
+        : btTriangleConvexcastCallback(&sphere, from, to, mesh.getWorldTransform(), mesh.getCollisionShape()->getMargin()),
+          mesh_(mesh), sweep_(sweep) {
+        const btTransform toMesh = mesh.getWorldTransform().inverse();
+        fromLocal_ = toMesh * from.getOrigin();
+        toLocal_ = toMesh * to.getOrigin();
+        // Contact needs the centre within radius + margin of the triangle; the rest is slack
+        // for rounding, so no triangle that could be met is left out.
+        reach_ = sphere.getRadius() + m_triangleCollisionMargin + 0.05f;
+    }
+    void Run() {
+        auto* shape = static_cast<const btBvhTriangleMeshShape*>(mesh_.getCollisionShape());
+        const btTransform rotation(mesh_.getWorldTransform().inverse().getBasis() * m_convexShapeTo.getBasis());
+        btVector3 boxMin, boxMax;
+        m_convexShape->getAabb(rotation, boxMin, boxMax);
+        m_hitFraction = sweep_.m_closestHitFraction;
+        m_allowedPenetration = 0;
+        const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(this, fromLocal_, toLocal_, boxMin, boxMax);
+    }
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        const btVector3 n = (triangle[1] - triangle[0]).cross(triangle[2] - triangle[0]);
+        const btScalar len = n.length();
+        if (len > btScalar(1e-12)) {
+            const btScalar d0 = n.dot(fromLocal_ - triangle[0]) / len, d1 = n.dot(toLocal_ - triangle[0]) / len;
+            if ((d0 > reach_ && d1 > reach_) || (d0 < -reach_ && d1 < -reach_)) return;
+        }
+        btTriangleConvexcastCallback::processTriangle(triangle, partId, triangleIndex);
+    }
+    btScalar reportHit(const btVector3& normal, const btVector3& point, btScalar fraction, int partId,
+                       int triangleIndex) override {
+        if (fraction > sweep_.m_closestHitFraction) return fraction;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = partId;
+        info.m_triangleIndex = triangleIndex;
+        btCollisionWorld::LocalConvexResult r(&mesh_, &info, normal, point, fraction);
+        return sweep_.addSingleResult(r, true);
+    }
+
+private:
+    const btCollisionObject& mesh_;
+    CcdSweep& sweep_;
+    btVector3 fromLocal_, toLocal_;
+    btScalar reach_ = 0;
 };
 
 class NlDynamicsWorld : public btDiscreteDynamicsWorld {
@@ -133,8 +202,11 @@ protected:
                 btVector3 from = body->getWorldTransform() * c, to = predicted * c;
                 btSphereShape sphere(body->getCcdSweptSphereRadius());
                 CcdSweep sweep(body, owner_, from, to);
-                convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                btTransform(btQuaternion::getIdentity(), to), sweep);
+                const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+                sweep.meshesApart = true;
+                for (const PhysicsWorld::Mesh& mesh : owner_->Meshes())
+                    if (sweep.Wants(mesh.object)) MeshSweep(sphere, fromPose, toPose, *mesh.object, sweep).Run();
+                convexSweepTest(&sphere, fromPose, toPose, sweep);
                 if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
                     // Stop where the sphere met the surface; the contact of the next step takes over.
                     body->setHitFraction(sweep.m_closestHitFraction);
@@ -169,7 +241,16 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *world;
 }
 
-PhysicsWorld::PhysicsWorld() { MakeBullet(); }
+PhysicsWorld::PhysicsWorld() {
+    MakeBullet();
+    // The contact and event lists keep their memory from step to step; room for a race's worth
+    // of touching pairs from the start.
+    contacts_.reserve(64);
+    touching_.reserve(64);
+    fresh_.reserve(16);
+    events_.reserve(64);
+    delivering_.reserve(64);
+}
 
 void PhysicsWorld::MakeBullet() {
     world_.reset();
@@ -333,6 +414,7 @@ void PhysicsWorld::AttachLone(Collider& c) {
     po->body->setCollisionFlags(flags);
     world_->addRigidBody(po->body.get(), riding ? kDynamicGroup : kStaticGroup,
                          riding ? -1 : ~kStaticGroup);
+    if (c.shape_->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) AddMesh(*po->body);
     c.own_ = std::move(po);
     c.syncedVersion_ = c.transform().version();
     c.inWorld_ = true;
@@ -341,6 +423,7 @@ void PhysicsWorld::AttachLone(Collider& c) {
 
 void PhysicsWorld::DetachLone(Collider& c) {
     if (!c.own_) return;
+    std::erase_if(meshes_, [&](const Mesh& m) { return m.object == c.own_->body.get(); });
     world_->removeRigidBody(c.own_->body.get());
     c.own_.reset();
     std::erase(lone_, &c);
@@ -472,11 +555,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     ClosestRay cb(layerMask, hitTriggers);
     cb.ignore = ignore;
     world_->rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), cb);
-    if (!cb.collider) return false;
-    hit.distance = cb.m_closestHitFraction * maxDistance;
-    hit.point = origin + dir * hit.distance;
-    hit.normal = math::SafeNormalize(FromBt(cb.normal));
-    hit.collider = cb.collider;
+    if (!ToHit(cb, origin, dir, maxDistance, hit)) return false;
     hit.rigidbody = BodyOf(*cb.collider);
     return true;
 }
@@ -506,6 +585,180 @@ void PhysicsWorld::UpdateWheelTable() {
     for (WheelEntry& e : wheelTable_)
         e.share = int(std::count_if(wheelTable_.begin(), wheelTable_.end(),
                                     [&](const WheelEntry& o) { return o.body == e.body; }));
+}
+
+void PhysicsWorld::AddMesh(const btCollisionObject& object) {
+    Mesh m;
+    m.object = &object;
+    // The corners as Bullet's tree walk reads them: the stored floats times the mesh's scaling.
+    auto* shape = static_cast<btBvhTriangleMeshShape*>(const_cast<btCollisionShape*>(object.getCollisionShape()));
+    const btStridingMeshInterface* mesh = shape->getMeshInterface();
+    if (mesh && mesh->getNumSubParts() == 1 && shape->getOptimizedBvh()) {
+        const unsigned char *vertices = nullptr, *indices = nullptr;
+        int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+        PHY_ScalarType vertexType, indexType;
+        mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride,
+                                               faces, indexType, 0);
+        if (vertexType == PHY_FLOAT && (indexType == PHY_INTEGER || indexType == PHY_SHORT)) {
+            const btVector3& scale = mesh->getScaling();
+            m.corners.resize(size_t(faces) * 3);
+            for (int f = 0; f < faces; ++f) {
+                const unsigned char* face = indices + size_t(f) * size_t(indexStride);
+                for (int j = 0; j < 3; ++j) {
+                    const int v = indexType == PHY_SHORT ? int(reinterpret_cast<const unsigned short*>(face)[j])
+                                                         : int(reinterpret_cast<const unsigned int*>(face)[j]);
+                    const float* p = reinterpret_cast<const float*>(vertices + size_t(v) * size_t(vertexStride));
+                    m.corners[size_t(f) * 3 + size_t(j)] =
+                        btVector3(p[0] * scale.getX(), p[1] * scale.getY(), p[2] * scale.getZ());
+                }
+            }
+        }
+        mesh->unLockReadOnlyVertexBase(0);
+    }
+    meshes_.push_back(std::move(m));
+}
+
+void PhysicsWorld::GatherGround() {
+    // The box around each body's wheel rays (as WheelCollider::PhysicsStep casts them, with room).
+    groundCount_ = 0;
+    for (WheelEntry& e : wheelTable_) {
+        e.ground = -1;
+        if (!e.body || !e.body->inWorld() || e.body->isKinematic()) continue;
+        const Transform& t = e.wheel->transform();
+        const Vec3 top = t.TransformPoint(e.wheel->center);
+        const Vec3 end = top - t.up() * ((e.wheel->suspensionDistance + e.wheel->radius) * 1.01f + 0.01f);
+        const btVector3 lo = ToBt(glm::min(top, end)) - btVector3(0.05f, 0.05f, 0.05f);
+        const btVector3 hi = ToBt(glm::max(top, end)) + btVector3(0.05f, 0.05f, 0.05f);
+        int g = 0;
+        while (g < groundCount_ && grounds_[size_t(g)].body != e.body) ++g;
+        if (g == groundCount_) {
+            if (grounds_.size() <= size_t(g)) {
+                // Room for a car on a dense stretch of road, so the lists seldom grow in a race.
+                grounds_.emplace_back();
+                grounds_.back().objects.reserve(16);
+                grounds_.back().triangles.reserve(256);
+            }
+            Ground& fresh = grounds_[size_t(g)];
+            fresh.body = e.body;
+            fresh.min = lo;
+            fresh.max = hi;
+            ++groundCount_;
+        } else {
+            grounds_[size_t(g)].min.setMin(lo);
+            grounds_[size_t(g)].max.setMax(hi);
+        }
+        e.ground = g;
+    }
+    // What lies in each box: Bullet's broadphase for the objects, each mesh's tree for its triangles.
+    struct Near : btBroadphaseAabbCallback {
+        ClosestRay filter{~0u, false};
+        PhysicsWorld* world = nullptr;
+        Ground* ground = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (!filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy))) return true;
+            for (size_t m = 0; m < world->meshes_.size(); ++m)
+                if (world->meshes_[m].object == o && !world->meshes_[m].corners.empty()) {
+                    meshes.push_back(int(m));
+                    return true;
+                }
+            ground->objects.push_back(o);
+            return true;
+        }
+        std::vector<int> meshes;
+    };
+    struct Triangles : btNodeOverlapCallback {
+        Ground* ground = nullptr;
+        int mesh = 0;
+        void processNode(int part, int triangle) override {
+            if (part == 0) ground->triangles.emplace_back(mesh, triangle);
+        }
+    };
+    static Near near;  // kept: its list keeps its memory
+    for (int g = 0; g < groundCount_; ++g) {
+        Ground& gr = grounds_[size_t(g)];
+        gr.objects.clear();
+        gr.triangles.clear();
+        near.filter.ignore = gr.body;
+        near.world = this;
+        near.ground = &gr;
+        near.meshes.clear();
+        broadphase_->aabbTest(gr.min, gr.max, near);
+        for (int m : near.meshes) {
+            const btCollisionObject* o = meshes_[size_t(m)].object;
+            // The box in the mesh's space: the bounds of its corners there.
+            const btTransform toMesh = o->getWorldTransform().inverse();
+            btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+            for (int k = 0; k < 8; ++k) {
+                const btVector3 corner((k & 1) ? gr.max.x() : gr.min.x(), (k & 2) ? gr.max.y() : gr.min.y(),
+                                       (k & 4) ? gr.max.z() : gr.min.z());
+                const btVector3 local = toMesh * corner;
+                lo.setMin(local);
+                hi.setMax(local);
+            }
+            Triangles tris;
+            tris.ground = &gr;
+            tris.mesh = m;
+            auto* shape = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
+            const_cast<btBvhTriangleMeshShape*>(shape)->getOptimizedBvh()->reportAabbOverlappingNodex(&tris, lo, hi);
+        }
+    }
+}
+
+bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                                 const Rigidbody* body, RaycastHit& hit) {
+    const Ground* gr = ground_ >= 0 && ground_ < groundCount_ ? &grounds_[size_t(ground_)] : nullptr;
+    const float len = glm::length(direction);
+    if (!gr || gr->body != body || len < 1e-8f || !(maxDistance > 0))
+        return Raycast(origin, direction, maxDistance, layerMask, false, body, hit, false);
+    const float reach = std::min(maxDistance, 1e6f);
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+    auto inside = [&](const btVector3& p) {
+        return p.x() >= gr->min.x() && p.y() >= gr->min.y() && p.z() >= gr->min.z() && p.x() <= gr->max.x() &&
+               p.y() <= gr->max.y() && p.z() <= gr->max.z();
+    };
+    if (!inside(from) || !inside(to)) return Raycast(origin, direction, maxDistance, layerMask, false, body, hit, false);
+
+    ClosestRay cb(layerMask, false);
+    cb.ignore = body;
+    // Triangles of a mesh: Bullet's ray test of each, as its tree walk would call it.
+    struct MeshRay : btTriangleRaycastCallback {
+        ClosestRay* cb;
+        const btCollisionObject* object;
+        MeshRay(const btVector3& a, const btVector3& b, ClosestRay* c, const btCollisionObject* o)
+            : btTriangleRaycastCallback(a, b, c->m_flags), cb(c), object(o) {}
+        btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+            btCollisionWorld::LocalShapeInfo info;
+            info.m_shapePart = part;
+            info.m_triangleIndex = triangle;
+            btCollisionWorld::LocalRayResult r(object, &info, object->getWorldTransform().getBasis() * normalLocal,
+                                               fraction);
+            return cb->addSingleResult(r, true);
+        }
+    };
+    for (size_t i = 0; i < gr->triangles.size();) {
+        const Mesh& mesh = meshes_[size_t(gr->triangles[i].first)];
+        const btTransform toMesh = mesh.object->getWorldTransform().inverse();
+        MeshRay ray(toMesh * from, toMesh * to, &cb, mesh.object);
+        ray.m_hitFraction = cb.m_closestHitFraction;
+        for (; i < gr->triangles.size() && &meshes_[size_t(gr->triangles[i].first)] == &mesh; ++i) {
+            const int t = gr->triangles[i].second;
+            btVector3 corners[3] = {mesh.corners[size_t(t) * 3], mesh.corners[size_t(t) * 3 + 1],
+                                    mesh.corners[size_t(t) * 3 + 2]};
+            ray.processTriangle(corners, 0, t);
+        }
+    }
+    // Everything else near the wheels: Bullet's test of the single object.
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (const btCollisionObject* o : gr->objects) {
+        if (cb.m_closestHitFraction == 0) break;
+        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), cb);
+    }
+    if (!ToHit(cb, origin, dir, reach, hit)) return false;
+    hit.rigidbody = BodyOf(*cb.collider);
+    return true;
 }
 
 // ---- the step ------------------------------------------------------------------------------
@@ -554,21 +807,25 @@ void PhysicsWorld::Step(float dt) {
     SyncTransformsIn();
     for (Rigidbody* rb : bodies_) rb->preStepVelocity_ = rb->velocity();
     if (wheelTableStale_) UpdateWheelTable();
+    if (dt > 0) GatherGround();
     for (const WheelEntry& e : wheelTable_) {
         if (wheelTableStale_ && std::find(wheels_.begin(), wheels_.end(), e.wheel) == wheels_.end()) continue;
         e.wheel->sprungMass_ = e.body ? e.body->mass() / float(e.share) : 0.0f;
+        ground_ = dt > 0 ? e.ground : -1;
         e.wheel->PhysicsStep(dt, e.body);
     }
+    ground_ = -1;
     if (dt > 0) world_->stepSimulation(dt, 0);
     SyncTransformsOut();
     GatherContacts();
 }
 
 void PhysicsWorld::GatherContacts() {
-    // Pairs still touching move over from the last step untouched; only new pairs are built.
+    // Pairs still touching stay where they are in the sorted list; only new pairs are built, and
+    // the list is rebuilt only when pairs came or went.
     auto byKey = [](const Touching& t, const ContactKey& k) { return t.key < k; };
-    touching_.clear();
-    freshKeys_.clear();
+    for (Touching& t : contacts_) t.carried = false;
+    fresh_.clear();
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -585,16 +842,17 @@ void PhysicsWorld::GatherContacts() {
             if (!ca || !cb) continue;
             bool swapped = cb->serial_ < ca->serial_;
             ContactKey key = swapped ? ContactKey{cb->serial_, ca->serial_} : ContactKey{ca->serial_, cb->serial_};
-            auto seen = std::find_if(touching_.begin(), touching_.end(), [&](const Touching& t) { return t.key == key; });
-            if (seen != touching_.end()) {
-                seen->contact.forA.impulse += float(pt.getAppliedImpulse());
-                seen->contact.forB.impulse = seen->contact.forA.impulse;
+            // A pair that touched before: its contact (and the impulse its enter reported) stays.
+            auto old = std::lower_bound(contacts_.begin(), contacts_.end(), key, byKey);
+            if (old != contacts_.end() && old->key == key) {
+                old->carried = true;
                 continue;
             }
-            auto old = std::lower_bound(contacts_.begin(), contacts_.end(), key, byKey);
-            if (old != contacts_.end() && old->key == key && !old->carried) {
-                old->carried = true;
-                touching_.push_back({key, std::move(old->contact), false});
+            // A new pair: the impulses of all its points add up for the enter.
+            auto seen = std::find_if(fresh_.begin(), fresh_.end(), [&](const Touching& t) { return t.key == key; });
+            if (seen != fresh_.end()) {
+                seen->contact.forA.impulse += float(pt.getAppliedImpulse());
+                seen->contact.forB.impulse = seen->contact.forA.impulse;
                 continue;
             }
             Collider* first = swapped ? cb : ca;
@@ -614,22 +872,32 @@ void PhysicsWorld::GatherContacts() {
                                pSecond->rigidbody, first};
             c.forB = Collision{point, -nFirst, vSecond - vFirst, float(pt.getAppliedImpulse()), first,
                                pFirst->rigidbody, second};
-            touching_.push_back({key, std::move(c), false});
-            freshKeys_.push_back(key);
+            fresh_.push_back({key, std::move(c), true});
         }
     }
-    auto keyOrder = [](const Touching& a, const Touching& b) { return a.key < b.key; };
-    if (!std::is_sorted(touching_.begin(), touching_.end(), keyOrder)) std::sort(touching_.begin(), touching_.end(), keyOrder);
     // Enters in creation order of the colliders, so runs repeat exactly; then the exits.
-    std::sort(freshKeys_.begin(), freshKeys_.end());
-    for (const ContactKey& key : freshKeys_)
-        QueueEvents(std::lower_bound(touching_.begin(), touching_.end(), key, byKey)->contact, true);
+    auto keyOrder = [](const Touching& a, const Touching& b) { return a.key < b.key; };
+    std::sort(fresh_.begin(), fresh_.end(), keyOrder);
+    for (const Touching& t : fresh_) QueueEvents(t.contact, true);
+    bool gone = false;
     for (Touching& t : contacts_) {
         if (t.carried) continue;
+        gone = true;
         t.contact.forA.impulse = t.contact.forB.impulse = 0;
         QueueEvents(t.contact, false);
     }
+    if (!gone && fresh_.empty()) return;
+    // The next list: the pairs kept and the new ones, merged in key order.
+    touching_.clear();
+    auto next = fresh_.begin();
+    for (Touching& t : contacts_) {
+        if (!t.carried) continue;
+        for (; next != fresh_.end() && next->key < t.key; ++next) touching_.push_back(std::move(*next));
+        touching_.push_back(std::move(t));
+    }
+    for (; next != fresh_.end(); ++next) touching_.push_back(std::move(*next));
     contacts_.swap(touching_);
+    touching_.clear();
 }
 
 void PhysicsWorld::QueueEvents(const Contact& c, bool enter) {

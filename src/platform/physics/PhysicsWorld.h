@@ -48,6 +48,11 @@ public:
     /// Closest hit along a ray (see Physics::Raycast), skipping the colliders of `ignore`.
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask, bool hitTriggers,
                  const Rigidbody* ignore, RaycastHit& hit, bool syncFirst = true);
+    /// A wheel's ground ray in the step (what Raycast finds, without triggers and the wheel's own
+    /// body): the step gathers once what lies near each body's wheels, and the rays of its wheels
+    /// look only at that.
+    bool GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                       const Rigidbody* body, RaycastHit& hit);
     /// Pushes transform moves made by game code to Bullet (also done before each step and query).
     void SyncTransformsIn();
 
@@ -71,6 +76,14 @@ public:
     /// Applies the world gravity to every body that uses it.
     void SetGravity(const Vec3& g);
     Vec3 gravity() const { return gravity_; }
+    /// A triangle-mesh collider's Bullet object, with its triangles as Bullet reads them (three
+    /// corners each, in the mesh's space; empty when the mesh is not one plain part).
+    struct Mesh {
+        const btCollisionObject* object = nullptr;
+        std::vector<btVector3> corners;
+    };
+    /// The triangle-mesh colliders (continuous collision and wheel rays treat them themselves).
+    const std::vector<Mesh>& Meshes() const { return meshes_; }
     /// Number of Bullet objects in the world (tests).
     int ObjectCount() const { return world_->getNumCollisionObjects(); }
 
@@ -114,6 +127,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> lone_;  // colliders with an object of their own
+    std::vector<Mesh> meshes_;  // the lone ones with a triangle-mesh shape
     std::vector<WheelCollider*> wheels_;
     // The wheel table: each wheel with its rigid body and how many wheels share that body; made
     // again only when wheels or bodies come or go, so a step walks no hierarchy.
@@ -121,24 +135,39 @@ private:
         WheelCollider* wheel = nullptr;
         Rigidbody* body = nullptr;
         int share = 1;
+        int ground = -1;  // its body's entry in grounds_ this step
     };
+    // What lies near the wheels of one body in this step: the Bullet objects whose bounds meet the
+    // box around its wheel rays, and the triangles of the meshes among them that do, in the order
+    // Bullet's tree gives them.
+    struct Ground {
+        const Rigidbody* body = nullptr;
+        btVector3 min, max;  // world box around the wheel rays
+        std::vector<const btCollisionObject*> objects;  // other than the listed meshes
+        std::vector<std::pair<int, int>> triangles;     // (mesh in meshes_, triangle), mesh by mesh
+    };
+    void GatherGround();
+    void AddMesh(const btCollisionObject& object);
+    std::vector<Ground> grounds_;
+    int groundCount_ = 0;
+    int ground_ = -1;  // the entry of the wheel being stepped
     std::vector<WheelEntry> wheelTable_;
     bool wheelTableStale_ = true;
     uint32_t layerMask_[32];
     std::set<PairKey> ignored_;
-    // Touching pairs after the last step, sorted by key; the step builds the next list in
-    // `touching_` and swaps, so both keep their memory.
+    // Touching pairs after the last step, sorted by key; when pairs come or go the step builds the
+    // next list in `touching_` (from the kept pairs and `fresh_`) and swaps, so all keep their memory.
     struct Touching {
         ContactKey key;
         Contact contact;
-        bool carried = false;  // scratch of GatherContacts: moved over to the next list
+        bool carried = false;  // scratch of GatherContacts: still touching in this step
     };
     std::vector<Touching> contacts_;
     std::vector<Touching> touching_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;              // scratch of DeliverEvents
     std::vector<Component*> hearers_;            // scratch of DeliverEvents
-    std::vector<ContactKey> freshKeys_;  // scratch of GatherContacts
+    std::vector<Touching> fresh_;  // scratch of GatherContacts: pairs that began touching
     int lastFrame_ = 0;
     Vec3 gravity_{0, -9.81f, 0};
 };

@@ -69,7 +69,7 @@ void WheelCollider::PhysicsStep(float dt, Rigidbody* rb) {
     Vec3 top = t.TransformPoint(center);
     RaycastHit ray;
     float reach = suspensionDistance + radius;
-    if (!PhysicsWorld::Get().Raycast(top, -up, reach, groundMask, false, rb, ray, false)) {
+    if (!PhysicsWorld::Get().GroundRaycast(top, -up, reach, groundMask, rb, ray)) {
         // In the air: the wheel spins freely under its torques and slows by its own damping.
         extension_ = suspensionDistance;
         float torque = motorTorque - wheelDampingRate * spin_;

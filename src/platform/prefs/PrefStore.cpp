@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/CommitJournal.h"
 
 namespace nl {
 namespace {
@@ -126,8 +127,12 @@ public:
             return;
         }
         if (!db_ || sqlite3_get_autocommit(db_)) return;
+        const bool journaled = journal_.IsOpen() && mode_ == PrefStore::Mode::File;
+        const uint64_t seq = ++commits_;
+        if (journaled) journal_.Begin(seq, pending_);
         const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
+            if (journaled) journal_.Landed(seq);
             pending_.clear();
             return;
         }
@@ -159,12 +164,15 @@ public:
     }
 
     // One change since the last save, kept so that a failed save can be carried into memory.
-    struct Pending {
-        enum class Kind { SetInt, SetText, Delete, DeleteAll } kind;
-        std::string key;
-        int64_t number = 0;
-        std::string text;
-    };
+    using Pending = CommitJournal::Change;
+
+    bool SetJournalLocked(const std::string& path) {
+        journal_.Close();
+        if (path.empty()) return true;
+        if (journal_.Open(path)) return true;
+        Log::Error("PrefStore: cannot write the commit journal " + path);
+        return false;
+    }
 
     // Runs a write inside the open transaction (one is begun when none is open). When the file
     // refuses the write for a passing reason the store goes on in memory and writes again there.
@@ -403,6 +411,8 @@ private:
     int batchDepth_ = 0;
     bool savePending_ = false;
     std::vector<Pending> pending_;  // changes since the last save of the file
+    CommitJournal journal_;
+    uint64_t commits_ = 0;
 };
 
 Store& TheStore() {
@@ -416,6 +426,12 @@ bool PrefStore::Open(const std::string& dataDir) {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     return s.OpenLocked(dataDir);
+}
+
+bool PrefStore::SetCommitJournal(const std::string& path) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.SetJournalLocked(path);
 }
 
 void PrefStore::Close() {

@@ -36,6 +36,9 @@ public:
     static bool Open(const std::string& dataDir);
     /// Commits and closes the file; the store is empty and in memory afterwards.
     static void Close();
+    /// Keeps a journal of the commits to the file in `path` from now on (`CommitJournal`; "" stops
+    /// it), for tools that check what a kill leaves behind. False when it cannot be written.
+    static bool SetCommitJournal(const std::string& path);
     /// Path of the open database file ("" while in memory).
     static std::string Path();
     /// Where the values live now.

@@ -98,6 +98,7 @@ void MainView::Awake() {
         for (auto* go : {&tongguan, &addCoin, &noAd, &hideBtn, &kongzhi}) Show(*go, true);
     }
     Show(jumpLvBtn, logMode);
+    if (Transform* hint = RaceScreenText::FindDeep(transform(), "startHint")) startHint_ = &hint->gameObject();
     // Every other button reports its name.
     for (Button* b : GetComponentsInChildren<Button>(true)) {
         GameObject* go = &b->gameObject();
@@ -283,9 +284,11 @@ void MainView::Update() {
     if (Nimbo::NimboSdk::LOG_MODE.load() && Input::GetKeyDown(KeyCode::Space)) UIMgr::Instance().Toast("=TEST=");
     // Keys and controllers press the start area like a finger (not while the nitro offer or
     // the pause menu is up).
-    if (State() != IngameState::Ingame_None || RacePause::BlocksInput() || !KeyStart()) return;
     const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
-    if (ctrl && ctrl->u_Nos && ctrl->u_Nos->activeInHierarchy()) return;
+    const bool offerOpen = ctrl && ctrl->u_Nos && ctrl->u_Nos->activeInHierarchy();
+    // The start hint waits while the nitro offer is up.
+    if (GameObject* hint = startHint_.get(); hint && hint->activeSelf() == offerOpen) hint->SetActive(!offerOpen);
+    if (State() != IngameState::Ingame_None || RacePause::BlocksInput() || !KeyStart() || offerOpen) return;
     OnStartEvent(PointerEvent{});
 }
 

@@ -81,6 +81,7 @@ private:
     void ShowOffer();   // step B
     void SetTestControls();
     bool KeyStart() const;
+    ObjRef<GameObject> startHint_;  // "TAP TO START", hidden while the nitro offer is up
 };
 NL_COMPONENT_ANCHOR(MainView);
 

@@ -9,12 +9,14 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/RacePause.h"
 #include "services/LG_lEVEL.h"
 #include "services/SdkMgr.h"
 #include "services/SoundMgr.h"
@@ -141,6 +143,13 @@ void SettlementView::OpenUI() {
         // The bar counts the coins when they have flown in.
         ShowCoins(p->coin - reward);
     }
+}
+
+void SettlementView::Update() {
+    // Keys and controllers take the next level once the ways on are shown.
+    if (!closeBtn || !closeBtn->activeInHierarchy() || RacePause::BlocksInput()) return;
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) || Input::GetGamepadButtonDown(GamepadButton::A))
+        OnClickBUt();
 }
 
 void SettlementView::OnAnimationEvent(const AnimationEvent& event) {

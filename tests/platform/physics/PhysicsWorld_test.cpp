@@ -278,14 +278,23 @@ TEST(PhysicsWorld, FastBodiesDoNotTunnel) {
     road->AddComponent<MeshCollider>()->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
                                                 {0, 2, 1, 0, 3, 2});
     road->transform().SetPosition({0, -20, 50});
+    // The same sheet turned 25° about its x axis and moved: the sweep meets it in its own space.
+    auto* tilted = GameObject::Create("tilted");
+    tilted->AddComponent<MeshCollider>()->SetMesh({{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}},
+                                                  {0, 2, 1, 0, 3, 2});
+    tilted->transform().SetPositionAndRotation({40, -20, 50}, math::AngleAxis(25, math::kRight));
     auto* a = Box("a", {0, 0, 0}, 1200, {2, 1, 4});
     auto* b = Box("b", {0, 0, 50}, 1200, {2, 1, 4});
+    auto* c = Box("c", {40, 0, 50}, 1200, {2, 1, 4});
     const float v = 400.0f / 3.6f;
     a->GetComponent<Rigidbody>()->SetVelocity({0, 0, v});
     b->GetComponent<Rigidbody>()->SetVelocity({0, -v, 0});
+    c->GetComponent<Rigidbody>()->SetVelocity({0, -v, 0});
     h.RunFor(1);
     EXPECT_LT(a->transform().position().z, 30);
     EXPECT_GT(b->transform().position().y, -20);
+    const Vec3 up = tilted->transform().up();
+    EXPECT_GT(glm::dot(c->transform().position() - tilted->transform().position(), up), 0);  // above the sheet
 }
 
 TEST(PhysicsWorld, BodiesDieWithTheirComponentsAndResetClearsSettings) {

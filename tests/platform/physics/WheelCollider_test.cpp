@@ -5,6 +5,8 @@
 
 #include "TestTrack.h"
 #include "platform/headless/Harness.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -86,6 +88,67 @@ TEST(WheelCollider, SpinsWithTheRoadAndTurnsWithItsSteerAngle) {
     car->wheels()[0]->GetWorldPose(p, q);
     // The axle turned with the steering (the spin turns about the axle itself).
     EXPECT_NEAR(math::SignedAngle(car->transform().right(), q * math::kRight, car->transform().up()), 10, 1.0f);
+}
+
+// The step gathers what lies near each car once and its wheel rays look only at that: they must
+// find exactly what a ray through the whole world finds. The road is moved and turned (its mesh
+// is tested in its own space), a kerb box lies across it, one car stands at the road's edge with
+// its left wheels over nothing, and one rests on another's roof.
+TEST(WheelCollider, GroundRaysFindExactlyWhatAWorldRayFinds) {
+    Harness h;
+    TestTrack track;
+    GameObject* road = track.Straight(60);
+    const Quat turn = math::AngleAxis(20, math::kUp) * math::AngleAxis(3, math::kRight);
+    road->transform().SetPositionAndRotation({4, 1, -3}, turn);
+    auto onRoad = [&](float x, float y, float z) { return road->transform().TransformPoint({x, y, z}); };
+    GameObject* kerb = GameObject::Create("kerb");
+    kerb->SetLayer(TestTrack::kRoadLayer);
+    kerb->transform().SetPositionAndRotation(onRoad(0, 0.1f, 25), turn);
+    auto* box = kerb->AddComponent<BoxCollider>();
+    box->size = {10, 0.2f, 0.6f};
+    box->Rebuild();
+    const float heading = 20;
+    std::vector<VehiclePhysics*> cars = {
+        TestTrack::MakeCar(onRoad(0, 0, 10), heading, 100, "plain"),
+        TestTrack::MakeCar(onRoad(0, 0, 25 - 1.35f), heading, 100, "kerb"),  // front wheels on the kerb
+        TestTrack::MakeCar(onRoad(TestTrack::kWidth / 2, 0, 35), heading, 100, "edge"),
+        TestTrack::MakeCar(onRoad(0, 0, 45), heading, 100, "below"),
+    };
+    cars.push_back(TestTrack::MakeCar(onRoad(0, 1.05f, 45), heading, 100, "above"));  // 0.4 m over its roof
+    for (VehiclePhysics* car : cars) car->KillEngine();
+
+    struct Expected {
+        bool grounded;
+        RaycastHit hit;
+    };
+    std::vector<Expected> expected;
+    int onKerb = 0, onRoof = 0, none = 0;
+    for (VehiclePhysics* car : cars)
+        for (auto& w : car->wheels()) {
+            const Transform& t = w->transform();
+            Expected e;
+            e.grounded = PhysicsWorld::Get().Raycast(t.TransformPoint(w->center), -t.up(), w->suspensionDistance + w->radius,
+                                                     w->groundMask, false, car->rigidbody(), e.hit);
+            onKerb += e.grounded && e.hit.collider.get() == box;
+            onRoof += e.grounded && e.hit.collider->gameObject().name() == "below";
+            none += !e.grounded;
+            expected.push_back(e);
+        }
+    ASSERT_EQ(onKerb, 2);
+    ASSERT_EQ(onRoof, 4);
+    ASSERT_EQ(none, 2);
+    h.Step(1, 0.02f);  // one physics step, cast from where the cars stood
+    size_t i = 0;
+    for (VehiclePhysics* car : cars)
+        for (auto& w : car->wheels()) {
+            const Expected& e = expected[i++];
+            WheelHit hit;
+            ASSERT_EQ(w->GetGroundHit(hit), e.grounded) << car->gameObject().name() << " " << w->name();
+            if (!e.grounded) continue;
+            EXPECT_EQ(hit.collider, e.hit.collider.get()) << car->gameObject().name() << " " << w->name();
+            EXPECT_EQ(hit.point, e.hit.point) << car->gameObject().name() << " " << w->name();
+            EXPECT_EQ(hit.normal, e.hit.normal) << car->gameObject().name() << " " << w->name();
+        }
 }
 
 }  // namespace
