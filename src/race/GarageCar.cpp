@@ -46,29 +46,24 @@ void GarageCar::MoveTo(const Vec3& target, std::function<void()> cb) {
 }
 
 void GarageCar::MoveInGrade(const Transform& a3, std::function<void()> cb) {
-    RaceSounds::Play("009_inupgrade");
-    StartWheelRotation();
-    KillMove();
-    ObjRef<GarageCar> self(this);
     auto seq = DOTween::Sequence();
     seq->Append(DORotate(transform(), Vec3(0, 90, 0), 0.5f));
     seq->Append(DOMove(transform(), a3.position(), 1.0f));
-    seq->SetLink(&gameObject());
-    seq->OnComplete([self, cb] {
-        if (GarageCar* car = self.get()) car->StopWheelRotation();
-        if (cb) cb();
-    });
-    gMove_tw = seq;
+    Stage(seq, std::move(cb));
 }
 
 void GarageCar::MoveOutGrade(const Transform& a1, std::function<void()> cb) {
+    auto seq = DOTween::Sequence();
+    seq->Append(DOMove(transform(), a1.position(), 1.0f));
+    seq->Append(DORotate(transform(), Vec3(0, 0, 0), 0.5f));
+    Stage(seq, std::move(cb));
+}
+
+void GarageCar::Stage(const std::shared_ptr<Sequence>& seq, std::function<void()> cb) {
     RaceSounds::Play("009_inupgrade");
     StartWheelRotation();
     KillMove();
     ObjRef<GarageCar> self(this);
-    auto seq = DOTween::Sequence();
-    seq->Append(DOMove(transform(), a1.position(), 1.0f));
-    seq->Append(DORotate(transform(), Vec3(0, 0, 0), 0.5f));
     seq->SetLink(&gameObject());
     seq->OnComplete([self, cb] {
         if (GarageCar* car = self.get()) car->StopWheelRotation();

@@ -17,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjRef.h"
 #include "platform/core/Transform.h"
+#include "platform/tween/Sequence.h"
 #include "platform/tween/Tween.h"
 
 namespace nl {
@@ -55,6 +56,8 @@ public:
 
 private:
     void KillMove();
+    /// Plays a drive of the workshop staging: the sound, the wheels spinning until it ends, `cb`.
+    void Stage(const std::shared_ptr<Sequence>& seq, std::function<void()> cb);
 };
 
 NL_COMPONENT_ANCHOR(GarageCar);

@@ -32,7 +32,9 @@ void ShakeTweener::Startup() {
             if (l > 0.05f && l <= 1) return v / l;
         }
     };
-    offsets_.assign(1, Vec3(0));
+    offsets_.clear();
+    offsets_.reserve(size_t(darts) + 1);  // the start, the darts, the end: one allocation
+    offsets_.push_back(Vec3(0));
     Vec3 dir = randomDir();
     for (int i = 0; i < darts - 1; ++i) {
         if (i > 0) {

@@ -40,6 +40,13 @@ Recorder* Make(const std::string& name, Transform* parent = nullptr) {
     return go->AddComponent<Recorder>();
 }
 
+// Only a physics-step callback, and a class that has Recorder's through inheritance.
+class FixedOnly : public Behaviour {
+public:
+    void FixedUpdate() override { gCalls.push_back(name() + ".FixedUpdate"); }
+};
+class Inherited : public Recorder {};
+
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { gCalls.clear(); }
@@ -55,6 +62,30 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeUpdateThenFixedStepsAfterLateUpda
     gCalls.clear();
     h.Step(1, 0.01f);  // half a fixed step: no FixedUpdate
     EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "a.LateUpdate"}));
+}
+
+// Each phase calls only the components whose class has that callback, in order of Awake, and
+// keeps doing so as components in the middle of its list are destroyed and new ones come.
+TEST_F(LifecycleTest, EachPhaseCallsTheClassesThatHaveItInOrderOfAwake) {
+    Make("a");
+    GameObject::Create("b")->AddComponent<FixedOnly>();
+    gNextId = "c";
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<Inherited>();
+    h.Step(1, 0.02f);
+    gCalls.clear();
+    h.Step(1, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate", "a.FixedUpdate",
+                                                "b.FixedUpdate", "c.FixedUpdate"}));
+    Destroy(GameObject::Find("a"));
+    h.Step(1, 0.02f);
+    Make("d");
+    h.Step(1, 0.02f);  // d starts
+    Destroy(c);
+    h.Step(1, 0.02f);
+    gCalls.clear();
+    h.Step(1, 0.02f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"d.Update", "d.LateUpdate", "b.FixedUpdate", "d.FixedUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsNoCallbacksUntilActivatedThroughItsParent) {
