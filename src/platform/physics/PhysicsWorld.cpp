@@ -612,6 +612,16 @@ void PhysicsWorld::AddMesh(const btCollisionObject& object) {
                         btVector3(p[0] * scale.getX(), p[1] * scale.getY(), p[2] * scale.getZ());
                 }
             }
+            m.bounds.resize(size_t(faces) * 2);
+            for (size_t f = 0; f < size_t(faces); ++f) {
+                btVector3 lo = m.corners[f * 3], hi = lo;
+                for (size_t j = 1; j < 3; ++j) {
+                    lo.setMin(m.corners[f * 3 + j]);
+                    hi.setMax(m.corners[f * 3 + j]);
+                }
+                m.bounds[f * 2] = lo;
+                m.bounds[f * 2 + 1] = hi;
+            }
         }
         mesh->unLockReadOnlyVertexBase(0);
     }
@@ -742,8 +752,21 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         const btTransform toMesh = mesh.object->getWorldTransform().inverse();
         MeshRay ray(toMesh * from, toMesh * to, &cb, mesh.object);
         ray.m_hitFraction = cb.m_closestHitFraction;
+        // Triangles whose box the ray's box misses cannot be hit (the room covers the slack of
+        // Bullet's edge test, far below a millimetre on road triangles).
+        const btVector3 room(0.05f, 0.05f, 0.05f);
+        btVector3 rayLo = ray.m_from, rayHi = ray.m_from;
+        rayLo.setMin(ray.m_to);
+        rayHi.setMax(ray.m_to);
+        rayLo -= room;
+        rayHi += room;
         for (; i < gr->triangles.size() && &meshes_[size_t(gr->triangles[i].first)] == &mesh; ++i) {
             const int t = gr->triangles[i].second;
+            const btVector3& lo = mesh.bounds[size_t(t) * 2];
+            const btVector3& hi = mesh.bounds[size_t(t) * 2 + 1];
+            if (lo.x() > rayHi.x() || lo.y() > rayHi.y() || lo.z() > rayHi.z() || hi.x() < rayLo.x() ||
+                hi.y() < rayLo.y() || hi.z() < rayLo.z())
+                continue;
             btVector3 corners[3] = {mesh.corners[size_t(t) * 3], mesh.corners[size_t(t) * 3 + 1],
                                     mesh.corners[size_t(t) * 3 + 2]};
             ray.processTriangle(corners, 0, t);

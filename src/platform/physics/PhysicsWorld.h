@@ -81,6 +81,7 @@ public:
     struct Mesh {
         const btCollisionObject* object = nullptr;
         std::vector<btVector3> corners;
+        std::vector<btVector3> bounds;  // each triangle's box: min, max
     };
     /// The triangle-mesh colliders (continuous collision and wheel rays treat them themselves).
     const std::vector<Mesh>& Meshes() const { return meshes_; }
