@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Selectable.h"
+#include "ui/race/RaceScreenHelpers.h"
 
 namespace nl {
 
@@ -16,15 +17,6 @@ namespace {
 // A finger of its own, so a mouse held by a person at the same time does not mix in.
 constexpr int kFinger = 7;
 
-Transform* FindDeep(Transform& root, const std::string& name) {
-    for (int i = 0; i < root.childCount(); ++i) {
-        Transform* child = root.GetChild(i);
-        if (child->gameObject().name() == name) return child;
-        if (Transform* found = FindDeep(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 GameObject* OpenView(const std::string& name) {
     GameObject* view = GameObject::Find(name);
     return view && view->activeInHierarchy() ? view : nullptr;
@@ -32,7 +24,7 @@ GameObject* OpenView(const std::string& name) {
 
 /// The button under the view that a finger could press now, or null.
 GameObject* Pressable(GameObject& view, const std::string& name) {
-    Transform* t = FindDeep(view.transform(), name);
+    Transform* t = RaceScreenHelpers::FindDeep(view.transform(), name);
     if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
     if (auto* s = t->gameObject().GetComponent<Selectable>(); s && !s->IsInteractable()) return nullptr;
     auto* rect = dynamic_cast<RectTransform*>(t);

@@ -7,6 +7,7 @@
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/UpCarGarage.h"
+#include "ui/race/RaceScreenHelpers.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
 #include "ui/garage/U_GarageUp.h"
@@ -15,11 +16,8 @@ namespace nl {
 
 namespace {
 
-IngameState State() {
-    const GameManager* gm = GameManager::InstanceIfAny();
-    return gm ? gm->currentState : IngameState::Ingame_None;
-}
-const Player_Data* P() { return DataMgr::Instance().playerData.get(); }
+IngameState State() { return RaceScreenHelpers::State(); }
+const Player_Data* P() { return RaceScreenHelpers::Player(); }
 /// The settlement has shown its ways on and none was taken yet.
 bool SettlementWaits() {
     const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();

@@ -374,12 +374,22 @@ void Game_SceneCtrl::ShowNos() {
                     ->SetLoops(-1, LoopType::Restart)
                     ->SetUpdate(true);
     ObjRef<Transform> pos(carPos);
-    ContentStore::InstantiateAsync("UI_Car", carPos).Completed([pos](const ContentHandle& h) {
-        if (auto go = h.Result<GameObject>(); go && pos) go->transform().SetLocalPosition(Vec3(0));
+    ObjRef<Game_SceneCtrl> self(this);
+    const int showing = ++nosShows_;
+    ContentStore::InstantiateAsync("UI_Car", carPos).Completed([pos, self, showing](const ContentHandle& h) {
+        auto go = h.Result<GameObject>();
+        if (!go) return;
+        // An offer closed (or shown again) before its car arrived lets that car go again.
+        if (!pos || !self || self->nosShows_ != showing) {
+            if (!ContentStore::ReleaseInstance(go.get())) Destroy(go.get());
+            return;
+        }
+        go->transform().SetLocalPosition(Vec3(0));
     });
 }
 
 void Game_SceneCtrl::HideNos() {
+    ++nosShows_;
     if (carpos_tw) carpos_tw->Kill();
     carpos_tw.reset();
     if (UI_3D_Root) {

@@ -115,6 +115,7 @@ private:
     Routine SettlementDelay();
     void OnCarLoaded(const LoadCar& entry, GameObject* car, std::vector<int>& freeSlots);
     bool endPending_ = false;
+    int nosShows_ = 0;  // bumps with every ShowNos and HideNos: a preview car arriving late is let go
 };
 
 }  // namespace nl

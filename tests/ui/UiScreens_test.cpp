@@ -38,6 +38,7 @@
 #include "ui/StatusBar.h"
 #include "ui/Toast.h"
 #include "ui/UIMgr.h"
+#include "ui/ScreenPicture.h"
 
 // The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
 // allocations for the process lifetime, which are not ours to free.
@@ -52,45 +53,14 @@ namespace {
 constexpr int kMaxW = 1080, kMaxH = 2340;
 const Color kBackdrop(0.36f, 0.62f, 0.90f);  // the sky behind the screens
 
-struct Phone {
-    const char* name;
-    int width, height;
-    DeviceInfo::Area safe;  // a notch of 100 px at the top and a 60 px home bar on the tall one
-};
-void PrintTo(const Phone& p, std::ostream* os) { *os << p.name; }
-const Phone kPhones[] = {
-    {"540x960", 540, 960, {0, 0, 540, 960}},
-    {"1080x2340", 1080, 2340, {0, 60, 1080, 2180}},
-};
+using test::Green;
+using test::kPhones;
+using test::Near;
+using test::Phone;
+using test::Picture;
+using test::White;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {  // y up from the bottom, like the screen
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const size_t i = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    /// Share of the pixels of `r` (px, origin bottom-left) that pass `pred`.
-    template <class P>
-    float Share(const Rect& r, P pred) const {
-        int n = 0, hit = 0;
-        for (int y = int(r.y); y < int(r.yMax()); y += 2)
-            for (int x = int(r.x); x < int(r.xMax()); x += 2) {
-                ++n;
-                hit += pred(At(x, y)) ? 1 : 0;
-            }
-        return n ? float(hit) / float(n) : 0;
-    }
-};
-
-bool Near(const Color& a, const Color& b, float tol) {
-    return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
-}
-bool White(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
 bool Yellow(const Color& c) { return c.r > 0.8f && c.g > 0.75f && c.b < 0.45f; }
-bool Green(const Color& c) { return c.g > 0.55f && c.g > c.r + 0.2f && c.g > c.b + 0.15f; }
 bool Dark(const Color& c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.35f; }
 bool Sky(const Color& c) { return Near(c, kBackdrop, 0.08f); }
 /// Coin gold: strong red and green, little blue.

@@ -1,9 +1,11 @@
 #include "ChildGame.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace nl::stress {
@@ -36,13 +38,23 @@ bool ChildGame::Start(const std::string& game, const std::vector<std::string>& a
     return true;
 }
 
-bool ChildGame::ReadLine(std::string& line) {
+bool ChildGame::ReadLine(std::string& line, int timeoutMs) {
+    timedOut_ = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const size_t end = buffer_.find('\n');
         if (end != std::string::npos) {
             line = buffer_.substr(0, end);
             buffer_.erase(0, end + 1);
             return true;
+        }
+        if (timeoutMs > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{out_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) == 0) {
+                timedOut_ = true;
+                return false;
+            }
         }
         char chunk[4096];
         const ssize_t n = ::read(out_, chunk, sizeof chunk);

@@ -18,8 +18,10 @@ public:
 
     /// Starts `game` --headless --autopilot --fixed-dt with `args`; false when it cannot start.
     bool Start(const std::string& game, const std::vector<std::string>& args);
-    /// The next line the game wrote (stdout and stderr); false at its end.
-    bool ReadLine(std::string& line);
+    /// The next line the game wrote (stdout and stderr); false at its end, or when `timeoutMs`
+    /// (when above 0) passes without a whole line (`TimedOut` then says so).
+    bool ReadLine(std::string& line, int timeoutMs = 0);
+    bool TimedOut() const { return timedOut_; }
     /// SIGKILL, then waits for it.
     void Kill();
     /// Waits for the game to end; its exit code (-1 when killed by a signal).
@@ -32,6 +34,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string buffer_;
+    bool timedOut_ = false;
 };
 
 }  // namespace nl::stress

@@ -1,5 +1,6 @@
 #include "KillTrials.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +82,24 @@ std::string Describe(const std::optional<std::string>& v) {
     return v->size() > 80 ? v->substr(0, 80) + "…" : *v;
 }
 
+// Wall time of the start-up and two races of an uninterrupted game on a data folder of its own
+// (at least 3 s, which on a fresh folder covers a finish of the longer levels too).
+int TwoRacesMs(const std::string& game, const std::string& dataDir) {
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+    const auto start = std::chrono::steady_clock::now();
+    ChildGame child;
+    if (child.Start(game, {"--seed", "1", "--races", "2", "--data-dir", dataDir})) {
+        std::string line;
+        while (child.ReadLine(line)) {
+        }
+        child.Wait();
+    }
+    fs::remove_all(dataDir, ec);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    return std::max(3000, int(ms));
+}
+
 }  // namespace
 
 KillTally RunKillTrials(const std::string& game, const std::string& dataDir, int trials, uint32_t seed) {
@@ -90,8 +109,10 @@ KillTally RunKillTrials(const std::string& game, const std::string& dataDir, int
     fs::create_directories(dataDir);
     const std::string journal = dataDir + ".journal";
     std::mt19937 random(seed);
-    // Kills land anywhere from the start-up to a few races in.
-    std::uniform_int_distribution<int> killAfterMs(5, 1500);
+    // Kills land anywhere from the start-up to two races in, timed on this machine as it is now.
+    const int twoRacesMs = TwoRacesMs(game, dataDir + ".pace");
+    std::printf("kill trials: two races take %d ms here; kills land from 5 ms to then\n", twoRacesMs);
+    std::uniform_int_distribution<int> killAfterMs(5, twoRacesMs);
     KillTally tally;
     int cutCommits = 0, finishes = 0;
     Loaded before = Load(dataDir);

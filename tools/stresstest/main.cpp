@@ -4,9 +4,10 @@
 //         kills the game with SIGKILL at random moments while it plays and saves; after each kill
 //         the record must be as after the last commit the game journaled, or as before it when the
 //         kill cut that commit short. Exit code 1 when a trial tore or lost it.
-//     stresstest soak --game PATH [--races N] [--data-dir DIR]
-//         N races in one game process; memory after race 5 and N, file sizes. Exit code 1 when
-//         the memory grew by more than 10 % or the game did not finish them.
+//     stresstest soak --game PATH [--races N] [--race-limit SECONDS] [--data-dir DIR]
+//         N races in one game process; memory after race 5, 100 and N, file sizes. A race that
+//         takes longer than the limit of wall time (120 s) stops the soak. Exit code 1 when the
+//         memory grew by more than 10 % or the game did not finish them.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +21,12 @@ using namespace nl::stress;
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: stresstest kill|soak --game PATH [--trials N] [--races N] [--seed S] [--data-dir DIR]\n");
+        std::fprintf(stderr, "usage: stresstest kill|soak --game PATH [--trials N] [--races N] [--race-limit S] [--seed S] [--data-dir DIR]\n");
         return 2;
     }
     const std::string mode = argv[1];
     std::string game, dataDir = (std::filesystem::temp_directory_path() / "nl_stresstest").string();
-    long trials = 1000, races = 100, seed = 1;
+    long trials = 1000, races = 100, seed = 1, raceLimit = 120;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         const char* v = argv[i + 1];
@@ -33,13 +34,14 @@ int main(int argc, char** argv) {
         else if (a == "--data-dir") dataDir = v;
         else if (a == "--trials") trials = std::strtol(v, nullptr, 10);
         else if (a == "--races") races = std::strtol(v, nullptr, 10);
+        else if (a == "--race-limit") raceLimit = std::strtol(v, nullptr, 10);
         else if (a == "--seed") seed = std::strtol(v, nullptr, 10);
         else {
             std::fprintf(stderr, "stresstest: unknown argument %s\n", a.c_str());
             return 2;
         }
     }
-    if (game.empty() || trials <= 0 || races <= 0) {
+    if (game.empty() || trials <= 0 || races <= 0 || raceLimit <= 0) {
         std::fprintf(stderr, "stresstest: --game PATH is needed, and counts above 0\n");
         return 2;
     }
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
         return t.torn == 0 && t.lost == 0 && t.ok > 0 && t.commits > 0 ? 0 : 1;
     }
     if (mode == "soak") {
-        const SoakResult r = RunSoak(game, dataDir, int(races));
+        const SoakResult r = RunSoak(game, dataDir, int(races), int(raceLimit));
         const bool steady = r.residentAfter5 > 0 && double(r.residentAtEnd) <= 1.1 * double(r.residentAfter5);
         return r.exitCode == 0 && r.races == races && steady ? 0 : 1;
     }

@@ -22,7 +22,7 @@
 #include "services/Util.h"
 #include "ui/SettingView.h"
 #include "ui/UIMgr.h"
-#include "ui/race/RaceScreenText.h"
+#include "ui/race/RaceScreenHelpers.h"
 #include "ui/race/U_Nos.h"
 
 namespace nl {
@@ -47,15 +47,10 @@ NL_REGISTER_COMPONENT(MainView, "MainView",
 
 namespace {
 
-Player_Data* P() { return DataMgr::Instance().playerData.get(); }
+Player_Data* P() { return RaceScreenHelpers::Player(); }
+IngameState State() { return RaceScreenHelpers::State(); }
+void Show(const ObjRef<GameObject>& go, bool on) { RaceScreenHelpers::Show(go, on); }
 void SavePlayer() { DataMgr::Instance().SaveData(DataMgr::kPlayer); }
-IngameState State() {
-    const GameManager* gm = GameManager::InstanceIfAny();
-    return gm ? gm->currentState : IngameState::Ingame_None;
-}
-void Show(const ObjRef<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
 void OnClick(const ObjRef<GameObject>& go, std::function<void()> fn) {
     if (!go) return;
     if (Button* b = go->GetComponent<Button>()) b->onClick.AddListener(std::move(fn));
@@ -98,7 +93,7 @@ void MainView::Awake() {
         for (auto* go : {&tongguan, &addCoin, &noAd, &hideBtn, &kongzhi}) Show(*go, true);
     }
     Show(jumpLvBtn, logMode);
-    if (Transform* hint = RaceScreenText::FindDeep(transform(), "startHint")) startHint_ = &hint->gameObject();
+    if (Transform* hint = RaceScreenHelpers::FindDeep(transform(), "startHint")) startHint_ = &hint->gameObject();
     // Every other button reports its name.
     for (Button* b : GetComponentsInChildren<Button>(true)) {
         GameObject* go = &b->gameObject();
@@ -132,7 +127,7 @@ void MainView::Start() { OpenUI(); }
 
 void MainView::OpenUI() {
     SoundMgr::Instance().PlayBGMusic("001_upgrade_bg");
-    if (Player_Data* p = P()) RaceScreenText::Set(leveltxt.get(), RaceScreenText::Format("main_level", std::to_string(p->level + 1)));
+    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(p->level + 1)));
     SdkMgr::Instance()->SHowBanner();
     InitMain();
 }
@@ -142,14 +137,14 @@ void MainView::InitMain() {
     for (auto& go : enableOnGame) Show(go, false);
     if (imgDrag) imgDrag->gameObject().SetActive(true);
     PlayerNitrogenEvent();
-    Transform* garage = RaceScreenText::FindDeep(transform(), "garageBtn");
+    Transform* garage = RaceScreenHelpers::FindDeep(transform(), "garageBtn");
     if (!garage) return;
     const Common_Data* common = DataMgr::Instance().commonData.get();
     if (common && common->unlock_3) {
         if (Transform* image = garage->Find("Image"))
             if (Image* img = image->gameObject().GetComponent<Image>()) img->color = Color(1, 1, 1, 1);
         if (Transform* label = garage->Find("Text"))
-            RaceScreenText::Set(label->gameObject().GetComponent<Text>(), MultMgr::GetText("main_garage"));
+            RaceScreenHelpers::Set(label->gameObject().GetComponent<Text>(), MultMgr::GetText("main_garage"));
         if (Transform* lock = garage->Find("suo")) lock->gameObject().SetActive(false);
         garage->gameObject().SetActive(true);
     } else {
@@ -158,7 +153,7 @@ void MainView::InitMain() {
 }
 
 void MainView::OnUpdateLevelTxtEvent() {
-    if (Player_Data* p = P()) RaceScreenText::Set(leveltxt.get(), RaceScreenText::Format("main_level", std::to_string(p->level + 1)));
+    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(p->level + 1)));
     LevelProgress_Event(0, 6);
 }
 

@@ -18,7 +18,9 @@
 #include "race/RaceHud.h"
 #include "ui/StatusBar.h"
 #include "ui/UIMgr.h"
+#include "platform/ui/InputField.h"
 #include "ui/race/MainView.h"
+#include "ui/race/NewBehaviourScript3.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
 

@@ -23,7 +23,7 @@
 #include "services/Util.h"
 #include "ui/StatusBar.h"
 #include "ui/UIMgr.h"
-#include "ui/race/RaceScreenText.h"
+#include "ui/race/RaceScreenHelpers.h"
 
 namespace nl {
 
@@ -44,11 +44,9 @@ NL_REGISTER_COMPONENT(SettlementView, "SettlementView",
 
 namespace {
 
-Player_Data* P() { return DataMgr::Instance().playerData.get(); }
+Player_Data* P() { return RaceScreenHelpers::Player(); }
+void Show(const ObjRef<GameObject>& go, bool on) { RaceScreenHelpers::Show(go, on); }
 RectTransform* RectOf(const ObjRef<GameObject>& go) { return go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr; }
-void Show(const ObjRef<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
 void SetState(IngameState s) {
     if (GameManager* gm = GameManager::InstanceIfAny()) gm->currentState = s;
 }
@@ -123,12 +121,12 @@ void SettlementView::OpenUI() {
     }
     if (Text* t = rank_txt.get()) t->text = PlaceText(place);
     // The ribbon cheers a win and names the other places a finish.
-    if (Transform* title = RaceScreenText::FindDeep(transform(), "title"))
+    if (Transform* title = RaceScreenHelpers::FindDeep(transform(), "title"))
         for (FixedMult* label : title->gameObject().GetComponentsInChildren<FixedMult>(true)) {
             label->multiName = place == 1 ? "settle_win" : "settle_finish";
             label->ResetMultilingual();
         }
-    RaceScreenText::SetMoney(reward_txt.get(), reward);
+    RaceScreenHelpers::SetMoney(reward_txt.get(), reward);
 
     // The reward, the race count and the level step in one commit.
     Player_Data* p = P();
@@ -159,7 +157,7 @@ void SettlementView::OnAnimationEvent(const AnimationEvent& event) {
 GameObject* SettlementView::CoinIcon() const {
     Transform* icon = transform().Find("statusBar_1/root/Image");
     if (!icon)
-        if (Transform* bar = RaceScreenText::FindDeep(transform(), "statusBar_1")) icon = bar->Find("root/Image");
+        if (Transform* bar = RaceScreenHelpers::FindDeep(transform(), "statusBar_1")) icon = bar->Find("root/Image");
     return icon ? &icon->gameObject() : nullptr;
 }
 
@@ -170,9 +168,9 @@ Vec2 SettlementView::LocalOf(GameObject* go) const {
 }
 
 void SettlementView::ShowCoins(int amount) {
-    Transform* bar = RaceScreenText::FindDeep(transform(), "statusBar_1");
+    Transform* bar = RaceScreenHelpers::FindDeep(transform(), "statusBar_1");
     StatusBar* status = bar ? bar->gameObject().GetComponent<StatusBar>() : nullptr;
-    if (status) RaceScreenText::SetMoney(status->txt.get(), amount);
+    if (status) RaceScreenHelpers::SetMoney(status->txt.get(), amount);
 }
 
 void SettlementView::OnViewAnimatoinComplete_Event() {

@@ -9,6 +9,7 @@
 #include "services/LG_lEVEL.h"
 #include "services/SdkMgr.h"
 #include "ui/UIMgr.h"
+#include "ui/race/RaceScreenHelpers.h"
 
 namespace nl {
 
@@ -20,11 +21,9 @@ NL_REGISTER_COMPONENT(U_Nos, "U_Nos",
 
 namespace {
 
-Player_Data* P() { return DataMgr::Instance().playerData.get(); }
+Player_Data* P() { return RaceScreenHelpers::Player(); }
+void Show(const ObjRef<GameObject>& go, bool on) { RaceScreenHelpers::Show(go, on); }
 Button* ButtonOf(const ObjRef<GameObject>& go) { return go ? go->GetComponent<Button>() : nullptr; }
-void Show(const ObjRef<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
 
 }  // namespace
 

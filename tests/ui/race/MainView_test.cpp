@@ -10,6 +10,7 @@
 #include "race/CarRace.h"
 #include "race/InputControl.h"
 #include "ui/SettingView.h"
+#include "ui/race/NewBehaviourScript3.h"
 
 namespace nl::test {
 namespace {
@@ -176,6 +177,53 @@ TEST_F(UnlockedGarage, GarageButtonLeadsToTheRepairStationOnce) {
     EXPECT_EQ(state(), IngameState::Ingame_RepairStation);
     EXPECT_EQ(GameStateData::gameType1, -1);
     EXPECT_FALSE(ctrl()->canSort);
+}
+
+struct LogSwitchOn : RaceScreenFixture {
+    void PreparePlayer(Player_Data&) override { Nimbo::NimboSdk::LOG_MODE = true; }
+    void TearDown() override {
+        Nimbo::NimboSdk::LOG_MODE = false;
+        RaceScreenFixture::TearDown();
+    }
+};
+
+TEST_F(LogSwitchOn, TestControlsFinishTheRaceAddCoinsAndTuneTheControl) {
+    OpenLevel();
+    for (const char* c : {"tongguan", "addCoin", "noAd", "hideBtn", "kongzhi", "jumpLvBtn"})
+        EXPECT_TRUE(Find(main(), c)->activeSelf()) << c;
+    Tap(Find(main(), "addCoin"));
+    EXPECT_EQ(player().coin, 1000);
+    Tap(Find(main(), "tongguan"));  // only a race can be finished
+    EXPECT_EQ(state(), IngameState::Ingame_None);
+    main()->OnStartEvent(PointerEvent{});
+    h.Step(2);
+    Tap(Find(main(), "tongguan"));
+    EXPECT_EQ(state(), IngameState::Ingame_CompletedLevel);
+
+    // The control field hands a typed number to the car; other text changes nothing.
+    auto* field = Find(main(), "kongzhi")->GetComponent<NewBehaviourScript3>();
+    ASSERT_NE(field, nullptr);
+    CarMover* car = ctrl()->player->carMover.get();
+    field->OnEndEdit("40");
+    const float at40 = car->sensitivity;
+    field->OnEndEdit("80");
+    const float at80 = car->sensitivity;
+    EXPECT_GT(at80, at40);
+    for (const char* bad : {"", "fast", "80x", "nan"}) {
+        field->OnEndEdit(bad);
+        EXPECT_EQ(car->sensitivity, at80) << bad;
+    }
+    // The switch hides the other test controls.
+    Tap(Find(main(), "hideBtn"));
+    Tap(Find(main(), "hideBtn"));
+    EXPECT_FALSE(Find(main(), "tongguan")->activeSelf());
+    EXPECT_TRUE(Find(main(), "hideBtn")->activeSelf());
+}
+
+TEST_F(MainViewTest, TestControlsStayHiddenWithoutTheLogSwitch) {
+    OpenLevel();
+    for (const char* c : {"tongguan", "addCoin", "noAd", "hideBtn", "kongzhi", "jumpLvBtn"})
+        EXPECT_FALSE(Find(main(), c)->activeSelf()) << c;
 }
 
 TEST_F(MainViewTest, LockedGarageIsHidden) {

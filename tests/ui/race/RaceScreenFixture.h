@@ -36,7 +36,7 @@
 #include "services/SoundMgr.h"
 #include "ui/UIMgr.h"
 #include "ui/race/MainView.h"
-#include "ui/race/RaceScreenText.h"
+#include "ui/race/RaceScreenHelpers.h"
 #include "ui/race/RaceScreens.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
@@ -89,6 +89,7 @@ protected:
     }
 
     void TearDown() override {
+        h.Step(3);  // loads still on their way (sounds, the offer's car) arrive before the store goes
         RaceHud::screens = nullptr;
         Time::SetTimeScale(1);
         MPI::Instance().Clear();
@@ -132,7 +133,7 @@ protected:
 
     /// The object named `name` under the view's object.
     GameObject* Find(Component* view, const std::string& name) {
-        Transform* t = view ? RaceScreenText::FindDeep(view->transform(), name) : nullptr;
+        Transform* t = view ? RaceScreenHelpers::FindDeep(view->transform(), name) : nullptr;
         return t ? &t->gameObject() : nullptr;
     }
     std::string TextOf(Component* view, const std::string& name) {

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "RaceScreenFixture.h"
+#include "ui/ScreenPicture.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/render/Renderer.h"
 #include "race/CarRace.h"
@@ -22,39 +23,9 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace nl::test {
 namespace {
 
-struct Phone {
-    const char* name;
-    int width, height;
-    DeviceInfo::Area safe;  // the tall one: a 100 px notch at the top, a 60 px home bar
-};
-void PrintTo(const Phone& p, std::ostream* os) { *os << p.name; }
-const Phone kPhones[] = {{"540x960", 540, 960, {0, 0, 540, 960}}, {"1080x2340", 1080, 2340, {0, 60, 1080, 2180}}};
-
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const size_t i = (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    template <class P>
-    float Share(const Rect& r, P pred) const {
-        int n = 0, hit = 0;
-        for (int y = int(r.y); y < int(r.yMax()); y += 2)
-            for (int x = int(r.x); x < int(r.xMax()); x += 2) {
-                ++n;
-                hit += pred(At(x, y)) ? 1 : 0;
-            }
-        return n ? float(hit) / float(n) : 0;
-    }
-};
-
-bool White(const Color& c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
-bool Green(const Color& c) { return c.g > 0.55f && c.g > c.r + 0.2f && c.g > c.b + 0.15f; }
-std::function<bool(const Color&)> Near(Color want) {
-    return [want](const Color& c) { return std::abs(c.r - want.r) < 0.12f && std::abs(c.g - want.g) < 0.12f && std::abs(c.b - want.b) < 0.12f; };
+/// Within 0.12 of `want` in each channel.
+std::function<bool(const Color&)> Close(Color want) {
+    return [want](const Color& c) { return Near(c, want, 0.12f); };
 }
 
 std::string ArtifactDir() {
@@ -122,7 +93,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     const Rect caption = RectOf(main(), "#leveltxt");
     ExpectInSafeArea(caption, "level caption");
     EXPECT_GT(menu.Share(caption, White), 0.05f);
-    EXPECT_GT(menu.Share(caption, Near(Color::FromBytes(0x9C, 0x4D, 0xFF))), 0.2f) << "the purple ribbon";
+    EXPECT_GT(menu.Share(caption, Close(Color::FromBytes(0x9C, 0x4D, 0xFF))), 0.2f) << "the purple ribbon";
     ExpectInSafeArea(RectOf(main(), "statusBar_1"), "coin bar");
     ExpectInSafeArea(RectOf(main(), "settingBtn"), "settings button");
 
@@ -133,7 +104,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     Picture offer = Shot("nitro_offer");
     for (const char* b : {"btn2", "advBtn", "closeBtn"}) ExpectInSafeArea(RectOf(nos(), b), b);
     EXPECT_GT(offer.Share(RectOf(nos(), "advBtn"), Green), 0.3f);
-    EXPECT_GT(offer.Share(RectOf(nos(), "btn2"), Near(Color::FromBytes(0xFF, 0x98, 0x00))), 0.2f);
+    EXPECT_GT(offer.Share(RectOf(nos(), "btn2"), Close(Color::FromBytes(0xFF, 0x98, 0x00))), 0.2f);
     Tap(Find(nos(), "btn2"));
     ASSERT_FALSE(nos()->gameObject().activeSelf());
     EXPECT_EQ(player().nitrogen, 2);
@@ -149,7 +120,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
         ExpectInSafeArea(RectOf(main(), t), t);
         EXPECT_GT(race.Share(RectOf(main(), t), White), 0.015f) << t;
     }
-    EXPECT_GT(race.Share(RectOf(main(), "nitrogenBtn"), Near(Color::FromBytes(0x2E, 0x8B, 0xFF))), 0.15f);
+    EXPECT_GT(race.Share(RectOf(main(), "nitrogenBtn"), Close(Color::FromBytes(0x2E, 0x8B, 0xFF))), 0.15f);
 
     // The result: first place in gold where the place text is, the reward in white beside its coin.
     ctrl()->GameEnd();
@@ -163,7 +134,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     const Rect reward = RectOf(settlement(), "#reward_txt");
     ExpectInSafeArea(rank, "place text");
     ExpectInSafeArea(reward, "reward");
-    EXPECT_GT(result.Share(rank, Near(settlement()->color1[2])), 0.02f) << "the place in gold";
+    EXPECT_GT(result.Share(rank, Close(settlement()->color1[2])), 0.02f) << "the place in gold";
     EXPECT_GT(result.Share(reward, White), 0.05f) << "the reward's digits";
     for (const char* b : {"advBtn", "closeBtn"}) ExpectInSafeArea(RectOf(settlement(), b), b);
     EXPECT_GT(result.Share(RectOf(settlement(), "advBtn"), Green), 0.3f);

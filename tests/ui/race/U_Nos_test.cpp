@@ -91,6 +91,28 @@ TEST_F(U_NosTest, TimeStandsStillWhileOpenAndEveryWayOutRestoresIt) {
     EXPECT_EQ(Reported("level", "nos", "nos_ad"), 1);
 }
 
+TEST_F(U_NosTest, TheTurningCarComesOnceAndGoesWithTheOffer) {
+    OpenLevel();
+    Transform* carPos = ctrl()->UI_3D_Root->transform().Find("carPos");
+    ASSERT_NE(carPos, nullptr);
+    Offer();
+    EXPECT_EQ(carPos->childCount(), 1);
+    nos()->OnClickClose();
+    h.Step(2);
+    EXPECT_EQ(carPos->childCount(), 0);
+    // Closed before its car arrived (or shown again at once): no car is left behind or doubled.
+    nos()->Init();
+    ctrl()->ShowNos();
+    nos()->OnClickClose();
+    nos()->Init();
+    ctrl()->ShowNos();
+    h.Step(10);
+    EXPECT_EQ(carPos->childCount(), 1);
+    nos()->OnClickClose();
+    h.Step(10);
+    EXPECT_EQ(carPos->childCount(), 0);
+}
+
 TEST_F(U_NosTest, AdvertThatFailsKeepsTheOfferOpen) {
     OpenLevel();
     Offer();

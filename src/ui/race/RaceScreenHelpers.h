@@ -1,17 +1,21 @@
 #pragma once
-// Texts of the race screens: localised labels from the text table and money amounts, both
-// written through FixedMult's text setter (so a money text is formatted the region's way), and
-// a search for a named object anywhere under a view.
+// What the race screens share: localised labels from the text table and money amounts, both
+// written through FixedMult's text setter (so a money text is formatted the region's way), a
+// search for a named object anywhere under a view, the player's record and the game state.
 
 #include <string>
+
+#include "frame/IngameState.h"
+#include "platform/core/ObjRef.h"
 
 namespace nl {
 
 class GameObject;
 class Text;
 class Transform;
+struct Player_Data;
 
-class RaceScreenText {
+class RaceScreenHelpers {
 public:
     /// The text table's entry for `key` with "{0}" replaced by `arg`.
     static std::string Format(const std::string& key, const std::string& arg);
@@ -21,6 +25,12 @@ public:
     static void SetMoney(Text* label, int amount);
     /// The first object named `name` under `root` (depth first, inactive ones included).
     static Transform* FindDeep(Transform& root, const std::string& name);
+    /// Shows or hides the object, if there is one.
+    static void Show(const ObjRef<GameObject>& go, bool on);
+    /// The player's record (null before the records are read).
+    static Player_Data* Player();
+    /// The game state (Ingame_None without a game manager).
+    static IngameState State();
 };
 
 }  // namespace nl
