@@ -114,6 +114,7 @@ bool Career::Run(const RaceContent& content, const Options& o, const std::functi
     }
     if (!compare) return true;
     for (const TrackRecipe& level : content.levels) {
+        if (level.level < o.compareFirst || level.level > o.compareLast) continue;
         Comparison c;
         c.level = level.level;
         c.careerCar = p.currentCar;

@@ -23,6 +23,7 @@ public:
         bool adverts = false;       ///< take the 250-coin advert after every race and in every garage visit
         float limitSeconds = 180;   ///< a race not finished by then pays nothing and is raced again
         std::string contentRoot;    ///< the generated content folder ("" builds the recipes in memory)
+        int compareFirst = 1, compareLast = 1 << 30;  ///< the levels raced again after the career
     };
     /// One race of the career and the garage visit after it.
     struct Race {

@@ -3,7 +3,7 @@
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
 //             [--limit SECONDS] [--after SECONDS] [--scenery]
-//     racesim --career N [--seed S] [--adverts] [--json]
+//     racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
 // sweep on any number of jobs. With more than one seed a summary per level follows the races.
@@ -41,7 +41,7 @@ void Usage() {
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
                  "               [--scenery]\n"
-                 "       racesim --career N [--seed S] [--adverts] [--json]\n");
+                 "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n");
 }
 
 bool ParseInt(const char* s, long& out) {
@@ -60,8 +60,10 @@ bool ParseRange(const char* s, long& first, long& last) {
 }
 
 int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts, float limit,
-              const std::string& contentRoot, bool json) {
+              const std::string& contentRoot, bool json, int compareFirst, int compareLast) {
     Career::Options o;
+    o.compareFirst = compareFirst;
+    o.compareLast = compareLast;
     o.races = races;
     o.seed = seed;
     o.adverts = adverts;
@@ -125,7 +127,7 @@ int main(int argc, char** argv) {
     const auto process0 = std::chrono::steady_clock::now();
     long levelFirst = 1, levelLast = 1, seedFirst = 1, seedLast = 1, limit = 180, after = 0;
     long jobs = RaceSweep::UsableCores();
-    bool all = false, json = false, builder = false, adverts = false;
+    bool all = false, json = false, builder = false, adverts = false, levelGiven = false;
     long career = 0;
     std::string recipes = RaceContent::DefaultDir();
     for (int i = 1; i < argc; ++i) {
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
         auto range = [&](long& first, long& last) { return i + 1 < argc && ParseRange(argv[++i], first, last); };
         if (a == "--level") {
             if (!range(levelFirst, levelLast) || levelFirst < 1) return Usage(), 2;
+            levelGiven = true;
         } else if (a == "--seed" || a == "--seeds") {
             if (!range(seedFirst, seedLast) || seedFirst < 0 || seedLast > long(UINT32_MAX)) return Usage(), 2;
         } else if (a == "--jobs") {
@@ -177,7 +180,10 @@ int main(int argc, char** argv) {
     }
     // The generated level scenes and car models of this build; built in memory without them.
     const std::string contentRoot = builder ? std::string() : RaceSession::GeneratedContentDir();
-    if (career > 0) return RunCareer(content, int(career), uint32_t(seedFirst), adverts, float(limit), contentRoot, json);
+    // With --career, --level narrows the levels raced again after it (default: all).
+    if (career > 0)
+        return RunCareer(content, int(career), uint32_t(seedFirst), adverts, float(limit), contentRoot, json,
+                         all || !levelGiven ? 1 : int(levelFirst), all || !levelGiven ? 1 << 30 : int(levelLast));
     std::vector<int> levels;
     for (const auto& l : content.levels)
         if (all || (l.level >= levelFirst && l.level <= levelLast)) levels.push_back(l.level);

@@ -23,6 +23,7 @@
 #include "platform/headless/Harness.h"
 #include "platform/ui/Button.h"
 #include "race/GarageCar.h"
+#include "race/Game_SceneCtrl.h"
 #include "race/UpCarGarage.h"
 #include "sdk/SdkTestSupport.h"
 #include "services/SdkMgr.h"
@@ -104,6 +105,11 @@ protected:
     const CarsExcelItem& line() { return *ExcelMgr::soCore->carsExcelData.GetExcelItem(player().yxCar); }
     Nimbo::test::RecordingSdk* sdk() { return Nimbo::test::RecordingSdk::current; }
 
+    /// After the close button: waits until the race scene it loads has set up (a load still in
+    /// flight when the test ends would be cut off by the store's reset).
+    bool RaceLoaded() {
+        return h.WaitUntil([] { return Game_SceneCtrl::InstanceIfAny() && Game_SceneCtrl::InstanceIfAny()->isReady; }, 900);
+    }
     /// Presses a button of the view as a finger does (its click handler).
     void Press(const std::string& name) {
         Button* b = view()->GetUIComponent<Button>(name);

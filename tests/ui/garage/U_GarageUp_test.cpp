@@ -185,6 +185,7 @@ TEST_F(AlmostStar, TheLastStepOfALevelStagesTheStarUpWithTheCloseButtonLocked) {
     EXPECT_EQ(PanelText(0, "limt_txt"), "<color=#00ddff>0</color><color=#ffffff>/" + std::to_string(line().upValue[1]) + "</color>");
     Press("closeBtn");
     EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_None);
+    EXPECT_TRUE(RaceLoaded());
 }
 
 // One step short of the last star.
@@ -264,6 +265,7 @@ TEST_F(Station, CloseGoesBackToTheRace) {
     EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_None);
     EXPECT_TRUE(log.Contains("GameManager.Loading " + GameManager::LevelSceneAddress(player().level_sheet)));
     EXPECT_EQ(Reported("level", "upgrade", "continue"), 1);
+    EXPECT_TRUE(RaceLoaded());
 }
 
 }  // namespace
