@@ -125,6 +125,28 @@ void BM_RaceLook(benchmark::State& state) {
         ms.push_back(elapsed * 1000.0);
     }
     const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) / double(std::max<size_t>(1, ms.size()));
+    // One more frame under the pipeline's statistics (where the context has them): the work the
+    // load of the machine does not change.
+    constexpr GLenum kStats[] = {GL_SAMPLES_PASSED, GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_OUTPUT_PRIMITIVES_ARB,
+                                 GL_FRAGMENT_SHADER_INVOCATIONS_ARB};
+    constexpr const char* kStatNames[] = {"depth_passed", "vertices", "rasterised_tris", "fragments"};
+    constexpr int kQueries = 4;
+    GLuint queries[kQueries] = {0, 0, 0, 0};
+    const bool pipelineStats = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    if (pipelineStats) {
+        glGenQueries(kQueries, queries);
+        for (int i = 0; i < kQueries; ++i) glBeginQuery(kStats[i], queries[i]);
+    }
+    frame();
+    if (pipelineStats) {
+        for (int i = 0; i < kQueries; ++i) {
+            glEndQuery(kStats[i]);
+            GLuint64 value = 0;
+            glGetQueryObjectui64v(queries[i], GL_QUERY_RESULT, &value);
+            state.counters[kStatNames[i]] = double(value);
+        }
+        glDeleteQueries(kQueries, queries);
+    }
     long triangles = 0;
     for (MeshRenderer* m : MeshRenderer::All()) triangles += m->mesh ? m->mesh->triangleCount() : 0;
     std::sort(ms.begin(), ms.end());

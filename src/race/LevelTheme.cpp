@@ -206,6 +206,7 @@ void LevelTheme::ApplyRenderSettings(Camera* camera) const {
     sky.sunGlow = sunGlow;
     sky.stars = stars;
     sky.belowHorizon = horizonFar;
+    sky.groundToHorizon = true;  // the far ground or the sea
     RenderSettings::SetSky(sky);
     if (camera) {
         camera->skyTopColor = skyTop;

@@ -17,7 +17,8 @@ namespace {
 using Theme = LevelTheme;
 constexpr float kPi = 3.14159265f;
 constexpr float kPropsDrawDistance = 480.0f;   // m
-constexpr float kLightsDrawDistance = 800.0f;  // m: lit windows, signs and flags carry further
+constexpr float kLightsDrawDistance = 600.0f;  // m: lit windows, signs and flags carry further
+constexpr float kArea = 120.0f;                // m: side of the areas the props are merged by
 
 // ---- noise --------------------------------------------------------------------------------------
 
@@ -386,8 +387,17 @@ void BuildGround(const GroundRule& g, Transform* parent) {
     far.color = sea ? g.th.water : Shade(g.th.groundA, 0.95f);
     const float y = sea ? g.seaY : g.baseY - 2.5f, R = 9000;
     const Vec3 c(g.centre.x, y, g.centre.y);
-    far.Triangle(c + Vec3(-R, 0, -R), c + Vec3(-R, 0, R), c + Vec3(R, 0, R));
-    far.Triangle(c + Vec3(-R, 0, -R), c + Vec3(R, 0, R), c + Vec3(R, 0, -R));
+    const Vec3 outer[4] = {c + Vec3(-R, 0, -R), c + Vec3(-R, 0, R), c + Vec3(R, 0, R), c + Vec3(R, 0, -R)};
+    if (sea) {
+        // The sea runs in under the terrain: it is the water of the shore too.
+        far.Quad(outer[0], outer[1], outer[2], outer[3]);
+    } else {
+        // Land only from a little inside the terrain's edge outwards: under the terrain it would
+        // cover most of the picture, unseen, and every one of those pixels would still be tested.
+        const float h = g.radius - 2 * cell;
+        const Vec3 inner[4] = {c + Vec3(-h, 0, -h), c + Vec3(-h, 0, h), c + Vec3(h, 0, h), c + Vec3(h, 0, -h)};
+        for (int k = 0; k < 4; ++k) far.Quad(outer[k], outer[(k + 1) % 4], inner[(k + 1) % 4], inner[k]);
+    }
     Renderer(sea ? "Sea" : "FarGround", parent, far, true, true, false, sea ? 0.6f : 0.0f, Material::kQueueBackground);
 }
 
@@ -433,6 +443,15 @@ void BuildHorizon(const GroundRule& g, std::mt19937& rng, Transform* parent) {
     std::uniform_real_distribution<float> u(0, 1);
     MeshBuilder b, lights;
     const Vec3 c(g.centre.x, g.th.ground == Theme::Ground::Coast ? g.seaY : g.baseY - 2.5f, g.centre.y);
+    // One face each, the one towards the middle: the camera never leaves the ring.
+    auto inward = [&](MeshBuilder& m, const Vec3& p, const Vec3& q, const Vec3& r) {
+        if (glm::dot(glm::cross(q - p, r - p), c - p) > 0) m.Triangle(p, q, r);
+        else m.Triangle(p, r, q);
+    };
+    auto inwardQuad = [&](MeshBuilder& m, const Vec3& p, const Vec3& q, const Vec3& r, const Vec3& t) {
+        inward(m, p, q, r);
+        inward(m, p, r, t);
+    };
     auto ring = [&](float R, int count, const Color& col, float minH, float maxH, int style) {
         for (int k = 0; k < count; ++k) {
             const float a0 = 2 * kPi * (float(k) + u(rng) * 0.3f) / float(count);
@@ -443,32 +462,27 @@ void BuildHorizon(const GroundRule& g, std::mt19937& rng, Transform* parent) {
             b.color = Shade(col, 0.9f + 0.2f * u(rng));
             if (style == 0) {  // peaks
                 const Vec3 top = c + (d0 + d1) * (0.5f * R) + Vec3(0, h, 0);
-                b.Triangle(p0, top, p1);
-                b.Triangle(p1, top, p0);
+                inward(b, p0, top, p1);
             } else if (style == 1) {  // mesas: flat tops
                 const Vec3 t0 = c + glm::mix(d0, d1, 0.2f) * R + Vec3(0, h, 0), t1 = c + glm::mix(d0, d1, 0.8f) * R + Vec3(0, h, 0);
-                b.Quad(p0, t0, t1, p1);
-                b.Quad(p1, t1, t0, p0);
+                inwardQuad(b, p0, t0, t1, p1);
             } else if (style == 2) {  // towers of a skyline
                 const float top = h * (0.5f + u(rng));
                 const Vec3 t0 = p0 + Vec3(0, top + 30, 0), t1 = p1 + Vec3(0, top + 30, 0);
-                b.Quad(p0, t0, t1, p1);
-                b.Quad(p1, t1, t0, p0);
+                inwardQuad(b, p0, t0, t1, p1);
                 lights.color = g.th.glow;
                 for (int w = 0; w < 6; ++w) {
                     if (u(rng) < 0.4f) continue;
                     const float fy = 0.2f + 0.75f * u(rng), fx = 0.15f + 0.7f * u(rng);
                     const Vec3 p = glm::mix(p0, p1, fx) + Vec3(0, 30 + top * fy, 0) - glm::normalize(d0 + d1) * 2.0f;
                     const Vec3 side = glm::normalize(d1 - d0) * 3.0f, up(0, 3.0f, 0);
-                    lights.Quad(p - side, p - side + up, p + side + up, p + side);
-                    lights.Quad(p + side, p + side + up, p - side + up, p - side);
+                    inwardQuad(lights, p - side, p - side + up, p + side + up, p + side);
                 }
             } else {  // islands: low humps on the sea
                 if (u(rng) < 0.55f) continue;
                 const Vec3 top = c + (d0 + d1) * (0.5f * R) + Vec3(0, h * 0.5f, 0);
                 const Vec3 q0 = c + d0 * R + Vec3(0, -2, 0), q1 = c + d1 * R + Vec3(0, -2, 0);
-                b.Triangle(q0, top, q1);
-                b.Triangle(q1, top, q0);
+                inward(b, q0, top, q1);
             }
         }
     };
@@ -537,7 +551,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
     BuildHorizon(g, rng, rt);
     BuildClouds(g, rng, rt);
 
-    // Props, merged per 300 m area.
+    // Props, merged per area: small enough that the areas out of view or far off are skipped.
     std::map<std::pair<int, int>, Builders> areas;
     float totalWeight = 0;
     for (const auto& [kind, w] : th.props) totalWeight += w;
@@ -550,7 +564,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
         return th.props.back().first;
     };
     auto areaAt = [&](const Vec3& p) -> Builders& {
-        return areas[{int(std::floor(p.x / 200)), int(std::floor(p.z / 200))}];
+        return areas[{int(std::floor(p.x / kArea)), int(std::floor(p.z / kArea))}];
     };
     auto put = [&](Theme::Prop kind, const Vec3& p, float yaw, float radiusNeeded) {
         if (track.DistanceToRoad(p.x, p.z) < kClearance + radiusNeeded) return false;

@@ -28,8 +28,27 @@ void MeshBuilder::Triangle(const Vec3& a, const Vec3& b, const Vec3& c) {
 }
 
 void MeshBuilder::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
-    Triangle(a, b, c);
-    Triangle(a, c, d);
+    const Vec3 wa = Vec3(transform * Vec4(a, 1)), wb = Vec3(transform * Vec4(b, 1)), wc = Vec3(transform * Vec4(c, 1)),
+               wd = Vec3(transform * Vec4(d, 1));
+    const Vec3 f0 = glm::cross(wb - wa, wc - wa), f1 = glm::cross(wc - wa, wd - wa);
+    const float l0 = glm::length(f0), l1 = glm::length(f1);
+    // A flat quad shares its corners between its two triangles (same normal, same colour): two
+    // vertices fewer to shade. A bent or degenerate one is two triangles of their own.
+    if (l0 < 1e-10f || l1 < 1e-10f || glm::dot(f0 / l0, f1 / l1) < 0.99999f) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+        return;
+    }
+    const Vec3 n = f0 / l0;
+    const auto base = uint32_t(vertices_.size());
+    for (const Vec3* p : {&wa, &wb, &wc, &wd}) {
+        MeshVertex v;
+        v.position = *p;
+        v.normal = n;
+        v.color = color;
+        vertices_.push_back(v);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 namespace {
@@ -42,8 +61,17 @@ void Outward(MeshBuilder& m, const Vec3& centre, const Vec3& a, const Vec3& b, c
 }
 
 void OutwardQuad(MeshBuilder& m, const Vec3& centre, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
-    Outward(m, centre, a, b, c);
-    Outward(m, centre, a, c, d);
+    const Vec3 f0 = glm::cross(b - a, c - a), f1 = glm::cross(c - a, d - a);
+    const Vec3 out0 = (a + b + c) / 3.0f - centre, out1 = (a + c + d) / 3.0f - centre;
+    const bool keep0 = glm::dot(f0, out0) >= 0, keep1 = glm::dot(f1, out1) >= 0;
+    if (keep0 != keep1) {  // bent: each triangle turned on its own
+        Outward(m, centre, a, b, c);
+        Outward(m, centre, a, c, d);
+    } else if (keep0) {
+        m.Quad(a, b, c, d);
+    } else {
+        m.Quad(a, d, c, b);
+    }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ public:
     /// Casts shadows (also needs the material's `castShadows`).
     bool castShadows = true;
     /// Not drawn when its bounds lie farther than this from the camera, m (0: any distance) —
-    /// scenery that the fog has all but swallowed costs nothing.
+    /// scenery that the fog has all but swallowed costs nothing. The quality preset scales it
+    /// (`farDetail`), and a fogged mesh fades into the fog over the last fifth of it, so nothing
+    /// pops out of the picture.
     float drawDistance = 0;
 
     // Authored renderers (prefab and scene files) describe their mesh and material with these;

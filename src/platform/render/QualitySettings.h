@@ -14,6 +14,7 @@ struct QualityPreset {
     int particleBudget = 0;      ///< most live particles per particle system
     bool postProcessing = false; ///< chromatic-aberration pass
     float resolutionScale = 1;   ///< 3D picture size relative to the window (UI stays sharp)
+    float farDetail = 1;         ///< scale of the meshes' draw distances (scenery, road markings)
 };
 
 class QualitySettings {

@@ -36,6 +36,9 @@ public:
         float sunGlow = 0.35f;            ///< halo strength
         float stars = 0;                  ///< 0 none .. 1 a clear night
         Color belowHorizon = Color::Clear();  ///< colour below the horizon (clear: the horizon colour)
+        /// The world's ground reaches the horizon all round: the sky is drawn only down to a little
+        /// under the horizon, as nothing of it shows lower.
+        bool groundToHorizon = false;
     };
     static const Sky& sky();
     static void SetSky(const Sky& s);

@@ -136,6 +136,7 @@ uniform float uSpecular;
 #ifdef FOG
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform vec2 uFade;
 #endif
 out vec4 oColor;
 void main() {
@@ -177,12 +178,15 @@ void main() {
 #endif
     c += uEmission;
 #ifdef FOG
-    float d = length(vWorld - uCamPos) * uFogDensity;
+    float dist = length(vWorld - uCamPos);
+    float d = dist * uFogDensity;
 #ifdef FOG_EXP2
     float f = exp(-d * d);
 #else
     float f = exp(-d);
 #endif
+    // Into the fog by the end of the draw distance (uFade: end, 1 / width).
+    f *= clamp((uFade.x - dist) * uFade.y, 0.0, 1.0);
     c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
 #endif
     oColor = vec4(c, base.a);
@@ -251,9 +255,22 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(
-in vec2 vUv;
+// The sky behind everything: a polygon of the picture (its corners in uCorners) whose far-plane
+// points, taken back to the world per vertex, interpolate to each pixel's view direction. STARS
+// adds the night's stars.
+const char* kSkyVs = R"(
 uniform mat4 uInvViewProj;
+uniform vec2 uCorners[6];
+out vec4 vFar;
+void main() {
+    vec2 p = uCorners[gl_VertexID];
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec4 vFar;
 uniform vec3 uCamPos;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -265,19 +282,21 @@ uniform float uSunGlow;
 uniform float uStars;
 out vec4 oColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
     float t = clamp(dir.y, 0.0, 1.0);
     vec3 c = mix(uHorizon, uTop, pow(t, 0.6));
     float sd = dot(dir, uSunDir);
     // Sun (or moon) disc with a soft edge and a halo that warms the sky around it.
-    c += uSunColor * (smoothstep(uSunCos - 0.00012, uSunCos + 0.00012, sd) + uSunGlow * pow(max(sd, 0.0), 24.0));
-    if (uStars > 0.0 && dir.y > 0.02) {
+    float g = max(sd, 0.0), g2 = g * g, g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
+    c += uSunColor * (smoothstep(uSunCos - 0.00012, uSunCos + 0.00012, sd) + uSunGlow * g16 * g8);
+#ifdef STARS
+    if (dir.y > 0.02) {
         vec3 q = floor(dir * 260.0);
         float h = fract(sin(dot(q, vec3(12.9898, 78.233, 45.164))) * 43758.5453);
         float star = step(1.0 - 0.012 * uStars, h) * smoothstep(0.02, 0.25, dir.y);
         c += vec3(star * (0.55 + 0.45 * fract(h * 91.7)));
     }
+#endif
     if (dir.y < 0.0) c = mix(c, uBelow, smoothstep(0.0, 0.06, -dir.y));
     oColor = vec4(c, 1.0);
 }
@@ -299,8 +318,8 @@ void main() {
 )";
 
 // Every uniform of the programs, looked up once when a program links.
-enum class Uni { Additive, Ambient, AmbientGround, Below, CamPos, Color, Emission, Fog, FogColor, FogDensity, FogExp, Horizon, Intensity, InvViewProj, LightColor, LightDir, Model, NormalMat, Scene, ShadowMap, ShadowMat, ShadowStrength, Specular, Stars, SunColor, SunCos, SunDir, SunGlow, Tex, Top, ViewProj, Count };
-constexpr const char* kUniformNames[] = {"uAdditive", "uAmbient", "uAmbientGround", "uBelow", "uCamPos", "uColor", "uEmission", "uFog", "uFogColor", "uFogDensity", "uFogExp", "uHorizon", "uIntensity", "uInvViewProj", "uLightColor", "uLightDir", "uModel", "uNormalMat", "uScene", "uShadowMap", "uShadowMat", "uShadowStrength", "uSpecular", "uStars", "uSunColor", "uSunCos", "uSunDir", "uSunGlow", "uTex", "uTop", "uViewProj"};
+enum class Uni { Additive, Ambient, AmbientGround, Below, CamPos, Color, Corners, Emission, Fade, Fog, FogColor, FogDensity, FogExp, Horizon, Intensity, InvViewProj, LightColor, LightDir, Model, NormalMat, Scene, ShadowMap, ShadowMat, ShadowStrength, Specular, Stars, SunColor, SunCos, SunDir, SunGlow, Tex, Top, ViewProj, Count };
+constexpr const char* kUniformNames[] = {"uAdditive", "uAmbient", "uAmbientGround", "uBelow", "uCamPos", "uColor", "uCorners", "uEmission", "uFade", "uFog", "uFogColor", "uFogDensity", "uFogExp", "uHorizon", "uIntensity", "uInvViewProj", "uLightColor", "uLightDir", "uModel", "uNormalMat", "uScene", "uShadowMap", "uShadowMat", "uShadowStrength", "uSpecular", "uStars", "uSunColor", "uSunCos", "uSunDir", "uSunGlow", "uTex", "uTop", "uViewProj"};
 static_assert(std::size(kUniformNames) == size_t(Uni::Count));
 
 struct Program {
@@ -338,6 +357,7 @@ struct DrawItem {
     int queue;
     unsigned features;
     float specular;
+    float fadeEnd;  // m: fogged out by here (0: no fade)
     float dist;
     Mat4 model;
 };
@@ -353,7 +373,7 @@ struct State {
     std::array<LitVariant, kLitVariants> lit;
     int pass = 0;  // camera passes drawn, for the variants' shared uniforms
     std::vector<DrawItem> opaque, transparent;
-    Program depth, sprite, sky, post;
+    Program depth, sprite, sky, starSky, post;
     GLuint whiteTex = 0, dotTex = 0;
     GLuint emptyVao = 0;
     GLuint spriteVao = 0, spriteVbo = 0;
@@ -681,6 +701,25 @@ void PushQuad(std::vector<SpriteVertex>& out, const Vec3& a, const Vec3& b, cons
     out.push_back({d, ud, cd});
 }
 
+// The picture's corners (NDC) clipped to where the far plane lies above the height `floorY`:
+// far.y - floorY * far.w is linear across the picture, so the cut is a straight line. Returns the
+// corner count (0, or 3 to 5; 4 for the whole picture).
+int SkyPolygon(const Mat4& inv, float floorY, std::array<Vec2, 6>& out) {
+    const Vec2 square[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    auto height = [&](const Vec2& p) {
+        const Vec4 far = inv * Vec4(p, 1.0f, 1.0f);
+        return far.w > 0 ? far.y - floorY * far.w : floorY * far.w - far.y;
+    };
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = square[i], b = square[(i + 1) % 4];
+        const float ha = height(a), hb = height(b);
+        if (ha >= 0) out[size_t(n++)] = a;
+        if ((ha >= 0) != (hb >= 0)) out[size_t(n++)] = glm::mix(a, b, ha / (ha - hb));
+    }
+    return n;
+}
+
 // Draws the scene as one camera sees it into the bound framebuffer's viewport.
 void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
     State& s = S();
@@ -721,7 +760,8 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         const Drawn* drawn = DrawnOf(r);
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
         Vec3 centre;
-        if (!Visible(planes, *r->mesh, model, camPos, r->drawDistance, &centre)) {
+        const float drawDistance = r->drawDistance * QualitySettings::Current().farDetail;
+        if (!Visible(planes, *r->mesh, model, camPos, drawDistance, &centre)) {
             ++s.stats.meshesCulled;
             continue;
         }
@@ -740,7 +780,7 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
             m = &effective;
         }
         Item it{r, m->color, m->emission, m->mainTexture.get(), m->cullMode, m->blend, m->renderQueue, 0u, m->specular,
-                glm::length(centre - camPos), model};
+                drawDistance, glm::length(centre - camPos), model};
         if (alpha < 1.0f) {
             it.color.a *= alpha;
             if (it.blend == BlendMode::Opaque) it.blend = BlendMode::Alpha;
@@ -805,6 +845,10 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         glUniform4f(p->Loc(Uni::Color), it.color.r, it.color.g, it.color.b, it.color.a);
         glUniform3f(p->Loc(Uni::Emission), it.emission.r, it.emission.g, it.emission.b);
         if (it.features & kSpecular) glUniform1f(p->Loc(Uni::Specular), it.specular);
+        if (it.features & kFog) {
+            if (it.fadeEnd > 0) glUniform2f(p->Loc(Uni::Fade), it.fadeEnd, 5.0f / it.fadeEnd);
+            else glUniform2f(p->Loc(Uni::Fade), 1e30f, 1.0f);
+        }
         if (it.texture) {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, TextureId(it.texture));
@@ -826,25 +870,34 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        glUseProgram(s.sky.id);
-        const Mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(s.sky.Loc(Uni::InvViewProj), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3f(s.sky.Loc(Uni::CamPos), camPos.x, camPos.y, camPos.z);
-        glUniform3f(s.sky.Loc(Uni::Top), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
-        glUniform3f(s.sky.Loc(Uni::Horizon), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
         const RenderSettings::Sky& sky = RenderSettings::sky();
+        Program& prog = sky.stars > 0 ? s.starSky : s.sky;
+        glUseProgram(prog.id);
+        const Mat4 inv = glm::inverse(viewProj);
+        glUniformMatrix4fv(prog.Loc(Uni::InvViewProj), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform3f(prog.Loc(Uni::CamPos), camPos.x, camPos.y, camPos.z);
+        glUniform3f(prog.Loc(Uni::Top), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
+        glUniform3f(prog.Loc(Uni::Horizon), cam.skyHorizonColor.r, cam.skyHorizonColor.g, cam.skyHorizonColor.b);
         const Color below = sky.belowHorizon.a > 0 ? sky.belowHorizon : cam.skyHorizonColor;
-        glUniform3f(s.sky.Loc(Uni::Below), below.r, below.g, below.b);
+        glUniform3f(prog.Loc(Uni::Below), below.r, below.g, below.b);
         const Light* sun = Light::Main();
         const Vec3 toSun = sun ? -glm::normalize(sun->transform().forward()) : Vec3(0, 1, 0);
-        glUniform3f(s.sky.Loc(Uni::SunDir), toSun.x, toSun.y, toSun.z);
+        glUniform3f(prog.Loc(Uni::SunDir), toSun.x, toSun.y, toSun.z);
         const float sa = sky.sunColor.a;
-        glUniform3f(s.sky.Loc(Uni::SunColor), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
-        glUniform1f(s.sky.Loc(Uni::SunCos), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
-        glUniform1f(s.sky.Loc(Uni::SunGlow), sky.sunGlow);
-        glUniform1f(s.sky.Loc(Uni::Stars), sky.stars);
-        glBindVertexArray(s.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUniform3f(prog.Loc(Uni::SunColor), sky.sunColor.r * sa, sky.sunColor.g * sa, sky.sunColor.b * sa);
+        glUniform1f(prog.Loc(Uni::SunCos), std::cos(sky.sunSize * 0.5f * 3.14159265f / 180.0f));
+        glUniform1f(prog.Loc(Uni::SunGlow), sky.sunGlow);
+        glUniform1f(prog.Loc(Uni::Stars), sky.stars);
+        // Above the ground to the horizon, a little under the horizon is as low as the sky shows
+        // (where the far ground's edge meets the far clip plane): the rest is never tested.
+        const float floorY = sky.groundToHorizon ? camPos.y - 0.15f * cam.farClipPlane : -1e30f;
+        std::array<Vec2, 6> corners;
+        const int n = SkyPolygon(inv, floorY, corners);
+        if (n >= 3) {
+            glUniform2fv(prog.Loc(Uni::Corners), n, glm::value_ptr(corners[0]));
+            glBindVertexArray(s.emptyVao);
+            glDrawArrays(GL_TRIANGLE_FAN, 0, n);
+        }
         ++s.stats.drawCalls;
         glDepthMask(GL_TRUE);
         current = nullptr;
@@ -959,7 +1012,8 @@ bool Renderer::Init(bool gles) {
         return false;
     }
     if (!LitProgram(kLit | kFog) || !Link(s.depth, kDepthVs, kDepthFs, gles) ||
-        !Link(s.sprite, kSpriteVs, kSpriteFs, gles) || !Link(s.sky, kFullscreenVs, kSkyFs, gles) ||
+        !Link(s.sprite, kSpriteVs, kSpriteFs, gles) || !Link(s.sky, kSkyVs, kSkyFs, gles) ||
+        !Link(s.starSky, kSkyVs, kSkyFs, gles, "#define STARS\n") ||
         !Link(s.post, kFullscreenVs, kPostFs, gles)) {
         Log::Error("Renderer: shaders unusable, drawing nothing");
         return false;
@@ -1005,7 +1059,7 @@ void Renderer::Shutdown() {
     State& s = S();
     if (!s.ready) return;
     GpuGarbage::Collect();
-    for (Program* p : {&s.depth, &s.sprite, &s.sky, &s.post}) glDeleteProgram(p->id);
+    for (Program* p : {&s.depth, &s.sprite, &s.sky, &s.starSky, &s.post}) glDeleteProgram(p->id);
     for (LitVariant& v : s.lit)
         if (v.program.id) glDeleteProgram(v.program.id);
     glDeleteTextures(1, &s.whiteTex);
