@@ -196,27 +196,6 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
                            Color::FromBytes(0x9A, 0xE8, 0x2A), Color::FromBytes(0x3A, 0xD8, 0x5A), Color::FromBytes(0x2A, 0xE0, 0xE8),
                            Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x5A, 0x4A, 0xFF), Color::FromBytes(0xB0, 0x4A, 0xFF),
                            Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0xFF, 0x5A, 0x8A)};
-    // Chevrons up every jump ramp: yellow arrows across the road, their points up the slope and
-    // the road showing between them.
-    for (const auto& [r0, r1] : ramps) {
-        constexpr float kGap = 6.0f, kBack = 4.0f, kThick = 2.2f, kLift = 0.05f;
-        for (float tip = r0 + kBack + kThick; tip <= r1; tip += kGap) {
-            MeshBuilder& paint = chunkAt(tip).paint;
-            paint.color = Color::FromBytes(0xFF, 0xD0, 0x1A);
-            const float reach = OnRoad(track, tip).halfWidth - 1.1f;
-            // Each arm in three pieces, so it lies on the curve of the ramp.
-            for (float side : {-1.0f, 1.0f}) {
-                for (int k = 0; k < 3; ++k) {
-                    const float x0 = reach * float(k) / 3.0f, x1 = reach * float(k + 1) / 3.0f;
-                    const float d0 = tip - kBack * x0 / reach, d1 = tip - kBack * x1 / reach;
-                    const Vec3 f0 = On(OnRoad(track, d0), side * x0, kLift), f1 = On(OnRoad(track, d1), side * x1, kLift);
-                    const Vec3 b0 = On(OnRoad(track, d0 - kThick), side * x0, kLift), b1 = On(OnRoad(track, d1 - kThick), side * x1, kLift);
-                    if (side > 0) paint.Quad(b0, f0, f1, b1);
-                    else paint.Quad(b0, b1, f1, f0);
-                }
-            }
-        }
-    }
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         Chunk& chunk = chunkAt(s[i].distance);
         MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
