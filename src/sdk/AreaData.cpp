@@ -1,20 +1,13 @@
 #include "sdk/AreaData.h"
 
+#include "sdk/JsonField.h"
+
 namespace Nimbo {
 
 bool AreaData::FromJson(const std::string& text, AreaData& out) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
-    auto read = [&](const char* key, auto& field) {
-        auto it = j.find(key);
-        if (it == j.end() || it->is_null()) return true;
-        try {
-            field = it->get<std::decay_t<decltype(field)>>();
-            return true;
-        } catch (const nlohmann::json::exception&) {
-            return false;
-        }
-    };
+    auto read = [&](const char* key, auto& field) { return JsonField::Read(j, key, field); };
     return read("country", out.country) && read("short_name", out.short_name) && read("province", out.province) &&
            read("city", out.city) && read("area", out.area) && read("isp", out.isp) && read("net", out.net) &&
            read("ip", out.ip) && read("code", out.code) && read("desc", out.desc);

@@ -1,19 +1,9 @@
 #include "sdk/ServerInfo.h"
 
+#include "sdk/JsonField.h"
+
 namespace Nimbo {
 namespace {
-
-template <class T>
-bool Read(const nlohmann::json& j, const char* key, T& out) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return true;
-    try {
-        out = it->get<T>();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
-}
 
 bool ReadData(const nlohmann::json& j, std::optional<ServerInfo>& data) {
     auto it = j.find("data");
@@ -28,21 +18,21 @@ bool ReadData(const nlohmann::json& j, std::optional<ServerInfo>& data) {
 
 bool ServerInfo::FromJson(const nlohmann::json& j, ServerInfo& out) {
     if (!j.is_object()) return false;
-    return Read(j, "clientIp", out.clientIp) && Read(j, "serverTimeMillis", out.serverTimeMillis) &&
-           Read(j, "serverTimeSeconds", out.serverTimeSeconds);
+    return JsonField::Read(j, "clientIp", out.clientIp) && JsonField::Read(j, "serverTimeMillis", out.serverTimeMillis) &&
+           JsonField::Read(j, "serverTimeSeconds", out.serverTimeSeconds);
 }
 
 bool MiniServerInfoResult::FromJson(const std::string& text, MiniServerInfoResult& out) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
-    return Read(j, "succeed", out.succeed) && Read(j, "code", out.code) && Read(j, "codeMsg", out.codeMsg) &&
+    return JsonField::Read(j, "succeed", out.succeed) && JsonField::Read(j, "code", out.code) && JsonField::Read(j, "codeMsg", out.codeMsg) &&
            ReadData(j, out.data);
 }
 
 bool AppServerInfoResult::FromJson(const std::string& text, AppServerInfoResult& out) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return false;
-    return Read(j, "code", out.code) && Read(j, "msg", out.msg) && Read(j, "detail", out.detail) &&
+    return JsonField::Read(j, "code", out.code) && JsonField::Read(j, "msg", out.msg) && JsonField::Read(j, "detail", out.detail) &&
            ReadData(j, out.data);
 }
 

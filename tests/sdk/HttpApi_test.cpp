@@ -297,5 +297,35 @@ TEST(HttpApiParse, HttpDatesAndOldInfoBodies) {
     EXPECT_EQ(whole->serverTimeMillis, 42000);
 }
 
+// Numbers that do not fit their field refuse the answer, found by fuzzing ("code": 6.66e9 into an
+// int); whole numbers written as floats still read.
+TEST(HttpApiParse, ServerAnswersWithNumbersThatDoNotFitAreUnreadable) {
+    struct Case { const char* body; bool readable; int code; };
+    const Case cases[] = {
+        {R"({"code": 7})", true, 7},
+        {R"({"code": 7.0})", true, 7},
+        {R"({"code": -2147483648})", true, -2147483648},
+        {R"({"code": 6.66356e9})", false, 0},
+        {R"({"code": 2147483648})", false, 0},
+        {R"({"code": 18446744073709551615})", false, 0},
+        {R"({"code": 7.5})", false, 0},
+        {R"({"code": "7"})", false, 0},
+    };
+    for (const auto& c : cases) {
+        AppServerInfoResult app;
+        EXPECT_EQ(AppServerInfoResult::FromJson(c.body, app), c.readable) << c.body;
+        EXPECT_EQ(app.code, c.code) << c.body;
+        MiniServerInfoResult mini;
+        EXPECT_EQ(MiniServerInfoResult::FromJson(c.body, mini), c.readable) << c.body;
+    }
+    AppServerInfoResult app;
+    EXPECT_FALSE(AppServerInfoResult::FromJson(R"({"data": {"serverTimeMillis": 9.3e18}})", app));
+    EXPECT_TRUE(AppServerInfoResult::FromJson(R"({"data": {"serverTimeMillis": 1.7e12}})", app));
+    ASSERT_TRUE(app.data);
+    EXPECT_EQ(app.data->serverTimeMillis, 1700000000000);
+    AreaData area;
+    EXPECT_FALSE(AreaData::FromJson(R"({"code": 1e300})", area));
+}
+
 }  // namespace
 }  // namespace Nimbo::test
