@@ -39,11 +39,10 @@ double Level::FinishPercent() {
     finishPercent_ = 1.0;
     SplineComputer* track = sComputer.get();
     if (!track) return finishPercent_;
-    for (Stunts* s : GetComponentsInChildren<Stunts>(true))
-        if (s->stuntType == StuntType::Finish) {
-            finishPercent_ = track->Project(s->transform().position());
-            break;
-        }
+    // Asked first in a rebirth frame: found without making a list.
+    const auto finish = [](const Stunts* s) { return s->stuntType == StuntType::Finish; };
+    if (Stunts* s = gameObject().FindInChildren<Stunts>(finish, true))
+        finishPercent_ = track->Project(s->transform().position());
     return finishPercent_;
 }
 

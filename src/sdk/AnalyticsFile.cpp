@@ -29,6 +29,11 @@ std::string AnalyticsFile::Path() {
     return path;
 }
 
+bool AnalyticsFile::Writing() {
+    std::lock_guard lock(fileMutex);
+    return !path.empty();
+}
+
 void AnalyticsFile::Append(const nlohmann::ordered_json& line) {
     std::lock_guard lock(fileMutex);
     if (path.empty()) return;

@@ -16,6 +16,8 @@ public:
     static void SetDataDir(const std::string& dataDir);
     /// The file written to ("" when the data folder is unknown).
     static std::string Path();
+    /// True while lines are written (the data folder is known).
+    static bool Writing();
     /// Appends one line; a write failure is logged once and loses nothing else.
     static void Append(const nlohmann::ordered_json& line);
 };

@@ -19,6 +19,7 @@ std::string T(const auto& v) { return SdkText::Of(v); }
 std::string F(std::string_view format, std::initializer_list<std::string> args) { return SdkText::Format(format, args); }
 
 void Record(const char* kind, const std::string& eventName, const nlohmann::ordered_json& items, const std::string& level) {
+    if (!AnalyticsFile::Writing()) return;  // no data folder: the line would go nowhere
     nlohmann::ordered_json line = {{"kind", kind}, {"event", eventName}, {"items", items}};
     if (!level.empty()) line["level"] = level;
     AnalyticsFile::Append(line);
@@ -300,8 +301,10 @@ void BaseSdk::TrackUserProperty(const KVItems& items) {
     Record("user_property", "", items.ToJson(), "");
 }
 void BaseSdk::Track(const std::string& eventName, const KVItems& items, EventLevel level) {
-    L(F("[BaseSdk] Track  未实现！ eventName：{0} items：{1} level：{2}", {eventName, items.ToJson().dump(), EnumName(level)}));
-    Record("track", eventName, items.ToJson(), EnumName(level));
+    // Race events come here mid-race: the log line is made only when the log shows it.
+    if (NimboSdk::LOG_MODE.load())
+        L(F("[BaseSdk] Track  未实现！ eventName：{0} items：{1} level：{2}", {eventName, items.ToJson().dump(), EnumName(level)}));
+    if (AnalyticsFile::Writing()) Record("track", eventName, items.ToJson(), EnumName(level));
 }
 void BaseSdk::TrackSpecial(SpecialEventName eventName, const KVItems& items, EventLevel level) {
     L(F("[BaseSdk] TrackSpecial  未实现！ eventName：{0} items：{1} level：{2}", {EnumName(eventName), items.ToJson().dump(), EnumName(level)}));

@@ -55,6 +55,9 @@ public:
     /// First component of type T on this object or its descendants (depth first, child order).
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// First component of type T on this object or its descendants (depth first, child order) for
+    /// which `match(T*)` holds; looks without making a list.
+    template <class T, class F> T* FindInChildren(const F& match, bool includeInactive = false) const;
     /// First component of type T on this object or its ancestors.
     template <class T> T* GetComponentInParent(bool includeInactive = false) const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -160,11 +163,21 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     }
 }
 
+template <class T, class F>
+T* GameObject::FindInChildren(const F& match, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    for (auto& c : components_) {
+        if (c->destroyed_) continue;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && match(t)) return t;
+    }
+    for (int i = 0; i < transform_->childCount(); ++i)
+        if (T* t = transform_->GetChild(i)->gameObject().template FindInChildren<T>(match, includeInactive)) return t;
+    return nullptr;
+}
+
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    return FindInChildren<T>([](const T*) { return true; }, includeInactive);
 }
 
 template <class T>

@@ -202,7 +202,7 @@ protected:
                 btVector3 from = body->getWorldTransform() * c, to = predicted * c;
                 btSphereShape sphere(body->getCcdSweptSphereRadius());
                 CcdSweep sweep(body, owner_, from, to);
-                const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+                const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
                 sweep.meshesApart = true;
                 for (const PhysicsWorld::Mesh& mesh : owner_->Meshes())
                     if (sweep.Wants(mesh.object)) MeshSweep(sphere, fromPose, toPose, *mesh.object, sweep).Run();
@@ -423,7 +423,7 @@ void PhysicsWorld::AttachLone(Collider& c) {
 
 void PhysicsWorld::DetachLone(Collider& c) {
     if (!c.own_) return;
-    std::erase_if(meshes_, [&](const Mesh& m) { return m.object == c.own_->body.get(); });
+    if (std::erase_if(meshes_, [&](const Mesh& m) { return m.object == c.own_->body.get(); })) ++meshesVersion_;
     world_->removeRigidBody(c.own_->body.get());
     c.own_.reset();
     std::erase(lone_, &c);
@@ -626,6 +626,7 @@ void PhysicsWorld::AddMesh(const btCollisionObject& object) {
         mesh->unLockReadOnlyVertexBase(0);
     }
     meshes_.push_back(std::move(m));
+    ++meshesVersion_;
 }
 
 void PhysicsWorld::GatherGround() {
@@ -678,12 +679,19 @@ void PhysicsWorld::GatherGround() {
         std::vector<int> meshes;
     };
     struct Triangles : btNodeOverlapCallback {
-        Ground* ground = nullptr;
-        int mesh = 0;
+        std::vector<int>* out = nullptr;
         void processNode(int part, int triangle) override {
-            if (part == 0) ground->triangles.emplace_back(mesh, triangle);
+            if (part == 0) out->push_back(triangle);
         }
     };
+    // Room around a box whose triangles are kept, m: a car at race speed stays inside it for
+    // several steps.
+    constexpr float kKeptRoom = 3.0f;
+    // The triangles taken from the kept list: those whose box meets the step's box with this
+    // room, which holds every triangle the step's wheel rays can reach (their boxes lie inside
+    // the step's box but for rounding) and so every one the tree walk of the step's box would
+    // give them.
+    constexpr float kPickRoom = 0.01f;
     static Near near;  // kept: its list keeps its memory
     for (int g = 0; g < groundCount_; ++g) {
         Ground& gr = grounds_[size_t(g)];
@@ -706,21 +714,60 @@ void PhysicsWorld::GatherGround() {
                 lo.setMin(local);
                 hi.setMax(local);
             }
-            Triangles tris;
-            tris.ground = &gr;
-            tris.mesh = m;
-            auto* shape = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
-            const_cast<btBvhTriangleMeshShape*>(shape)->getOptimizedBvh()->reportAabbOverlappingNodex(&tris, lo, hi);
+            Ground::Kept* kept = nullptr;
+            for (Ground::Kept& k : gr.kept)
+                if (k.mesh == m) kept = &k;
+            if (!kept) {
+                kept = &gr.kept.emplace_back();
+                kept->mesh = m;
+                kept->triangles.reserve(256);
+            }
+            const bool within = lo.x() >= kept->min.x() && lo.y() >= kept->min.y() && lo.z() >= kept->min.z() &&
+                                hi.x() <= kept->max.x() && hi.y() <= kept->max.y() && hi.z() <= kept->max.z();
+            if (kept->meshes != meshesVersion_ || !within || !(kept->pose == o->getWorldTransform())) {
+                kept->meshes = meshesVersion_;
+                kept->pose = o->getWorldTransform();
+                const btVector3 room(kKeptRoom, kKeptRoom, kKeptRoom);
+                kept->min = lo - room;
+                kept->max = hi + room;
+                kept->triangles.clear();
+                Triangles tris;
+                tris.out = &kept->triangles;
+                auto* shape = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
+                const_cast<btBvhTriangleMeshShape*>(shape)->getOptimizedBvh()->reportAabbOverlappingNodex(
+                    &tris, kept->min, kept->max);
+            }
+            const btVector3 pick(kPickRoom, kPickRoom, kPickRoom);
+            const btVector3 pickLo = lo - pick, pickHi = hi + pick;
+            const Mesh& mesh = meshes_[size_t(m)];
+            for (int t : kept->triangles) {
+                const btVector3& tlo = mesh.bounds[size_t(t) * 2];
+                const btVector3& thi = mesh.bounds[size_t(t) * 2 + 1];
+                if (tlo.x() > pickHi.x() || tlo.y() > pickHi.y() || tlo.z() > pickHi.z() || thi.x() < pickLo.x() ||
+                    thi.y() < pickLo.y() || thi.z() < pickLo.z())
+                    continue;
+                gr.triangles.emplace_back(m, t);
+            }
         }
     }
 }
 
 bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                                 const Rigidbody* body, RaycastHit& hit) {
+                                 const Rigidbody* body, GroundHit& hit) {
     const Ground* gr = ground_ >= 0 && ground_ < groundCount_ ? &grounds_[size_t(ground_)] : nullptr;
     const float len = glm::length(direction);
-    if (!gr || gr->body != body || len < 1e-8f || !(maxDistance > 0))
-        return Raycast(origin, direction, maxDistance, layerMask, false, body, hit, false);
+    // Outside what the step gathered: the world's own ray.
+    auto worldRay = [&] {
+        RaycastHit full;
+        if (!Raycast(origin, direction, maxDistance, layerMask, false, body, full, false)) return false;
+        hit.point = full.point;
+        hit.normal = full.normal;
+        hit.distance = full.distance;
+        hit.collider = full.collider.get();
+        hit.rigidbody = full.rigidbody.get();
+        return true;
+    };
+    if (!gr || gr->body != body || len < 1e-8f || !(maxDistance > 0)) return worldRay();
     const float reach = std::min(maxDistance, 1e6f);
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
@@ -728,7 +775,7 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         return p.x() >= gr->min.x() && p.y() >= gr->min.y() && p.z() >= gr->min.z() && p.x() <= gr->max.x() &&
                p.y() <= gr->max.y() && p.z() <= gr->max.z();
     };
-    if (!inside(from) || !inside(to)) return Raycast(origin, direction, maxDistance, layerMask, false, body, hit, false);
+    if (!inside(from) || !inside(to)) return worldRay();
 
     ClosestRay cb(layerMask, false);
     cb.ignore = body;
@@ -773,13 +820,19 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         }
     }
     // Everything else near the wheels: Bullet's test of the single object.
-    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
-    for (const btCollisionObject* o : gr->objects) {
-        if (cb.m_closestHitFraction == 0) break;
-        btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
-                                        o->getWorldTransform(), cb);
+    if (!gr->objects.empty()) {
+        const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
+        for (const btCollisionObject* o : gr->objects) {
+            if (cb.m_closestHitFraction == 0) break;
+            btCollisionWorld::rayTestSingle(fromPose, toPose, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                            o->getWorldTransform(), cb);
+        }
     }
-    if (!ToHit(cb, origin, dir, reach, hit)) return false;
+    if (!cb.collider) return false;
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = math::SafeNormalize(FromBt(cb.normal));
+    hit.collider = cb.collider;
     hit.rigidbody = BodyOf(*cb.collider);
     return true;
 }
@@ -835,7 +888,7 @@ void PhysicsWorld::Step(float dt) {
         if (wheelTableStale_ && std::find(wheels_.begin(), wheels_.end(), e.wheel) == wheels_.end()) continue;
         e.wheel->sprungMass_ = e.body ? e.body->mass() / float(e.share) : 0.0f;
         ground_ = dt > 0 ? e.ground : -1;
-        e.wheel->PhysicsStep(dt, e.body);
+        e.wheel->PhysicsStep(dt, e.body, *this);
     }
     ground_ = -1;
     if (dt > 0) world_->stepSimulation(dt, 0);
@@ -849,6 +902,7 @@ void PhysicsWorld::GatherContacts() {
     auto byKey = [](const Touching& t, const ContactKey& k) { return t.key < k; };
     for (Touching& t : contacts_) t.carried = false;
     fresh_.clear();
+    ContactKey lastCarried{0, 0};  // serials start at 1
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -866,9 +920,12 @@ void PhysicsWorld::GatherContacts() {
             bool swapped = cb->serial_ < ca->serial_;
             ContactKey key = swapped ? ContactKey{cb->serial_, ca->serial_} : ContactKey{ca->serial_, cb->serial_};
             // A pair that touched before: its contact (and the impulse its enter reported) stays.
+            // The points of a manifold mostly belong to one pair: it is looked up once.
+            if (key == lastCarried) continue;
             auto old = std::lower_bound(contacts_.begin(), contacts_.end(), key, byKey);
             if (old != contacts_.end() && old->key == key) {
                 old->carried = true;
+                lastCarried = key;
                 continue;
             }
             // A new pair: the impulses of all its points add up for the enter.

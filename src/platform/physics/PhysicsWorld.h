@@ -51,8 +51,16 @@ public:
     /// A wheel's ground ray in the step (what Raycast finds, without triggers and the wheel's own
     /// body): the step gathers once what lies near each body's wheels, and the rays of its wheels
     /// look only at that.
+    /// The hit of a ground ray, with plain pointers (a step makes no handles for it).
+    struct GroundHit {
+        Vec3 point{0};
+        Vec3 normal{0, 1, 0};
+        float distance = 0;
+        Collider* collider = nullptr;
+        Rigidbody* rigidbody = nullptr;
+    };
     bool GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
-                       const Rigidbody* body, RaycastHit& hit);
+                       const Rigidbody* body, GroundHit& hit);
     /// Pushes transform moves made by game code to Bullet (also done before each step and query).
     void SyncTransformsIn();
 
@@ -146,10 +154,22 @@ private:
         btVector3 min, max;  // world box around the wheel rays
         std::vector<const btCollisionObject*> objects;  // other than the listed meshes
         std::vector<std::pair<int, int>> triangles;     // (mesh in meshes_, triangle), mesh by mesh
+        // Per mesh, the triangles of a box with room around an earlier step's box, in the order
+        // of the mesh's tree: while the box stays inside it (and the mesh stays put) the step
+        // picks its triangles from these instead of walking the tree again.
+        struct Kept {
+            int mesh = -1;
+            uint64_t meshes = 0;  // meshesVersion_ when gathered
+            btTransform pose;     // the mesh's pose then
+            btVector3 min, max;   // the box, mesh space
+            std::vector<int> triangles;
+        };
+        std::vector<Kept> kept;
     };
     void GatherGround();
     void AddMesh(const btCollisionObject& object);
     std::vector<Ground> grounds_;
+    uint64_t meshesVersion_ = 1;  // bumped when meshes_ changes (kept triangle lists are then stale)
     int groundCount_ = 0;
     int ground_ = -1;  // the entry of the wheel being stepped
     std::vector<WheelEntry> wheelTable_;

@@ -8,7 +8,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/PhysicsFields.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace nl {
@@ -57,7 +56,7 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
     rotation = t.rotation() * math::AngleAxis(steerAngle, math::kUp) * math::AngleAxis(spinAngle_, math::kRight);
 }
 
-void WheelCollider::PhysicsStep(float dt, Rigidbody* rb) {
+void WheelCollider::PhysicsStep(float dt, Rigidbody* rb, PhysicsWorld& world) {
     grounded_ = false;
     float inertia = std::max(1e-3f, 0.5f * mass * radius * radius);
     if (!rb || !rb->inWorld() || rb->isKinematic() || dt <= 0) {
@@ -67,9 +66,9 @@ void WheelCollider::PhysicsStep(float dt, Rigidbody* rb) {
     const Transform& t = transform();
     Vec3 up = t.up();
     Vec3 top = t.TransformPoint(center);
-    RaycastHit ray;
+    PhysicsWorld::GroundHit ray;
     float reach = suspensionDistance + radius;
-    if (!PhysicsWorld::Get().GroundRaycast(top, -up, reach, groundMask, rb, ray)) {
+    if (!world.GroundRaycast(top, -up, reach, groundMask, rb, ray)) {
         // In the air: the wheel spins freely under its torques and slows by its own damping.
         extension_ = suspensionDistance;
         float torque = motorTorque - wheelDampingRate * spin_;
@@ -146,7 +145,7 @@ void WheelCollider::PhysicsStep(float dt, Rigidbody* rb) {
     hit_.force = force;
     hit_.forwardSlip = forwardSlip;
     hit_.sidewaysSlip = std::copysign(slipAngle, vLat);
-    hit_.collider = ray.collider;
+    if (hit_.collider.get() != ray.collider) hit_.collider = ray.collider;  // a handle made only on a change of ground
 }
 
 }  // namespace nl

@@ -18,6 +18,7 @@
 
 namespace nl {
 
+class PhysicsWorld;
 class Rigidbody;
 
 class WheelCollider : public Collider {
@@ -70,7 +71,7 @@ private:
     friend class PhysicsWorld;
     /// One physics step of `dt` s: cast, then add suspension and tyre forces to `rb` (the
     /// attached rigid body, found by the world for the step).
-    void PhysicsStep(float dt, Rigidbody* rb);
+    void PhysicsStep(float dt, Rigidbody* rb, PhysicsWorld& world);
 
     bool grounded_ = false;
     WheelHit hit_;

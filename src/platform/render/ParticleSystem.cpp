@@ -35,7 +35,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop(bool clear) {
     playing_ = false;
     emitAccumulator_ = 0;
-    if (clear) particles_.clear();
+    if (clear) Clear();
 }
 
 int ParticleSystem::EffectiveMaxParticles() const {
@@ -48,6 +48,11 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 
 void ParticleSystem::Emit(int count) {
     const int cap = EffectiveMaxParticles();
+    if (Engine::headless()) {
+        // Nothing is drawn: a burst (a rebirth flash) is counted, not made, until the next step.
+        headlessCount_ = std::clamp(headlessCount_ + std::max(0, count), 0, std::max(0, cap));
+        return;
+    }
     std::uniform_real_distribution<float> u01(0.0f, 1.0f);
     const bool world = simulationSpace == ParticleSimulationSpace::World;
     const Transform& t = transform();
@@ -70,6 +75,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
+    headlessCount_ = 0;
     if (Engine::headless()) {
         // Nothing is drawn: only the play clock runs, so isPlaying() reads as with a window.
         particles_.clear();

@@ -70,11 +70,15 @@ public:
     /// Emits `count` particles at once.
     void Emit(int count);
     /// Removes every live particle.
-    void Clear() { particles_.clear(); }
+    void Clear() {
+        particles_.clear();
+        headlessCount_ = 0;
+    }
     /// Emitting, or particles still alive.
     bool isPlaying() const { return playing_; }
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
-    int particleCount() const { return int(particles_.size()); }
+    bool IsAlive() const { return playing_ || particleCount() > 0; }
+    /// Live particles (headless: how many were emitted since the last step, none of them kept).
+    int particleCount() const { return int(particles_.size()) + headlessCount_; }
     const std::vector<Particle>& particles() const { return particles_; }
     /// Live cap in force: min(maxParticles, preset budget).
     int EffectiveMaxParticles() const;
@@ -93,6 +97,7 @@ public:
 
 private:
     std::vector<Particle> particles_;
+    int headlessCount_ = 0;  // headless runs count emitted particles instead of making them
     bool playing_ = false;
     bool playedOnce_ = false;
     float emitAccumulator_ = 0;
