@@ -724,9 +724,9 @@ void PhysicsWorld::GatherGround() {
             }
             const bool within = lo.x() >= kept->min.x() && lo.y() >= kept->min.y() && lo.z() >= kept->min.z() &&
                                 hi.x() <= kept->max.x() && hi.y() <= kept->max.y() && hi.z() <= kept->max.z();
-            if (kept->meshes != meshesVersion_ || !within || !(kept->pose == o->getWorldTransform())) {
+            // (The box is in the mesh's space, so the list holds however the mesh moves.)
+            if (kept->meshes != meshesVersion_ || !within) {
                 kept->meshes = meshesVersion_;
-                kept->pose = o->getWorldTransform();
                 const btVector3 room(kKeptRoom, kKeptRoom, kKeptRoom);
                 kept->min = lo - room;
                 kept->max = hi + room;

@@ -155,12 +155,11 @@ private:
         std::vector<const btCollisionObject*> objects;  // other than the listed meshes
         std::vector<std::pair<int, int>> triangles;     // (mesh in meshes_, triangle), mesh by mesh
         // Per mesh, the triangles of a box with room around an earlier step's box, in the order
-        // of the mesh's tree: while the box stays inside it (and the mesh stays put) the step
-        // picks its triangles from these instead of walking the tree again.
+        // of the mesh's tree: while the box stays inside it the step picks its triangles from
+        // these instead of walking the tree again.
         struct Kept {
             int mesh = -1;
             uint64_t meshes = 0;  // meshesVersion_ when gathered
-            btTransform pose;     // the mesh's pose then
             btVector3 min, max;   // the box, mesh space
             std::vector<int> triangles;
         };

@@ -129,6 +129,26 @@ TEST(TransformTest, FindBySiblingOrderPathAndInScenes) {
     EXPECT_EQ(GameObject::FindObjectsOfType<Marker>().size(), 1u);
 }
 
+TEST(TransformTest, SearchWithAConditionGoesDepthFirstInChildOrder) {
+    Harness h;
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", &root->transform());
+    auto* deep = GameObject::Create("deep", &a->transform());
+    auto* b = GameObject::Create("b", &root->transform());
+    auto* onDeep = deep->AddComponent<Marker>();
+    auto* onB = b->AddComponent<Marker>();
+    auto* secondOnB = b->AddComponent<Marker>();
+    auto any = [](const Marker*) { return true; };
+    EXPECT_EQ(root->FindInChildren<Marker>(any), onDeep);  // a's subtree before b
+    EXPECT_EQ(root->FindInChildren<Marker>([&](const Marker* m) { return m != onDeep; }), onB);
+    EXPECT_EQ(root->FindInChildren<Marker>([&](const Marker* m) { return m == secondOnB; }), secondOnB);
+    a->SetActive(false);
+    EXPECT_EQ(root->FindInChildren<Marker>(any), onB);
+    EXPECT_EQ(root->FindInChildren<Marker>(any, true), onDeep);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>(), onB);
+    EXPECT_EQ(root->FindInChildren<Marker>([](const Marker*) { return false; }, true), nullptr);
+}
+
 TEST(TransformTest, ReparentingUnderAnInactiveParentDeactivates) {
     Harness h;
     auto* off = GameObject::Create("off");

@@ -151,5 +151,58 @@ TEST(WheelCollider, GroundRaysFindExactlyWhatAWorldRayFinds) {
         }
 }
 
+// The step keeps the road triangles near each car for several steps: step after step, while the
+// cars drive over one road piece onto the next (their own meshes) and the first piece is moved
+// under them, every wheel finds what a world ray cast just before the step finds.
+TEST(WheelCollider, GroundRaysStayExactWhileCarsDriveOnAndTheRoadMoves) {
+    Harness h;
+    TestTrack track;
+    GameObject* first = track.Straight(30);
+    track.BankedTurn(40, 50, 6);
+    track.Straight(40);
+    std::vector<VehiclePhysics*> cars = {TestTrack::MakeCar({0, 0, 20}, 0, 150, "lead"),
+                                         TestTrack::MakeCar({2, 0, 12}, 0, 150, "second")};
+    for (VehiclePhysics* car : cars) {
+        car->rigidbody()->SetVelocity(car->transform().forward() * 30.0f);
+        car->throttleInput = 1;
+        car->gameObject().AddComponent<testing::LaneKeeper>()->route = &track.route;
+    }
+    int grounded = 0, pieces = 0;
+    const Collider* lastGround = nullptr;
+    for (int step = 0; step < 120; ++step) {
+        if (step == 40) first->transform().SetPosition(first->transform().position() + Vec3(0, 0.05f, 0));
+        std::vector<RaycastHit> expected;
+        std::vector<bool> hits;
+        for (VehiclePhysics* car : cars)
+            for (auto& w : car->wheels()) {
+                const Transform& t = w->transform();
+                RaycastHit e;
+                hits.push_back(PhysicsWorld::Get().Raycast(t.TransformPoint(w->center), -t.up(),
+                                                           w->suspensionDistance + w->radius, w->groundMask, false,
+                                                           car->rigidbody(), e));
+                expected.push_back(e);
+            }
+        h.Step(1, 0.02f);
+        size_t i = 0;
+        for (VehiclePhysics* car : cars)
+            for (auto& w : car->wheels()) {
+                WheelHit hit;
+                const bool on = w->GetGroundHit(hit);
+                ASSERT_EQ(on, bool(hits[i])) << "step " << step << " " << car->gameObject().name() << " " << w->name();
+                if (on) {
+                    ++grounded;
+                    ASSERT_EQ(hit.collider, expected[i].collider.get()) << "step " << step << " " << w->name();
+                    ASSERT_EQ(hit.point, expected[i].point) << "step " << step << " " << w->name();
+                    ASSERT_EQ(hit.normal, expected[i].normal) << "step " << step << " " << w->name();
+                    if (hit.collider.get() != lastGround) ++pieces;
+                    lastGround = hit.collider.get();
+                }
+                ++i;
+            }
+    }
+    EXPECT_GT(grounded, 120 * 8 / 2) << pieces;  // the cars stayed on the road most of the time
+    EXPECT_GE(pieces, 3);                  // and crossed from one piece onto the next
+}
+
 }  // namespace
 }  // namespace nl

@@ -108,6 +108,21 @@ TEST(HeadlessTest, ParticlesAndTrailsAreSkippedButEffectsKeepTheirClock) {
     EXPECT_EQ(trail->positionCount(), 0);
     h.RunFor(0.3f);
     EXPECT_FALSE(ps->isPlaying());  // stopped after its duration, as with a window
+
+    // A burst (a rebirth flash) is counted until the next step, within the budget, and nothing
+    // is kept to draw.
+    ps->maxParticles = 30;
+    ps->Emit(20);
+    ps->Emit(20);
+    EXPECT_EQ(ps->particleCount(), 30);
+    EXPECT_TRUE(ps->IsAlive());
+    EXPECT_TRUE(ps->particles().empty());
+    h.Step(1);
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+    ps->Emit(5);
+    ps->Stop(true);
+    EXPECT_EQ(ps->particleCount(), 0);
     Engine::SetHeadless(false);
 }
 
