@@ -42,7 +42,8 @@
 namespace {
 
 std::atomic<long long> gAllocations{0};
-// NL_ALLOC_TRACE=1: the call stack of every allocation in a measured steady frame goes to stderr.
+// NL_ALLOC_TRACE=1: the call stack of every allocation in a measured frame goes to stderr, each
+// frame's stacks followed by a line naming the frame (steady, event or rebirth).
 std::atomic<bool> gTrace{false};
 
 void Trace() {
@@ -168,6 +169,9 @@ void SteadyRaceFrame(benchmark::State& state) {
             const long long n = gAllocations.load() - before;
             const bool event = sounds != soundsBefore || GameStateData::LevelProgress != progressBefore ||
                                (camera && camera->isShake && !shakingBefore);
+            if (trace && n > 0)  // the stacks above belong to this frame
+                std::fprintf(stderr, "---- frame %d (%s): %lld allocations\n", i,
+                             Rebirth(c) || rebirthBefore ? "rebirth" : event ? "event" : "steady", n);
             if (Rebirth(c) || rebirthBefore) {
                 ++skipped;
                 rebirthAllocs += n;

@@ -55,6 +55,13 @@ struct EngineState {
     bool waitForWorkers = false;
     bool headless = false;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    EngineState() {
+        // Room for a race's worth of objects dropped in one frame (a crash, a pickup), so the
+        // first of them in a race does not grow the queues.
+        for (auto* q : {&destroyObjects, &destroyingObjects}) q->reserve(32);
+        for (auto* q : {&destroyComponents, &destroyingComponents}) q->reserve(32);
+        delayed.reserve(32);
+    }
 };
 
 EngineState& E() {

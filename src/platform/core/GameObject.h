@@ -55,6 +55,8 @@ public:
     /// First component of type T on this object or its descendants (depth first, child order).
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// The same into `out` (emptied first), so a caller can reuse its list.
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     /// First component of type T on this object or its descendants (depth first, child order) for
     /// which `match(T*)` holds; looks without making a list.
     template <class T, class F> T* FindInChildren(const F& match, bool includeInactive = false) const;
@@ -185,6 +187,12 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, false);
     return out;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren(out, includeInactive, false);
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/VectorPool.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/Rigidbody.h"
@@ -55,6 +56,12 @@ btTransform BodyPose(const Rigidbody& rb) {
     const Transform& t = rb.transform();
     Quat r = t.rotation();
     return btTransform(ToBt(r), ToBt(t.position() + r * rb.centerOfMass()));
+}
+
+// Collider lists of the membership changes (a body rebuilt inside a body's removal gets its own).
+VectorPool<Collider*>& ColliderLists() {
+    static VectorPool<Collider*> pool;
+    return pool;
 }
 
 bool InMask(int layer, uint32_t mask) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
@@ -435,7 +442,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     bodies_.push_back(&rb);
     RebuildBody(rb);
     // Triggers below now ride on this body.
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
+    VectorPool<Collider*>::Lease below(ColliderLists());
+    rb.gameObject().GetComponentsInChildren<Collider>(*below);
+    for (Collider* c : *below)
         if (c->own_ && c->attachedRigidbody() == &rb) AttachLone(*c);
 }
 
@@ -444,7 +453,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (!rb.inWorld_) return;
     rb.inWorld_ = false;
     std::erase(bodies_, &rb);
-    std::vector<Collider*> parts;
+    VectorPool<Collider*>::Lease partsList(ColliderLists());
+    std::vector<Collider*>& parts = *partsList;
     if (rb.object_) {
         parts = rb.object_->parts;
         for (Collider* c : parts) DropContactsOf(*c);
@@ -458,17 +468,20 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         if (c->receivesCallbacks() && !c->removing_ && !c->IsDestroyed()) AddCollider(*c);
         else c->inWorld_ = false;
     }
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+    VectorPool<Collider*>::Lease below(ColliderLists());
+    rb.gameObject().GetComponentsInChildren<Collider>(*below, true);
+    for (Collider* c : *below)
         if (c->own_ && c->own_->rigidbody == &rb) AttachLone(*c);
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     // Parts: enabled, non-trigger, convex colliders whose nearest rigid body is this one.
-    std::vector<Collider*> parts;
-    for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>()) {
-        if (!c->receivesCallbacks() || c->removing_ || c->isTrigger || c->attachedRigidbody() != &rb) continue;
-        parts.push_back(c);
-    }
+    VectorPool<Collider*>::Lease partsList(ColliderLists());
+    std::vector<Collider*>& parts = *partsList;
+    rb.gameObject().GetComponentsInChildren<Collider>(parts);
+    std::erase_if(parts, [&](Collider* c) {
+        return !c->receivesCallbacks() || c->removing_ || c->isTrigger || c->attachedRigidbody() != &rb;
+    });
     bool hadBody = rb.object_ && rb.object_->body;
     if (hadBody && rb.object_->body->isInWorld()) world_->removeRigidBody(rb.object_->body.get());
     if (rb.object_)
