@@ -107,15 +107,28 @@ void BM_RaceLook(benchmark::State& state) {
     Game_SceneCtrl* ctrl = session.ctrl();
     if (state.range(1) == 0) BareLook::Apply(*ctrl);
     ctrl->GameStart();
+    // Where a frame's wall time goes: the engine's frame (game, physics, camera), the renderer
+    // handing the scene to GL (for software GL this is also where vertices are shaded and
+    // triangles binned), and the wait for the picture (rasterising and shading the pixels).
+    double engineS = 0, submitS = 0, finishS = 0;
     auto frame = [&] {
+        using Clock = std::chrono::steady_clock;
+        const auto t0 = Clock::now();
         InputControl::Instance()->Throttle();
         Engine::Frame(1.0f / 60.0f);
+        const auto t1 = Clock::now();
         Renderer::RenderFrame(kW, kH);
+        const auto t2 = Clock::now();
         DesktopWindow::Present();
         glFinish();
+        const auto t3 = Clock::now();
+        engineS += std::chrono::duration<double>(t1 - t0).count();
+        submitS += std::chrono::duration<double>(t2 - t1).count();
+        finishS += std::chrono::duration<double>(t3 - t2).count();
     };
     for (int i = 0; i < 60; ++i) frame();  // warm up: GPU objects upload, the field spreads out
     std::vector<double> ms;
+    engineS = submitS = finishS = 0;
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -124,7 +137,9 @@ void BM_RaceLook(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000.0);
     }
-    const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) / double(std::max<size_t>(1, ms.size()));
+    const double frames = double(std::max<size_t>(1, ms.size()));
+    const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) / frames;
+    const double engineMs = engineS * 1000.0 / frames, submitMs = submitS * 1000.0 / frames, finishMs = finishS * 1000.0 / frames;
     // One more frame under the pipeline's statistics (where the context has them): the work the
     // load of the machine does not change.
     constexpr GLenum kStats[] = {GL_SAMPLES_PASSED, GL_VERTEX_SHADER_INVOCATIONS_ARB, GL_CLIPPING_OUTPUT_PRIMITIVES_ARB,
@@ -158,6 +173,9 @@ void BM_RaceLook(benchmark::State& state) {
         state.counters["drawn_tris"] = Renderer::stats().triangles;
         state.counters["level"] = level;
         state.counters["cpu_ms"] = cpuPerFrame * 1000.0;
+        state.counters["engine_ms"] = engineMs;
+        state.counters["submit_ms"] = submitMs;
+        state.counters["finish_ms"] = finishMs;
     }
     MPI::Instance().Clear();
     Game_SceneCtrl::carLoader = nullptr;

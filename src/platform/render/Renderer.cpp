@@ -40,7 +40,19 @@ namespace {
 // every line of a shader for every pixel, whatever a uniform switch says, so each variant holds
 // only its own work. Without shadows the sun and the hemisphere ambient are worked out per
 // vertex and folded into the colour, which is exact for the flat-shaded meshes (a face's
-// vertices share its normal); a two-sided face gets a second colour for its back.
+// vertices share its normal); a two-sided face gets a second colour for its back. A plain
+// variant (no texture, shadows or highlight) goes further: emission and fog are folded in per
+// vertex too, and its pixels only take the interpolated colour. Fog changes slowly over the
+// size of the faces it is used on (roads, ground cells, props), so per vertex it looks the same.
+const char* kLitCommon = R"(
+#if !defined(TEX) && !defined(SHADOWS) && !defined(SPECULAR)
+#define PLAIN
+#endif
+#if (defined(FOG) && !defined(PLAIN)) || defined(SPECULAR)
+#define WORLD
+#endif
+)";
+
 const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -53,7 +65,7 @@ out vec4 vColor;
 layout(location = 2) in vec2 aUv;
 out vec2 vUv;
 #endif
-#if defined(FOG) || defined(SPECULAR)
+#ifdef WORLD
 out vec3 vWorld;
 #endif
 #ifdef LIT
@@ -74,13 +86,22 @@ out vec3 vBack;
 #endif
 #endif
 #endif
+#ifdef PLAIN
+uniform vec3 uEmission;
+#ifdef FOG
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec2 uFade;
+#endif
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vColor = aColor * uColor;
 #ifdef TEX
     vUv = aUv;
 #endif
-#if defined(FOG) || defined(SPECULAR)
+#ifdef WORLD
     vWorld = w.xyz;
 #endif
 #ifdef LIT
@@ -99,18 +120,51 @@ void main() {
     vColor.rgb *= mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5) + uLightColor * max(nd, 0.0);
 #endif
 #endif
+#ifdef PLAIN
+    vColor.rgb += uEmission;
+#if defined(LIT) && defined(TWO_SIDED)
+    vBack += uEmission;
+#endif
+#ifdef FOG
+    float dist = length(w.xyz - uCamPos);
+    float d = dist * uFogDensity;
+#ifdef FOG_EXP2
+    float f = exp(-d * d);
+#else
+    float f = exp(-d);
+#endif
+    // Into the fog by the end of the draw distance (uFade: end, 1 / width).
+    f = clamp(f * clamp((uFade.x - dist) * uFade.y, 0.0, 1.0), 0.0, 1.0);
+    vColor.rgb = mix(uFogColor, vColor.rgb, f);
+#if defined(LIT) && defined(TWO_SIDED)
+    vBack = mix(uFogColor, vBack, f);
+#endif
+#endif
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kLitFs = R"(
 in vec4 vColor;
+out vec4 oColor;
+#ifdef PLAIN
+#if defined(LIT) && defined(TWO_SIDED)
+in vec3 vBack;
+#endif
+void main() {
+    oColor = vColor;
+#if defined(LIT) && defined(TWO_SIDED)
+    if (!gl_FrontFacing) oColor.rgb = vBack;
+#endif
+}
+#else
 uniform vec3 uEmission;
 #ifdef TEX
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#if defined(FOG) || defined(SPECULAR)
+#ifdef WORLD
 in vec3 vWorld;
 uniform vec3 uCamPos;
 #endif
@@ -138,7 +192,6 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec2 uFade;
 #endif
-out vec4 oColor;
 void main() {
     vec4 base = vColor;
 #if defined(LIT) && !defined(SHADOWS) && defined(TWO_SIDED)
@@ -191,6 +244,7 @@ void main() {
 #endif
     oColor = vec4(c, base.a);
 }
+#endif
 )";
 
 const char* kDepthVs = R"(
@@ -468,7 +522,7 @@ Program* LitProgram(unsigned features) {
                                                       {kSpecular, "SPECULAR"}, {kFog, "FOG"}, {kFogExp2, "FOG_EXP2"}, {kTwoSided, "TWO_SIDED"}};
     for (const auto& [bit, name] : names)
         if (features & bit) defines += std::string("#define ") + name + "\n";
-    if (!Link(v.program, kLitVs, kLitFs, s.gles, defines)) {
+    if (!Link(v.program, kLitVs, kLitFs, s.gles, defines + kLitCommon)) {
         Log::Error("Renderer: lit shader variant [" + defines + "] unusable, its meshes are not drawn");
         v.program = Program();
         return nullptr;
