@@ -337,8 +337,10 @@ uniform float uStars;
 out vec4 oColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
-    float t = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uTop, pow(t, 0.6));
+    // The gradient runs with the elevation to the power 0.6: s^1.2 for s = sqrt(elevation), as a
+    // polynomial within 0.002 of it (software GL spends far less on it than on pow()).
+    float s = sqrt(clamp(dir.y, 0.0, 1.0));
+    vec3 c = mix(uHorizon, uTop, s * (0.52878 + s * (1.13946 + s * (-1.12941 + s * 0.46316))));
     float sd = dot(dir, uSunDir);
     // Sun (or moon) disc with a soft edge and a halo that warms the sky around it.
     float g = max(sd, 0.0), g2 = g * g, g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
