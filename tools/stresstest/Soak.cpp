@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "ChildGame.h"
 
@@ -12,11 +13,18 @@ namespace {
 namespace fs = std::filesystem;
 }
 
-SoakResult RunSoak(const std::string& game, const std::string& dataDir, int races, int raceLimitSeconds) {
+SoakResult RunSoak(const std::string& game, const std::string& dataDir, int races, int raceLimitSeconds,
+                   const std::string& curveFile) {
     std::error_code ec;
     fs::remove_all(dataDir, ec);
     fs::create_directories(dataDir);
     SoakResult r;
+    std::ofstream curve;
+    if (!curveFile.empty()) {
+        curve.open(curveFile, std::ios::trunc);
+        if (!curve) std::fprintf(stderr, "soak: cannot write the memory curve to %s\n", curveFile.c_str());
+        else curve << "race,resident_kib\n";
+    }
     ChildGame child;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -39,10 +47,12 @@ SoakResult RunSoak(const std::string& game, const std::string& dataDir, int race
         if (line.find("race finished:") == std::string::npos) continue;
         ++r.races;
         deadline = Clock::now() + std::chrono::seconds(raceLimitSeconds);
-        if (r.races == 5) r.residentAfter5 = child.ResidentKiB();
-        if (r.races == 100) r.residentAfter100 = child.ResidentKiB();
-        if (r.races == races) r.residentAtEnd = child.ResidentKiB();
-        if (r.races % 100 == 0) std::printf("  %d races, resident %ld KiB\n", r.races, child.ResidentKiB());
+        const long resident = child.ResidentKiB();
+        if (curve.is_open()) curve << r.races << ',' << resident << '\n' << std::flush;
+        if (r.races == 5) r.residentAfter5 = resident;
+        if (r.races == 100) r.residentAfter100 = resident;
+        if (r.races == races) r.residentAtEnd = resident;
+        if (r.races % 100 == 0) std::printf("  %d races, resident %ld KiB\n", r.races, resident);
     }
     r.exitCode = child.Wait();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

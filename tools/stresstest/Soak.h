@@ -16,7 +16,9 @@ struct SoakResult {
 };
 
 /// Plays `races` races on `dataDir` (emptied first) and prints the memory and file sizes. A race
-/// that does not finish within `raceLimitSeconds` of wall time stops the soak as hung.
-SoakResult RunSoak(const std::string& game, const std::string& dataDir, int races, int raceLimitSeconds = 120);
+/// that does not finish within `raceLimitSeconds` of wall time stops the soak as hung. With a
+/// `curveFile`, the resident memory after every race is written there as CSV (race, KiB).
+SoakResult RunSoak(const std::string& game, const std::string& dataDir, int races, int raceLimitSeconds = 120,
+                   const std::string& curveFile = {});
 
 }  // namespace nl::stress

@@ -283,13 +283,34 @@ bool SceneAlive(const SceneInstance& inst) {
     return false;
 }
 
+/// Drops the records of instances that are gone without ReleaseInstance (their scene was
+/// unloaded, or they were destroyed directly) and gives back their templates' shares. Each record
+/// holds a weak handle, which keeps the object's memory, and a template share; kept, they would
+/// pile up race after race. `alsoQueued` also drops objects whose destruction is only queued.
+void ForgetGoneInstances(bool alsoQueued) {
+    auto& inst = St().instances;
+    for (auto it = inst.begin(); it != inst.end();) {
+        if (!it->second.object || (alsoQueued && it->second.object->IsDestroyQueued())) {
+            ContentStore::Release(it->second.templateHandle);
+            it = inst.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void ListenForUnloads() {
     if (St().listening) return;
     St().listening = true;
     SceneManager::AddSceneUnloadedListener([](Scene* scene) {
-        for (auto& w : St().scenes)
-            if (auto inst = w.lock())
-                if (inst->scene == scene) inst->scene = nullptr;
+        auto& scenes = St().scenes;
+        std::erase_if(scenes, [scene](const std::weak_ptr<SceneInstance>& w) {
+            auto inst = w.lock();
+            if (inst && inst->scene == scene) inst->scene = nullptr;
+            return !inst;
+        });
+        // The scene's objects were destroyed on the spot.
+        ForgetGoneInstances(false);
     });
 }
 
@@ -538,6 +559,7 @@ ContentHandle ContentStore::InstantiateAsync(const std::string& address, Transfo
         } else {
             go = prefab->Instantiate(parentRef.get());
         }
+        ForgetGoneInstances(false);
         St().instances[go] = InstanceRecord{ObjRef<GameObject>(go), templ};
         op->result = go->shared_from_this();
         ObjRef<GameObject> ref(go);
@@ -571,16 +593,8 @@ bool ContentStore::IsInstance(GameObject* instance) {
 }
 
 size_t ContentStore::InstanceCount() {
-    auto& inst = St().instances;
-    for (auto it = inst.begin(); it != inst.end();) {
-        if (!it->second.object || it->second.object->IsDestroyQueued()) {
-            Release(it->second.templateHandle);
-            it = inst.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return inst.size();
+    ForgetGoneInstances(true);
+    return St().instances.size();
 }
 
 ContentHandle ContentStore::LoadSceneAsync(const std::string& address, LoadSceneMode mode, bool activateOnLoad, int priority) {
@@ -610,6 +624,7 @@ ContentHandle ContentStore::LoadSceneAsync(const std::string& address, LoadScene
               inst->mode = mode == LoadSceneMode::Single ? 0 : 1;
               inst->scene = SceneManager::BeginSceneLoad(SceneName(address));
               asset->Fill(inst->scene);
+              std::erase_if(St().scenes, [](const std::weak_ptr<SceneInstance>& w) { return w.expired(); });
               St().scenes.push_back(inst);
               op->result = inst;
               if (activateOnLoad) {

@@ -282,6 +282,37 @@ TEST_F(ContentStoreTest, ScenesLoadDormantActivateLaterAndUnload) {
     EXPECT_EQ(again.Status(), AsyncOperationStatus::Failed);
 }
 
+TEST_F(ContentStoreTest, InstancesGoneWithTheirSceneOrDestroyedGiveTheirTemplateBack) {
+    // A race scene makes its cars and views and is unloaded: the store must not keep a record
+    // (and a template share) of each instance, race after race.
+    fx.Add("Car", "Car.prefab", "GameObject", kCar);
+    fx.Add("Assets/S1.scene", "S1.scene", "Scene", kScene);
+    ASSERT_TRUE(fx.Open());
+    for (int race = 0; race < 3; ++race) {
+        ContentHandle load = ContentStore::LoadSceneAsync("Assets/S1.scene", LoadSceneMode::Additive, true);
+        ASSERT_TRUE(Wait(load));
+        Transform* root = &load.Result<SceneInstance>()->scene->GetRootGameObjects()[0]->transform();
+        ContentHandle car = ContentStore::InstantiateAsync("Car", root);
+        ASSERT_TRUE(Wait(car));
+        EXPECT_EQ(ContentStore::ShareCount<PrefabAsset>("Car"), 1) << "race " << race;
+        ContentHandle unload = ContentStore::UnloadSceneAsync(load);
+        ASSERT_TRUE(Wait(unload));
+        EXPECT_EQ(ContentStore::ShareCount<PrefabAsset>("Car"), 0) << "race " << race;
+    }
+    EXPECT_EQ(ContentStore::CachedCount(), 0u);
+
+    // Destroyed directly: the next instance finds the record gone.
+    ContentHandle first = ContentStore::InstantiateAsync("Car");
+    ASSERT_TRUE(Wait(first));
+    Destroy(first.Result<GameObject>().get());
+    h.Step();
+    ContentHandle second = ContentStore::InstantiateAsync("Car");
+    ASSERT_TRUE(Wait(second));
+    EXPECT_EQ(ContentStore::ShareCount<PrefabAsset>("Car"), 1);
+    EXPECT_TRUE(ContentStore::ReleaseInstance(second.Result<GameObject>().get()));
+    EXPECT_EQ(ContentStore::ShareCount<PrefabAsset>("Car"), 0);
+}
+
 TEST_F(ContentStoreTest, SingleModeReplacesAdditiveScenes) {
     fx.Add("Assets/S1.scene", "S1.scene", "Scene", kScene);
     fx.Add("Assets/S2.scene", "S2.scene", "Scene", R"({"roots": [{"name": "Other"}]})");
