@@ -174,6 +174,11 @@ int GameApp::Run() {
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
+        if (flow_ && flow_->stuck()) {
+            Shutdown();
+            Log::Error("Nitro Loop stopped: the autopilot cannot go on (see the line above)");
+            return 2;
+        }
         if (GameManager::bootFailed || (flow_ && flow_->failed())) {
             Shutdown();
             Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");

@@ -34,6 +34,8 @@ public:
     bool readyToQuit() const;
     /// True when no level scene or no car for the player could be loaded: the game cannot go on.
     bool failed() const;
+    /// True once the autopilot gave up waiting for a button (its log line says which and why).
+    bool stuck() const { return player_ && !player_->stuck().empty(); }
 
     void Start() override;
     void Update() override;

@@ -1,5 +1,7 @@
 #include "ScreenPlayer.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -22,18 +24,26 @@ GameObject* OpenView(const std::string& name) {
     return view && view->activeInHierarchy() ? view : nullptr;
 }
 
-/// The button under the view that a finger could press now, or null.
-GameObject* Pressable(GameObject& view, const std::string& name) {
+/// The button under the view that a finger could press now (null, and why in `why`, when none).
+GameObject* Pressable(GameObject& view, const std::string& name, std::string* why = nullptr) {
+    auto fail = [&](std::string reason) -> GameObject* {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
     Transform* t = RaceScreenHelpers::FindDeep(view.transform(), name);
-    if (!t || !t->gameObject().activeInHierarchy()) return nullptr;
-    if (auto* s = t->gameObject().GetComponent<Selectable>(); s && !s->IsInteractable()) return nullptr;
+    if (!t) return fail("no button '" + name + "'");
+    if (!t->gameObject().activeInHierarchy()) return fail("'" + name + "' is hidden");
+    if (auto* s = t->gameObject().GetComponent<Selectable>(); s && !s->IsInteractable()) return fail("'" + name + "' is disabled");
     auto* rect = dynamic_cast<RectTransform*>(t);
-    if (!rect) return nullptr;
+    if (!rect) return fail("'" + name + "' is not on a canvas");
     // The top-most thing under its centre must be the button (or a part of it).
     GameObject* hit = EventSystem::RaycastTop(RectTransformUtility::ScreenCenter(*rect));
     for (const Transform* h = hit ? &hit->transform() : nullptr; h; h = h->parent())
         if (h == t) return &t->gameObject();
-    return nullptr;
+    if (!hit) return fail("'" + name + "' is not drawn under its centre");
+    const Transform* top = &hit->transform();
+    while (top->parent()) top = top->parent();
+    return fail("'" + name + "' is covered by '" + hit->name() + "' of '" + top->gameObject().name() + "'");
 }
 
 }  // namespace
@@ -48,10 +58,56 @@ GameObject* ScreenPlayer::Target(const ScreenStep& step) {
     return Pressable(*view, step.button);
 }
 
+std::string ScreenPlayer::Blocked(const ScreenStep& step) {
+    if (step.button.empty()) return "";
+    GameObject* view = OpenView(step.view);
+    if (!view || (step.when && !step.when())) return "";
+    std::string why;
+    return Pressable(*view, step.button, &why) ? "" : why;
+}
+
 void ScreenPlayer::Touch(Vec2 at) {
     Input::FeedTouch(kFinger, PointerEventType::Down, at);
     fingerDown_ = true;
     fingerAt_ = at;
+}
+
+// Gives up on a step that wants a button it cannot press for stallLimit with no press meanwhile,
+// and on a game where nothing was pressed for idleLimit outside a race.
+void ScreenPlayer::Watch(double now) {
+    if (!pressing) {
+        lastPress_ = now;
+        for (Readiness& r : ready_) r.blockedSince = -1;
+        return;
+    }
+    for (size_t i = 0; i < steps_.size(); ++i) {
+        Readiness& r = ready_[i];
+        const std::string why = (steps_[i].oncePerOpening && r.pressed) ? "" : Blocked(steps_[i]);
+        if (why.empty()) {
+            r.blockedSince = -1;
+            continue;
+        }
+        if (r.blockedSince < 0) r.blockedSince = now;
+        const double waited = now - std::max(r.blockedSince, lastPress_);
+        if (waited >= stallLimit) {
+            stuck_ = "\"" + steps_[i].name + "\" waited " + std::to_string(int(waited)) + " s on " + steps_[i].view + ": " + why;
+            Log::Error("autopilot: stuck: " + stuck_);
+            return;
+        }
+    }
+    if (RaceScreenHelpers::State() == IngameState::Ingame_Playing) {
+        lastPress_ = now;  // a race presses nothing on the screens for minutes
+        return;
+    }
+    if (now - lastPress_ >= idleLimit) {
+        std::string open;
+        for (const ScreenStep& step : steps_)
+            if (OpenView(step.view) && open.find(" " + step.view + ",") == std::string::npos) open += " " + step.view + ",";
+        if (!open.empty()) open.pop_back();
+        stuck_ = "nothing to press for " + std::to_string(int(now - lastPress_)) + " s (game state " +
+                 std::to_string(int(RaceScreenHelpers::State())) + ", open:" + (open.empty() ? " no screen of the table" : open) + ")";
+        Log::Error("autopilot: stuck: " + stuck_);
+    }
 }
 
 bool ScreenPlayer::Press(const std::string& viewName, const std::string& button) {
@@ -71,6 +127,10 @@ void ScreenPlayer::Frame() {
         return;
     }
     const double now = Time::realtimeAsDouble();
+    if (lastPress_ < 0) lastPress_ = now;
+    if (!stuck_.empty()) return;
+    Watch(now);
+    if (!stuck_.empty()) return;
     // Readiness of every step; a step whose view closed may press again next time.
     GameObject* chosen = nullptr;
     size_t chosenIndex = 0;
@@ -106,6 +166,7 @@ void ScreenPlayer::Frame() {
     if (!rect) return;
     Log::Info("autopilot: " + step.name);
     Touch(RectTransformUtility::ScreenCenter(*rect));
+    lastPress_ = now;
     r.pressed = true;
     r.since = -1;
     r.shot = false;

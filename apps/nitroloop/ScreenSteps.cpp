@@ -73,7 +73,7 @@ std::vector<ScreenStep> ScreenSteps::RaceScene() {
 }
 
 std::vector<ScreenStep> ScreenSteps::Boot() {
-    return {{"loading: the first level loads", "LoadingView", "",
+    return {{"loading: a scene loads", "LoadingView", "",
              [] {
                  const GameObject* go = GameObject::Find("LoadingView");
                  const LoadingView* view = go ? go->GetComponent<LoadingView>() : nullptr;

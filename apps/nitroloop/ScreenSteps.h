@@ -32,7 +32,7 @@ class ScreenSteps {
 public:
     /// Every screen's steps, in priority order.
     static std::vector<ScreenStep> All();
-    /// The start scene: the loading screen's picture once its bar is on its way (nothing to press).
+    /// The loading screen (the boot's, and the one between scenes): its picture once its bar is on its way.
     static std::vector<ScreenStep> Boot();
     /// The race scene: menu, race display, nitro offer, settlement.
     static std::vector<ScreenStep> RaceScene();

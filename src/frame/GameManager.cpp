@@ -148,7 +148,10 @@ void GameManager::FristLoadingGame() {
         props.Set("game_performance", strMemory);
         props.Set("rc_version", M_Operation::Instance().configs.rc_version);
     } else {
+        // The markers are on disk before their properties go: a game killed before its next save
+        // must not report a first start again.
         PrefStore::SetInt("first_firebase", 1);
+        PrefStore::Save();
         props.Set("is_firebase", M_Operation::isOperation);
         props.Set("game_performance", strMemory);
         props.Set("rc_version", M_Operation::Instance().configs.rc_version);
@@ -157,6 +160,7 @@ void GameManager::FristLoadingGame() {
     SdkMgr::Instance()->SetUserProperty(&props);
     if (!PrefStore::HasKey("first_Game")) {
         PrefStore::SetInt("first_Game", 1);
+        PrefStore::Save();
         KVPairItems inter;
         inter.Set("uad_inter", M_Operation::isOperation);
         SdkMgr::Instance()->SetUserProperty(&inter);
@@ -193,6 +197,8 @@ Routine GameManager::DelayedLoad(GameManager*, std::string address) {
         } else if (done && !held) {
             p = 1;
             bus.DisPatch("progressUpdate_Event", p);
+            // The load is complete: the loading view's own bar runs on to the end.
+            bus.DisPatch("progressComplete_Event");
             GameStateData::enfFrame_Timer = Time::time() - GameStateData::firstFrame_Timer;
             KVPairItems end;
             end.Set("load_end", 1);
@@ -253,7 +259,15 @@ void GameManager::Loading() {
     // and gives up instead of waiting for ever.
     const std::string fallback = LevelSceneAddress(0);
     const bool savedLevel = currentState != IngameState::Ingame_RepairStation;
-    SceneMgr::Instance().LoadSceneAsync(address, nullptr, LoadSceneMode::Single, true, [address, fallback, savedLevel] {
+    // The loading screen covers the way from one scene to the next: its bar creeps while the
+    // scene loads, runs to the end once it is there, and then the screen goes.
+    UIMgr::Instance().ShowLoadingView();
+    MPI& bus = MPI::Instance();
+    bus.DisPatch("progressLoadingTxt_Event", std::string("Loading..."));
+    bus.DisPatch("progressUpdate_Event", 0.0f);
+    bus.DisPatch("LoadingConnectingFalse_Event");
+    auto loaded = [] { MPI::Instance().DisPatch("progressComplete_Event"); };
+    SceneMgr::Instance().LoadSceneAsync(address, loaded, LoadSceneMode::Single, true, [address, fallback, savedLevel, loaded] {
         if (address == fallback) {
             Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
             sceneLoadFailed = true;
@@ -268,7 +282,7 @@ void GameManager::Loading() {
             Log::Warning("GameManager: the saved level_sheet " + std::to_string(was) +
                          " has no scene; level_sheet is set to 0 (level 1) and saved");
         }
-        SceneMgr::Instance().LoadSceneAsync(fallback, nullptr, LoadSceneMode::Single, true, [fallback] {
+        SceneMgr::Instance().LoadSceneAsync(fallback, loaded, LoadSceneMode::Single, true, [fallback] {
             Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded either; the game cannot go on");
             sceneLoadFailed = true;
         });

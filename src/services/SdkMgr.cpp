@@ -146,12 +146,14 @@ void SdkMgr::SHowBanner() {
     if (rec.bannerDay_num() < At(banner, 1)) {
         Log::Info("ShowBanner OK");
         Nimbo::NimboSdk::Instance()->ShowBanner(Nimbo::BannerType::Bottom);
+        bannerShowing_ = true;
         ++rec.bannerDay_num();
     }
 }
 
 void SdkMgr::HideBanner() {
     Log::Info("HideBanner");
+    bannerShowing_ = false;
     Nimbo::NimboSdk::Instance()->HideBanner();
 }
 

@@ -58,6 +58,9 @@ public:
     void ShowInterstitialAd(const std::string& key1);
     void SHowBanner();
     void HideBanner();
+    /// A bottom banner is up: asked for by SHowBanner and not hidden since. Screens keep their
+    /// buttons out of its strip meanwhile (BannerSafeArea).
+    bool bannerShowing() const { return bannerShowing_; }
     /// Sends event `name` with a copy of the bag (nothing without a bag).
     void Report(const std::string& name, const KVPairItems* kvItems);
     /// Sets analytics user properties from the bag.
@@ -72,6 +75,8 @@ private:
     void AnswerVideo(bool value);
     bool ReadyCheck(const std::string& key1);
     PlayerRecord& Record();
+
+    bool bannerShowing_ = false;
 };
 
 }  // namespace nl

@@ -13,7 +13,7 @@
 
 namespace nl {
 
-NL_REGISTER_COMPONENT(LoadingView, "LoadingView", NL_VIEW_BASE_FIELDS(LoadingView));
+NL_REGISTER_COMPONENT(LoadingView, "LoadingView", NL_VIEW_BASE_FIELDS(LoadingView).Field("hideWhenDone", &LoadingView::hideWhenDone));
 
 void LoadingView::Awake() {
     ViewBase::Awake();
@@ -32,6 +32,7 @@ void LoadingView::OnEnable() {
     bus.AddEventListener<>("progressComplete_Event", this, &LoadingView::OnProgressComplete);
     bus.AddEventListener<>("LoadingConnectingFalse_Event", this, &LoadingView::OnConnectingFalse);
     if (loadingProgressBar) loadingProgressBar->SetFill(0);
+    hidePending_ = false;
 }
 
 void LoadingView::OnDisable() {
@@ -80,12 +81,19 @@ Routine LoadingView::Paced(LoadingView* self) {
             step = finish(Util::Random());
         } else {
             MPI::Instance().DisPatch("LoadingConnectingFalseComplete_Event");
+            if (self->hideWhenDone) self->hidePending_ = true;  // not from inside its own routine
             co_return;
         }
         self->jinduValue = std::clamp(self->jinduValue + step, 0.0f, self->_targetPercentage);
         if (self->loadingProgressBar) self->loadingProgressBar->SetFill(self->jinduValue);
         co_await Seconds{0.02f};
     }
+}
+
+void LoadingView::LateUpdate() {
+    if (!hidePending_) return;
+    hidePending_ = false;
+    gameObject().SetActive(false);
 }
 
 void LoadingView::ShowState(bool bol) {

@@ -1,5 +1,6 @@
 #pragma once
-// The loading screen of the start scene. It shows what the loading code posts on the event bus
+// The loading screen: the start scene's during the boot, and the view manager's between scenes
+// (UIMgr::ShowLoadingView, with `hideWhenDone`). It shows what the loading code posts on the event bus
 // (the bar's value, the status line, the bar's state) and, once the first level load begins
 // ("LoadingConnectingFalse_Event"), its own paced progress, every 0.02 s:
 //
@@ -7,7 +8,8 @@
 //   complete, below the ceiling   + 0.005..0.02 (the ceiling is then 1)
 //   complete, at the ceiling      posts "LoadingConnectingFalseComplete_Event" and stops
 //
-// "progressComplete_Event" marks the load complete and raises the ceiling to 1.
+// "progressComplete_Event" marks the load complete and raises the ceiling to 1. With `hideWhenDone`
+// the view hides itself once it has posted the end.
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/ObjRef.h"
@@ -30,6 +32,8 @@ public:
     float _targetPercentage = 0.9f;
     /// The paced progress.
     float jinduValue = 0;
+    /// Hide the view once the paced progress has ended (the screen shown between scenes).
+    bool hideWhenDone = false;
 
     /// true: the start button instead of the bar; false: the bar (logs "ShowState").
     void ShowState(bool bol);
@@ -39,6 +43,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
 private:
     void OnProgressUpdate(float value);
@@ -48,6 +53,7 @@ private:
     void OnConnectingFalse();
     static Routine Paced(LoadingView* self);
     RoutineHandle paced_;
+    bool hidePending_ = false;
 };
 
 NL_COMPONENT_ANCHOR(LoadingView);

@@ -19,6 +19,7 @@
 // manager knows them all.
 #include "ui/AdjustTextSizeByText.h"
 #include "ui/AutoScroll.h"
+#include "ui/BannerSafeArea.h"
 #include "ui/BtnClickEvent.h"
 #include "ui/CanvasMgr.h"
 #include "ui/CornerMarkerPrompt.h"
@@ -69,6 +70,7 @@ void UIMgr::ResetState() {
     system.reset();
     toastInterval = 0;
     toastLoading = false;
+    loadingView.reset();
     Create();
 }
 
@@ -99,6 +101,23 @@ void UIMgr::Create() {
 }
 
 void UIMgr::RemoveUI(const std::string& _name) { uiDic.erase(_name); }
+
+bool UIMgr::ShowLoadingView() {
+    if (!loadingView) {
+        const std::string address = std::string(PREFAB_PATH) + "LoadingView" + kPrefabSuffix;
+        GameObject* go = AALoadMgr::Instance().Instantiate(address, GetNodeLayerRoot(UI_Node_Layer::System));
+        if (!go || !go->GetComponent<LoadingView>()) {
+            Log::Error("UIMgr: the loading screen " + address + " cannot be made; scenes load without it");
+            if (go) Destroy(go);
+            return false;
+        }
+        go->SetName("LoadingView");
+        loadingView = go;
+    }
+    loadingView->transform().SetAsLastSibling();
+    loadingView->SetActive(true);
+    return true;
+}
 
 Transform* UIMgr::GetNodeLayerRoot(UI_Node_Layer _layer) const {
     switch (_layer) {

@@ -59,6 +59,8 @@ public:
     float toastInterval = 0;
     /// The toast template is loading.
     bool toastLoading = false;
+    /// The loading screen shown between scenes (made on first use).
+    ObjRef<GameObject> loadingView;
 
     Transform* Bot() const { return bot.get(); }
     Transform* Mid() const { return mid.get(); }
@@ -92,6 +94,10 @@ public:
     void RemoveUI(const std::string& _name);
     /// Top, Mid, Bot, System -> their node; anything else -> the canvas.
     Transform* GetNodeLayerRoot(UI_Node_Layer _layer) const;
+    /// Shows the loading screen (view2d/LoadingView.prefab, on the SYSTEM layer over every scene)
+    /// while the game loads its next scene; it hides itself once its bar has run to the end after
+    /// "progressComplete_Event". False, with an error line, when it cannot be made.
+    bool ShowLoadingView();
     /// Registers every view already under the canvas (the first of a type wins).
     void Initializenit();
     /// Puts `uiCamera` on `cam`'s overlay stack (once); with no camera makes `uiCamera` a base

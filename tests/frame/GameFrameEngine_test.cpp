@@ -42,6 +42,7 @@ protected:
     test::ContentFixture levels;
     std::vector<float> bar;  // every "progressUpdate_Event" value, in order
     std::vector<std::string> lines;  // every "progressLoadingTxt_Event" text
+    int completes = 0;               // "progressComplete_Event" posts
 
     void SetUp() override {
         SdkFixture::SetUp();
@@ -71,6 +72,7 @@ protected:
         AtlasMgr::Instance().atlasSource = nullptr;
         bar.clear();
         lines.clear();
+        completes = 0;
     }
     bool OpenGameContent() {
         const char* source = std::getenv("NL_SOURCE_DIR");
@@ -79,13 +81,16 @@ protected:
     void Listen() {
         MPI::Instance().AddEventListener<float>("progressUpdate_Event", this, &BootTest::OnBar);
         MPI::Instance().AddEventListener<std::string>("progressLoadingTxt_Event", this, &BootTest::OnLine);
+        MPI::Instance().AddEventListener<>("progressComplete_Event", this, &BootTest::OnComplete);
     }
     void Unlisten() {
         MPI::Instance().RemoveEventListener<float>("progressUpdate_Event", this, &BootTest::OnBar);
         MPI::Instance().RemoveEventListener<std::string>("progressLoadingTxt_Event", this, &BootTest::OnLine);
+        MPI::Instance().RemoveEventListener<>("progressComplete_Event", this, &BootTest::OnComplete);
     }
     void OnBar(float v) { bar.push_back(v); }
     void OnLine(const std::string& t) { lines.push_back(t); }
+    void OnComplete() { ++completes; }
     // Loads the start scene as the launcher does.
     void Boot() {
         Listen();
@@ -136,6 +141,7 @@ TEST_F(BootTest, RemoteConfigAtOnceActivatesTheLevelWhenTheQueueIsDone) {
     ASSERT_LE(last.size(), 4u);
     for (size_t i = 1; i + 1 < last.size(); ++i) EXPECT_NEAR(last[i] - last[i - 1], 0.003f, 1e-5f);
     EXPECT_EQ(last.back(), 1.0f);
+    EXPECT_EQ(completes, 1);  // the loading view's bar is told to run on to the end
     EXPECT_EQ(GameStateData::gameType1, 1);
     EXPECT_EQ(M_Operation::Instance().configs.rc_version, 7);
 
@@ -153,6 +159,7 @@ TEST_F(BootTest, WithoutAnAnswerTheBarCreepsUntilTheEightSecondTimeOut) {
     Boot();
     harness.RunFor(7.5f);
     EXPECT_FALSE(LevelActive());
+    EXPECT_EQ(completes, 0);
     EXPECT_TRUE(M_Operation::yk_loading);
     // After "Game Launch..." the bar creeps by 0.001 a step while the config is outstanding.
     const auto launch = std::find(bar.rbegin(), bar.rend(), 0.0f);

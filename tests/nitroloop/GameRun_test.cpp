@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -57,6 +58,23 @@ Player_Data SavedPlayer(const std::string& dataDir) {
     PrefStore::Close();
     EXPECT_TRUE(p) << error;
     return p ? *p : Player_Data{};
+}
+
+/// The user properties the game reported on `dataDir`, one JSON text each, in order.
+std::vector<nlohmann::json> UserProperties(const std::string& dataDir) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_object() && e.value("kind", "") == "user_property") out.push_back(e.value("items", nlohmann::json::object()));
+    }
+    return out;
+}
+
+int WithKey(const std::vector<nlohmann::json>& props, const std::string& key) {
+    int n = 0;
+    for (const nlohmann::json& p : props) n += p.contains(key) ? 1 : 0;
+    return n;
 }
 
 struct GameRunTest : ::testing::Test {
@@ -150,6 +168,40 @@ TEST_F(GameRunTest, FromAnotherFolderWithoutHomeItFindsItsResourcesAndSaysWhereI
     // The shipped channel is bound and reports reach analytics.jsonl.
     EXPECT_NE(text.str().find("Channel:QLMGoogle"), std::string::npos);
     EXPECT_GT(fs::file_size(data + "/analytics.jsonl"), 0u);
+}
+
+TEST_F(GameRunTest, AKillRightAfterTheFirstStartWasReportedDoesNotReportItAgain) {
+    const std::string data = dir.Path() + "/first";
+    fs::create_directories(data);
+    // No remote config in the folder: the boot waits 8 s for it after reporting the first start,
+    // and nothing else is saved meanwhile.
+    const pid_t game = fork();
+    if (game == 0) {
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(NL_GAME_EXE, NL_GAME_EXE, "--headless", "--autopilot", "--races", "1", "--data-dir", data.c_str(), nullptr);
+        _exit(127);
+    }
+    // Killed the moment both first-start properties are out.
+    bool reported = false;
+    for (int i = 0; i < 10000 && !reported; ++i) {
+        const auto props = UserProperties(data);
+        reported = WithKey(props, "is_firebase") == 1 && WithKey(props, "uad_inter") == 1;
+        if (!reported) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(game, SIGKILL);
+    int status = 0;
+    waitpid(game, &status, 0);
+    ASSERT_TRUE(reported) << "the first start was never reported";
+
+    // The next start is a later start: "is_firebase_active", and no first-start property again.
+    const GameResult again = Game(data, 1);
+    ASSERT_EQ(again.exitCode, 0) << again.output.substr(again.output.size() > 3000 ? again.output.size() - 3000 : 0);
+    const auto props = UserProperties(data);
+    EXPECT_EQ(WithKey(props, "is_firebase"), 1);
+    EXPECT_EQ(WithKey(props, "device_memory"), 1);
+    EXPECT_EQ(WithKey(props, "uad_inter"), 1);
+    EXPECT_EQ(WithKey(props, "is_firebase_active"), 1);
 }
 
 TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {

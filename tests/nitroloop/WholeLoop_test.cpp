@@ -167,13 +167,24 @@ struct WholeLoopTest : ::testing::Test {
     WholeLoopTest() { Log::SetEcho(false); }
 };
 
-TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFour) {
-    const std::string data = dir.Path() + "/data";
-    // The pictures are kept with the test's artefacts for a person to look at.
+/// Where a test keeps its pictures for a person to look at (emptied first).
+fs::path ShotDir(const std::string& name) {
     fs::path shots = "artifacts";
     if (const char* d = std::getenv("NL_ARTIFACT_DIR"); d && *d) shots = d;
-    shots = shots / "nl_whole_loop_tests";
+    shots = shots / "nl_whole_loop_tests" / name;
     fs::remove_all(shots);
+    return shots;
+}
+
+int Count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFour) {
+    const std::string data = dir.Path() + "/data";
+    const fs::path shots = ShotDir("no_adverts");
     const GameRun run = Game(data, "--races 3 --screenshot-dir '" + shots.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     ASSERT_NE(run.output.find("and 3 finished races"), std::string::npos);
@@ -239,6 +250,45 @@ TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFo
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(again.output.find("race finished: level 4,"), std::string::npos) << again.output;
     EXPECT_EQ(SavedPlayer(data).level, 4);
+}
+
+TEST_F(WholeLoopTest, ThreeLevelsWithAdvertsOnShowTheBannerTheWinAdvertAndTheBonus) {
+    const std::string data = dir.Path() + "/adverts";
+    fs::create_directories(data);
+    fs::copy_file(std::string(std::getenv("NL_SOURCE_DIR")) + "/content/Resources/desktop_host/remote_config.example.json",
+                  data + "/remote_config.json");
+    const fs::path shots = ShotDir("adverts");
+    const GameRun run = Game(data, "--races 3 --screenshot-dir '" + shots.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    ASSERT_NE(run.output.find("and 3 finished races"), std::string::npos);
+    EXPECT_EQ(run.output.find("autopilot: stuck"), std::string::npos);
+
+    // The banner on the menus, results and garages; the "win" interstitial after a race; the
+    // advert bonus watched to its end and paid.
+    EXPECT_GE(Count(run.output, "ShowBanner OK"), 4);
+    EXPECT_GE(Count(run.output, "[DesktopHost] interstitial advert (win)"), 1);
+    EXPECT_GE(Count(run.output, ", reward earned"), 1);
+    const std::vector<json> events = Analytics(data);
+    EXPECT_TRUE(InOrder(Story(events), {"level 1 finish", "res finish", "level 2 finish", "res finish", "res ad", "level 3 finish"}));
+    const Player_Data p = SavedPlayer(data);
+    EXPECT_EQ(p.level, 3);
+    EXPECT_EQ(p.coin, CoinsReported(events));
+
+    // Both garages were left by a finger on RACE; in the picture taken as it pressed, the banner's
+    // yellow strip runs along the bottom and the RACE and advert buttons lie wholly above it.
+    EXPECT_EQ(Count(run.output, "autopilot: repair station: race on"), 2);
+    const fs::path garage = Shot(shots, "repair_station");
+    ASSERT_FALSE(garage.empty());
+    const Picture picture = Load(garage);
+    const json widgets = json::parse(ReadText(fs::path(garage).replace_extension(".json")), nullptr, false);
+    ASSERT_TRUE(widgets.is_object());
+    const double strip = std::min(picture.w * 50.0 / 360.0, picture.h * 0.1);
+    EXPECT_GT(picture.Region(json::array({0, 0, picture.w, int(strip) - 4})).Share(255, 196, 0), 0.5) << garage;
+    for (const char* name : {"#closeBtn", "#advBtn"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(widgets["widgets"].contains(name));
+        EXPECT_GE(widgets["widgets"][name][1].get<double>(), strip - 0.5);
+    }
 }
 
 TEST_F(WholeLoopTest, AKillDuringTheThirdRaceLosesNothingSavedBefore) {

@@ -16,6 +16,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "sdk/BannerSize.h"
 #include "sdk/google/HostMessages.h"
 #include "sdk/google/QLMGoogleCallback.h"
 #include "sdk/google/QLMResults.h"
@@ -128,11 +129,7 @@ void DesktopAdScreen::LateUpdate() {
 
 // ---- layout and drawing ----
 
-Rect DesktopAdScreen::BannerRect(float w, float h) {
-    // A phone banner: 50 of 360 units of the width, at most a tenth of the height.
-    const float height = std::min(w * 50.0f / 360.0f, h * 0.1f);
-    return Rect{0, 0, w, height};
-}
+Rect DesktopAdScreen::BannerRect(float w, float h) { return Rect{0, 0, w, BannerSize::Height(w, h)}; }
 
 Rect DesktopAdScreen::CloseButtonRect(float w, float h) {
     const float size = std::max(40.0f, std::min(w, h) * 0.1f);

@@ -1,9 +1,13 @@
 // The garage screen on the repair station scene: the car on show, a step on each track, the
 // refusals, the star-up show with the close button locked, the last star, the remote override
-// of the base figures and the advert's coin gift.
+// of the base figures, the advert's coin gift, and every button above the banner advert.
 #include <algorithm>
 
 #include "StationFixture.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "ui/BannerCheck.h"
+#include "ui/LoadingView.h"
 #include "data/GarageUpgrade.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/RectTransform.h"
@@ -258,13 +262,85 @@ TEST_F(Station, TheAdvertGiftFliesCoinsInOnceAndHidesItsButton) {
     EXPECT_EQ(player().coin, coins + U_GarageUp::kAdvertCoins);
 }
 
-TEST_F(Station, CloseGoesBackToTheRace) {
+TEST_F(Station, CloseGoesBackToTheRaceBehindTheLoadingScreen) {
     OpenStation();
     LogCapture log;
     Press("closeBtn");
     EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_None);
     EXPECT_TRUE(log.Contains("GameManager.Loading " + GameManager::LevelSceneAddress(player().level_sheet)));
     EXPECT_EQ(Reported("level", "upgrade", "continue"), 1);
+    // The loading screen is up over every scene at once, its bar on its way.
+    GameObject* loading = UIMgr::Instance().loadingView.get();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->activeInHierarchy());
+    EXPECT_EQ(&loading->transform().parent()->gameObject(), &UIMgr::Instance().System()->gameObject());
+    EXPECT_TRUE(RaceLoaded());
+    // The scene is there: the bar runs to the end, the end is posted and the screen goes.
+    const LoadingView* view = loading->GetComponent<LoadingView>();
+    EXPECT_TRUE(view->_loadComplete);
+    ASSERT_TRUE(h.RunUntil([&] { return !loading->activeSelf(); }, 600)) << "the loading screen stays";
+    EXPECT_FLOAT_EQ(view->jinduValue, 1.0f);
+    EXPECT_EQ(log.Count("OnLoadingConnectingFalseComplete_Event"), 1);
+}
+
+struct BannerStation : StationFixture {
+    void PreparePlayer(Player_Data& p) override {
+        p.coin = 5000;
+        p.level = 1;  // the first level never shows a banner
+    }
+    void SetUp() override {
+        StationFixture::SetUp();
+        Input::Install();
+        BannerCheck::Enable();
+    }
+    /// The screen's buttons a finger cannot reach now (empty when it reaches them all).
+    std::string Unreachable() {
+        BannerCheck::Follow();
+        h.Step(2);
+        std::string out;
+        for (const char* name : {"#closeBtn", "#advBtn", "#upCarBtn1", "#upCarBtn2", "#upCarBtn3", "#btn_1", "#btn_2"}) {
+            Transform* t = FindNamed(view()->transform(), name);
+            if (std::string why = BannerCheck::Unreachable(t ? &t->gameObject() : nullptr); !why.empty()) out += why + "; ";
+        }
+        return out;
+    }
+    float CloseBottom() { return dynamic_cast<RectTransform*>(FindNamed(view()->transform(), "#closeBtn"))->ScreenRect().y; }
+    static Transform* FindNamed(Transform& t, const std::string& name) {
+        if (t.gameObject().name() == name) return &t;
+        for (int i = 0; i < t.childCount(); ++i)
+            if (Transform* hit = FindNamed(*t.GetChild(i), name)) return hit;
+        return nullptr;
+    }
+};
+
+TEST_F(BannerStation, WithTheBannerUpEveryButtonStaysAboveItAndTheWayOutWorks) {
+    OpenStation();
+    ASSERT_EQ(sdk()->bannersShown, 1);  // the screen asked for its banner when it opened
+    ASSERT_TRUE(SdkMgr::Instance()->bannerShowing());
+    // Phones from 16:9 to 19.5:9, and a 4:3 tablet, whose canvas is shortest in canvas units.
+    for (auto [w, hgt] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        DeviceInfo::SetScreenSize(w, hgt);
+        EXPECT_EQ(Unreachable(), "");
+        EXPECT_GE(CloseBottom(), BannerCheck::StripHeight());
+    }
+    // Without the banner the bottom row goes back down to its place.
+    DeviceInfo::SetScreenSize(540, 960);
+    EXPECT_EQ(Unreachable(), "");
+    const float raised = CloseBottom();
+    SdkMgr::Instance()->HideBanner();
+    EXPECT_EQ(Unreachable(), "");
+    EXPECT_NEAR(raised - CloseBottom(), BannerCheck::StripHeight(), 1.0f);
+    // Banner up again, a finger on RACE leaves the garage.
+    SdkMgr::Instance()->SHowBanner();
+    ASSERT_EQ(Unreachable(), "");
+    const Vec2 race = RectTransformUtility::ScreenCenter(*dynamic_cast<RectTransform*>(FindNamed(view()->transform(), "#closeBtn")));
+    Input::FeedTouch(4, PointerEventType::Down, race);
+    h.Step();
+    Input::FeedTouch(4, PointerEventType::Up, race);
+    h.Step();
+    EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_None);
+    EXPECT_FALSE(SdkMgr::Instance()->bannerShowing());
     EXPECT_TRUE(RaceLoaded());
 }
 
