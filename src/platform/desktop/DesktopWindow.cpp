@@ -13,6 +13,18 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only. The GL driver (Mesa's llvmpipe, through libLLVM) keeps thread-local data
+// in blocks that glibc allocates with malloc when the driver is loaded. g++ 12's leak checker
+// tracks such blocks through its __tls_get_addr hook and, when a block happens to start 16 bytes
+// into a page, takes the 16 bytes in front of it (the allocator's own chunk header) for an old
+// glibc block header: it then scans a made-up range at a low address and its thread tracer dies
+// of SIGSEGV at exit, after the tests have passed. With the hook off, those blocks are still found
+// through the thread's DTV, so leak checking loses nothing. Options given in ASAN_OPTIONS still
+// apply on top of this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace nl {
 namespace {
 
