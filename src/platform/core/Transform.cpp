@@ -17,9 +17,20 @@ void Transform::MarkDirty() {
     for (auto& child : children_) child->transform_->MarkDirty();
 }
 
+void Transform::LocalChanged() {
+    localDirty_ = true;
+    MarkDirty();
+}
+
 void Transform::Refresh() const {
     if (!dirty_) return;
-    Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    // The local matrix changes only with the local values; a move of a parent reuses it.
+    if (localDirty_) {
+        local_ = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+        localDirty_ = false;
+    }
+    const Mat4& local = local_;
+    inverseValid_ = false;
     if (parent_) {
         parent_->Refresh();
         world_ = parent_->world_ * local;
@@ -34,23 +45,23 @@ void Transform::Refresh() const {
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
-    MarkDirty();
+    LocalChanged();
 }
 
 Vec3 Transform::position() const {
@@ -65,27 +76,27 @@ Quat Transform::rotation() const {
 
 void Transform::SetPosition(const Vec3& p) {
     if (parent_) {
-        localPosition_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1));
+        localPosition_ = Vec3(parent_->worldToLocal() * Vec4(p, 1));
     } else {
         localPosition_ = p;
     }
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
-    MarkDirty();
+    LocalChanged();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     if (parent_) {
-        localPosition_ = Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(p, 1));
+        localPosition_ = Vec3(parent_->worldToLocal() * Vec4(p, 1));
         localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
     } else {
         localPosition_ = p;
         localRotation_ = glm::normalize(q);
     }
-    MarkDirty();
+    LocalChanged();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -97,15 +108,24 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::worldToLocal() const {
+    Refresh();
+    if (!inverseValid_) {
+        inverse_ = glm::inverse(world_);
+        inverseValid_ = true;
+    }
+    return inverse_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return worldToLocal(); }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1)); }
 
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
 
 Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0)); }
 
-Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocalMatrix() * Vec4(v, 0)); }
+Vec3 Transform::InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocal() * Vec4(v, 0)); }
 
 void Transform::Translate(const Vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
@@ -262,7 +282,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         if (newParent) {
             Quat parentRot = newParent->rotation();
-            localPosition_ = Vec3(glm::inverse(newParent->localToWorldMatrix()) * Vec4(worldPos, 1));
+            localPosition_ = Vec3(newParent->worldToLocal() * Vec4(worldPos, 1));
             localRotation_ = glm::normalize(glm::inverse(parentRot) * worldRot);
             Vec3 ps = newParent->lossyScale();
             localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
@@ -273,7 +293,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
-    MarkDirty();
+    LocalChanged();
 
     bool after = go.activeInHierarchy();
     if (before && !after)

@@ -97,7 +97,11 @@ private:
     friend class Scene;
     friend class Engine;
     void MarkDirty();
+    /// A local value changed: the local matrix is made again at the next refresh.
+    void LocalChanged();
     void Refresh() const;
+    /// The inverse of the world matrix, kept until the world matrix changes.
+    const Mat4& worldToLocal() const;
     std::shared_ptr<GameObject> TakeChild(GameObject* child);
 
     Vec3 localPosition_{0};
@@ -108,7 +112,11 @@ private:
     uint64_t version_ = 0;
 
     mutable bool dirty_ = true;
+    mutable bool localDirty_ = true;
+    mutable bool inverseValid_ = false;
+    mutable Mat4 local_{1};
     mutable Mat4 world_{1};
+    mutable Mat4 inverse_{1};
     mutable Vec3 worldPosition_{0};
     mutable Quat worldRotation_ = math::Identity();
 };

@@ -59,6 +59,51 @@ TEST(TransformTest, WorldAndLocalPlacementThroughTheHierarchy) {
     ExpectNear(parent->transform().InverseTransformPoint(parent->transform().TransformPoint(Vec3(1, 2, 3))), Vec3(1, 2, 3));
 }
 
+TEST(TransformTest, KeptMatricesFollowEveryChange) {
+    // The local matrix and the inverse are kept between changes: each kind of change must reach
+    // them, read in between so that a stale copy would show.
+    Harness h;
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid", &root->transform());
+    auto* leaf = GameObject::Create("leaf", &mid->transform());
+    Transform& r = root->transform();
+    Transform& m = mid->transform();
+    Transform& l = leaf->transform();
+    l.SetLocalPosition(Vec3(0, 0, 1));
+    ExpectNear(l.position(), Vec3(0, 0, 1));
+    ExpectNear(m.InverseTransformPoint(Vec3(0, 0, 1)), Vec3(0, 0, 1));
+
+    r.SetPosition(Vec3(5, 0, 0));  // an ancestor moves: the leaf's own matrix is unchanged
+    ExpectNear(l.position(), Vec3(5, 0, 1));
+    ExpectNear(m.InverseTransformPoint(Vec3(5, 0, 1)), Vec3(0, 0, 1));
+    m.SetLocalRotation(math::Euler(0, 90, 0));
+    ExpectNear(l.position(), Vec3(6, 0, 0));
+    ExpectNear(m.InverseTransformPoint(Vec3(6, 0, 0)), Vec3(0, 0, 1));
+    m.SetLocalScale(Vec3(3));
+    ExpectNear(l.position(), Vec3(8, 0, 0));
+    ExpectNear(l.InverseTransformVector(Vec3(3, 0, 0)), Vec3(0, 0, 1));
+
+    // World setters under a parent go through the parent's inverse.
+    l.SetPosition(Vec3(5, 0, 3));
+    ExpectNear(l.position(), Vec3(5, 0, 3));
+    ExpectNear(l.localPosition(), Vec3(-1, 0, 0));
+    r.SetPosition(Vec3(0));
+    l.SetPositionAndRotation(Vec3(0, 0, 3), math::Identity());
+    ExpectNear(l.localPosition(), Vec3(-1, 0, 0));
+    ExpectNear(l.forward(), math::kForward);
+    l.SetRotation(math::Euler(0, 90, 0));
+    ExpectNear(l.forward(), math::kRight);
+    l.SetLocalPositionAndRotation(Vec3(0, 0, 2), math::Identity());
+    ExpectNear(l.position(), Vec3(6, 0, 0));
+
+    // Re-parenting with the world placement kept.
+    l.SetParent(&r, true);
+    ExpectNear(l.position(), Vec3(6, 0, 0));
+    r.SetPosition(Vec3(0, 1, 0));
+    ExpectNear(l.position(), Vec3(6, 1, 0));
+    ExpectNear(r.InverseTransformPoint(l.position()), Vec3(6, 0, 0));
+}
+
 TEST(TransformTest, FindBySiblingOrderPathAndInScenes) {
     Harness h;
     auto* root = GameObject::Create("Root");
