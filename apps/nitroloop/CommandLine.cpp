@@ -20,7 +20,7 @@ const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
-           "                 [--help]\n"
+           "                 [--memory MB] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -38,6 +38,8 @@ const char* CommandLine::Usage() {
            "                        press|release BUTTON (a b x y start back dpleft dpright ...),\n"
            "                        axis AXIS VALUE (leftx -1..1, righttrigger 0..1 ...)\n"
            "  --commit-journal FILE append an entry before and after every commit of prefs.db\n"
+           "  --memory MB           play as a device with this much memory: the boot picks the render\n"
+           "                        quality from it (up to 4096 Low, up to 8192 Medium, more High)\n"
            "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
            "Escape pause (then Escape resume, Q quit), F11 fullscreen, F12 screenshot.\n";
 }
@@ -123,6 +125,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.commitJournal = *v;
+        } else if (a == "--memory") {
+            const std::string* v = value("--memory");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, cl.memoryMb) || cl.memoryMb < 1) {
+                error = "--memory needs a whole number of megabytes of at least 1, not '" + *v + "'";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;

@@ -95,6 +95,7 @@ bool GameApp::Init() {
     if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
         Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
+    if (options_.memoryMb > 0) DeviceInfo::SetSystemMemorySize(options_.memoryMb);
     if (!options_.commitJournal.empty()) PrefStore::SetCommitJournal(options_.commitJournal);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());

@@ -19,6 +19,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kPropsDrawDistance = 480.0f;   // m
 constexpr float kLightsDrawDistance = 600.0f;  // m: lit windows, signs and flags carry further
 constexpr float kArea = 120.0f;                // m: side of the areas the props are merged by
+constexpr float kGroundFarDistance = 1200.0f;  // m: ground chunks farther off have cells twice the size
 
 // ---- noise --------------------------------------------------------------------------------------
 
@@ -364,22 +365,43 @@ void BuildGround(const GroundRule& g, Transform* parent) {
     auto Z = [&](int j) { return g.centre.y - g.radius + cell * float(j); };
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) hs[size_t(j * n + i)] = g.Height(X(i), Z(j), &ds[size_t(j * n + i)]);
+    auto P = [&](int a, int c) { return Vec3(X(a), hs[size_t(c * n + a)], Z(c)); };
+    // The cells of one chunk, `step` grid points wide. Far off a chunk is drawn with cells twice
+    // the size; a skirt hangs from its edges into the ground, so where its straight edge passes
+    // over or under the finer neighbour's there is ground colour and not a crack.
+    auto chunkMesh = [&](int cx, int cz, int step) {
+        MeshBuilder b;
+        const int i0 = cx * kCells, i1 = i0 + kCells, j0 = cz * kCells, j1 = j0 + kCells;
+        const Vec3 down(0, -cell * 0.5f, 0);
+        for (int j = j0; j < j1; j += step)
+            for (int i = i0; i < i1; i += step) {
+                const Vec3 p00 = P(i, j), p10 = P(i + step, j), p01 = P(i, j + step), p11 = P(i + step, j + step);
+                const float h = (p00.y + p10.y + p01.y + p11.y) * 0.25f;
+                const float d = std::min({ds[size_t(j * n + i)], ds[size_t(j * n + i + step)], ds[size_t((j + step) * n + i)]});
+                const float half = cell * 0.5f * float(step);
+                const Color c = g.Paint(p00.x + half, p00.z + half, h, d);
+                b.color = c;
+                // Up-facing (clockwise from above in a left-handed frame).
+                b.Triangle(p00, p01, p11);
+                b.color = Shade(c, 0.96f);
+                b.Triangle(p00, p11, p10);
+                if (step == 1) continue;
+                // Skirt faces look out of the chunk (the camera is outside a far chunk).
+                b.color = Shade(c, 0.9f);
+                if (j == j0) b.Quad(p00, p10, p10 + down, p00 + down);
+                if (j + step == j1) b.Quad(p11, p01, p01 + down, p11 + down);
+                if (i == i0) b.Quad(p01, p00, p00 + down, p01 + down);
+                if (i + step == i1) b.Quad(p10, p11, p11 + down, p10 + down);
+            }
+        return b;
+    };
     for (int cz = 0; cz < kChunks; ++cz)
         for (int cx = 0; cx < kChunks; ++cx) {
-            MeshBuilder b;
-            for (int j = cz * kCells; j < (cz + 1) * kCells; ++j)
-                for (int i = cx * kCells; i < (cx + 1) * kCells; ++i) {
-                    auto P = [&](int a, int c) { return Vec3(X(a), hs[size_t(c * n + a)], Z(c)); };
-                    const Vec3 p00 = P(i, j), p10 = P(i + 1, j), p01 = P(i, j + 1), p11 = P(i + 1, j + 1);
-                    const float h = (p00.y + p10.y + p01.y + p11.y) * 0.25f;
-                    const float d = std::min({ds[size_t(j * n + i)], ds[size_t(j * n + i + 1)], ds[size_t((j + 1) * n + i)]});
-                    b.color = g.Paint(p00.x + cell * 0.5f, p00.z + cell * 0.5f, h, d);
-                    // Up-facing (clockwise from above in a left-handed frame).
-                    b.Triangle(p00, p01, p11);
-                    b.color = Shade(b.color, 0.96f);
-                    b.Triangle(p00, p11, p10);
-                }
-            Renderer("Ground" + std::to_string(cz * kChunks + cx), parent, b, true, true, false, 0, Material::kQueueGround);
+            const std::string name = "Ground" + std::to_string(cz * kChunks + cx);
+            GameObject* go = Renderer(name, parent, chunkMesh(cx, cz, 1), true, true, false, 0, Material::kQueueGround);
+            auto* r = go->GetComponent<MeshRenderer>();
+            r->farMesh = chunkMesh(cx, cz, 2).Build((name + "Far").c_str());
+            r->farMeshDistance = kGroundFarDistance;
         }
     // The far plane beyond the terrain: land, or the sea to the horizon.
     MeshBuilder far;

@@ -28,6 +28,11 @@ public:
     /// (`farDetail`), and a fogged mesh fades into the fog over the last fifth of it, so nothing
     /// pops out of the picture.
     float drawDistance = 0;
+    /// A coarser version of `mesh` (same place and extent, fewer triangles) drawn instead when
+    /// the mesh's bounds lie farther than `farMeshDistance` m from the camera (scaled by the
+    /// preset's `farDetail` like the draw distance); nullptr or 0: always `mesh`.
+    std::shared_ptr<Mesh> farMesh;
+    float farMeshDistance = 0;
 
     // Authored renderers (prefab and scene files) describe their mesh and material with these;
     // when enabled without a mesh or material, the renderer builds them.

@@ -337,8 +337,10 @@ uniform float uStars;
 out vec4 oColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uCamPos);
-    float t = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uTop, pow(t, 0.6));
+    // The gradient runs with the elevation to the power 0.6: s^1.2 for s = sqrt(elevation), as a
+    // polynomial within 0.002 of it (software GL spends far less on it than on pow()).
+    float s = sqrt(clamp(dir.y, 0.0, 1.0));
+    vec3 c = mix(uHorizon, uTop, s * (0.52878 + s * (1.13946 + s * (-1.12941 + s * 0.46316))));
     float sd = dot(dir, uSunDir);
     // Sun (or moon) disc with a soft edge and a halo that warms the sky around it.
     float g = max(sd, 0.0), g2 = g * g, g4 = g2 * g2, g8 = g4 * g4, g16 = g8 * g8;
@@ -404,6 +406,7 @@ enum LitFeature : unsigned { kTex = 1, kLit = 2, kShadows = 4, kSpecular = 8, kF
 // What a mesh draw needs of its material (renderer overrides and the near fade applied).
 struct DrawItem {
     MeshRenderer* r;
+    const Mesh* mesh;  // the renderer's mesh, or its far mesh
     Color color, emission;
     const Texture* texture;
     CullMode cull;
@@ -602,13 +605,15 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
 // World-space bounding sphere of a renderer's mesh, inside the frustum and (when `maxDistance` is
 // set) within that distance of `eye`.
 bool Visible(const std::array<Vec4, 6>& planes, const Mesh& mesh, const Mat4& model, const Vec3& eye = Vec3(0),
-             float maxDistance = 0, Vec3* centreOut = nullptr) {
+             float maxDistance = 0, Vec3* centreOut = nullptr, float* nearOut = nullptr) {
     const Vec3 centre = Vec3(model * Vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
     if (centreOut) *centreOut = centre;
     const Vec3 half = (mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
     const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
     const float radius = glm::length(half) * scale;
-    if (maxDistance > 0 && glm::length(centre - eye) - radius > maxDistance) return false;
+    const float nearest = glm::length(centre - eye) - radius;
+    if (nearOut) *nearOut = nearest;
+    if (maxDistance > 0 && nearest > maxDistance) return false;
     for (const auto& pl : planes) {
         if (glm::dot(Vec3(pl), centre) + pl.w < -radius) return false;
     }
@@ -805,6 +810,11 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
     using Item = DrawItem;
     const bool fogOn = RenderSettings::fog();
     const unsigned fogBits = fogOn ? (kFog | (RenderSettings::fogExponential() ? 0u : unsigned(kFogExp2))) : 0u;
+    // Where the fog has all but swallowed a surface (under half a colour step of it shows): a
+    // fogged mesh wholly beyond it would come out as plain fog colour, so it is not drawn. The
+    // ground and the far background are drawn at any distance, as they close the picture.
+    const float density = RenderSettings::fogDensity();
+    const float fogDepth = !fogOn || density <= 0 ? 0.0f : (RenderSettings::fogExponential() ? 6.24f : 2.5f) / density;
     std::vector<Item>& opaque = s.opaque;
     std::vector<Item>& transparent = s.transparent;
     opaque.clear();
@@ -814,11 +824,16 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         const Drawn* drawn = DrawnOf(r);
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
         Vec3 centre;
-        const float drawDistance = r->drawDistance * QualitySettings::Current().farDetail;
-        if (!Visible(planes, *r->mesh, model, camPos, drawDistance, &centre)) {
+        float nearest = 0;
+        const float farDetail = QualitySettings::Current().farDetail;
+        const float drawDistance = r->drawDistance * farDetail;
+        if (!Visible(planes, *r->mesh, model, camPos, drawDistance, &centre, &nearest)) {
             ++s.stats.meshesCulled;
             continue;
         }
+        const bool far = r->farMesh && !r->farMesh->indices().empty() && r->farMeshDistance > 0 && nearest > r->farMeshDistance * farDetail;
+        const Mesh* mesh = far ? r->farMesh.get() : r->mesh.get();
+        if (far) ++s.stats.farMeshes;
         // Cars close to the camera fade out rather than fill the picture.
         float alpha = 1.0f;
         if (drawn && drawn->fades && cam.fadeNear > 0) {
@@ -833,7 +848,11 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
             effective = r->EffectiveMaterial();
             m = &effective;
         }
-        Item it{r, m->color, m->emission, m->mainTexture.get(), m->cullMode, m->blend, m->renderQueue, 0u, m->specular,
+        if (fogDepth > 0 && m->fog && m->renderQueue < Material::kQueueGround && nearest > fogDepth) {
+            ++s.stats.meshesCulled;
+            continue;
+        }
+        Item it{r, mesh, m->color, m->emission, m->mainTexture.get(), m->cullMode, m->blend, m->renderQueue, 0u, m->specular,
                 drawDistance, glm::length(centre - camPos), model};
         if (alpha < 1.0f) {
             it.color.a *= alpha;
@@ -909,11 +928,11 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         }
         ApplyCull(it.cull);
         ApplyBlend(it.blend);
-        BindMesh(*it.r->mesh);
-        glDrawElements(GL_TRIANGLES, GLsizei(it.r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
+        BindMesh(*it.mesh);
+        glDrawElements(GL_TRIANGLES, GLsizei(it.mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
         ++s.stats.drawCalls;
         ++s.stats.meshesDrawn;
-        s.stats.triangles += it.r->mesh->triangleCount();
+        s.stats.triangles += it.mesh->triangleCount();
     };
     // The sky goes in after the opaque meshes, only where they left the far depth: the pixels
     // under the ground and the scenery are never shaded twice.

@@ -20,6 +20,7 @@ struct RenderStats {
     int meshesDrawn = 0;
     int meshesCulled = 0;  ///< outside every camera's view (or beyond their draw distance)
     int triangles = 0;     ///< mesh triangles drawn
+    int farMeshes = 0;     ///< meshes drawn by their coarser far version
     int particles = 0;
     int uiQuads = 0;
     bool postPass = false;

@@ -241,6 +241,47 @@ TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
     EXPECT_FALSE(Renderer::stats().shadowPass);
 }
 
+// Far off a renderer draws its coarser far mesh, at the preset's scale of the distance; a fogged
+// mesh wholly beyond the fog's depth is left out, unless it is ground, which closes the picture.
+TEST_F(RenderSceneTest, FarMeshesAndMeshesLostInTheFog) {
+    auto* tower = GameObject::Create("Tower")->AddComponent<MeshRenderer>();
+    tower->mesh = Mesh::Box(Vec3(4, 30, 4));  // 12 triangles
+    tower->farMesh = Mesh::Plane(4, 4);       // 2
+    tower->farMeshDistance = 100;
+    tower->material = std::make_shared<Material>(Color::White());
+    auto drawnAt = [&](float z) {
+        tower->transform().SetPosition(Vec3(0, 15, z));
+        Draw();
+        return Renderer::stats();
+    };
+    const int others = drawnAt(-500).triangles;  // behind the camera: not drawn
+    struct Case {
+        int quality;
+        float z;
+        int triangles, far;
+    } cases[] = {
+        {2, 60, 12, 0},   // near: the full mesh
+        {2, 140, 2, 1},   // beyond 100 m
+        {0, 80, 2, 1},    // Low scales the distance by 0.6: beyond 60 m
+    };
+    for (const Case& c : cases) {
+        DeviceInfo::SetQualityLevel(c.quality);
+        const RenderStats st = drawnAt(c.z);
+        EXPECT_EQ(st.triangles - others, c.triangles) << "quality " << c.quality << " at " << c.z << " m";
+        EXPECT_EQ(st.farMeshes, c.far) << "quality " << c.quality << " at " << c.z << " m";
+    }
+    // Squared-exponential fog of 0.012/m leaves under half a colour step past 2.5 / 0.012 = 208 m.
+    DeviceInfo::SetQualityLevel(2);
+    tower->farMesh = nullptr;
+    const int drawnNear = drawnAt(170).meshesDrawn;
+    EXPECT_EQ(drawnAt(260).meshesDrawn, drawnNear - 1);
+    tower->material->renderQueue = Material::kQueueGround;
+    EXPECT_EQ(drawnAt(260).meshesDrawn, drawnNear);
+    tower->material->renderQueue = Material::kQueueGeometry;
+    tower->material->fog = false;
+    EXPECT_EQ(drawnAt(260).meshesDrawn, drawnNear);
+}
+
 // UI quads: clip rectangles cut, alpha blends over the picture, textures show their pixels.
 TEST_F(RenderSceneTest, UiQuadsClipBlendAndTexture) {
     cam->gameObject().SetActive(false);  // a black picture under the UI
