@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/GarageCar.h"
 #include "race/UpCarGarage.h"
 #include "ui/LoadingView.h"
 #include "ui/race/RaceScreenHelpers.h"
@@ -31,6 +32,15 @@ int Races() { return P() ? P()->level : 0; }
 const U_GarageUp* Garage() {
     const UpCarGarage* station = UpCarGarage::InstanceIfAny();
     return station ? dynamic_cast<const U_GarageUp*>(station->u_GarageUp.get()) : nullptr;
+}
+/// The showroom car stands on its spot (or there is none to wait for): a person watches it drive
+/// in before choosing, and the picture taken as a row presses shows it on the ring.
+bool CarOnShow() {
+    const UpCarGarage* station = UpCarGarage::InstanceIfAny();
+    if (!station) return false;
+    const GarageCar* car = station->currentCar.get();
+    if (!car || !station->a1Point) return true;
+    return glm::distance(car->transform().position(), station->a1Point->position()) < 0.05f;
 }
 /// The track whose next step is the cheapest the coins allow (-1: none, or the screen is busy).
 int CheapestStep() {
@@ -91,9 +101,9 @@ std::vector<ScreenStep> ScreenSteps::RepairStation() {
     const char* tracks[] = {"control", "top speed", "acceleration"};
     for (int k = 0; k < 3; ++k)
         steps.push_back({std::string("repair station: buy the cheapest step (") + tracks[k] + ")", "U_GarageUp",
-                         "#upCarBtn" + std::to_string(k + 1), [k] { return CheapestStep() == k; }, "repair_station_buy", 0.8f});
+                         "#upCarBtn" + std::to_string(k + 1), [k] { return CarOnShow() && CheapestStep() == k; }, "repair_station_buy", 0.8f});
     steps.push_back({"repair station: race on", "U_GarageUp", "#closeBtn",
-                     [] { return Garage() && Garage()->canClose && CheapestStep() < 0; }, "repair_station", 1.0f});
+                     [] { return CarOnShow() && Garage() && Garage()->canClose && CheapestStep() < 0; }, "repair_station", 1.0f});
     return steps;
 }
 
