@@ -51,6 +51,19 @@ const char* kLitCommon = R"(
 #if (defined(FOG) && !defined(PLAIN)) || defined(SPECULAR)
 #define WORLD
 #endif
+#ifdef FOG
+// How much of a surface `dist` away shows through the fog (1 clear, 0 all fog); it also fades
+// into the fog by the end of the draw distance (fade: end, 1 / width).
+float FogVisibility(float dist, float density, vec2 fade) {
+    float d = dist * density;
+#ifdef FOG_EXP2
+    float f = exp(-d * d);
+#else
+    float f = exp(-d);
+#endif
+    return clamp(f * clamp((fade.x - dist) * fade.y, 0.0, 1.0), 0.0, 1.0);
+}
+#endif
 )";
 
 const char* kLitVs = R"(
@@ -126,15 +139,7 @@ void main() {
     vBack += uEmission;
 #endif
 #ifdef FOG
-    float dist = length(w.xyz - uCamPos);
-    float d = dist * uFogDensity;
-#ifdef FOG_EXP2
-    float f = exp(-d * d);
-#else
-    float f = exp(-d);
-#endif
-    // Into the fog by the end of the draw distance (uFade: end, 1 / width).
-    f = clamp(f * clamp((uFade.x - dist) * uFade.y, 0.0, 1.0), 0.0, 1.0);
+    float f = FogVisibility(length(w.xyz - uCamPos), uFogDensity, uFade);
     vColor.rgb = mix(uFogColor, vColor.rgb, f);
 #if defined(LIT) && defined(TWO_SIDED)
     vBack = mix(uFogColor, vBack, f);
@@ -231,16 +236,7 @@ void main() {
 #endif
     c += uEmission;
 #ifdef FOG
-    float dist = length(vWorld - uCamPos);
-    float d = dist * uFogDensity;
-#ifdef FOG_EXP2
-    float f = exp(-d * d);
-#else
-    float f = exp(-d);
-#endif
-    // Into the fog by the end of the draw distance (uFade: end, 1 / width).
-    f *= clamp((uFade.x - dist) * uFade.y, 0.0, 1.0);
-    c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
+    c = mix(uFogColor, c, FogVisibility(length(vWorld - uCamPos), uFogDensity, uFade));
 #endif
     oColor = vec4(c, base.a);
 }
