@@ -229,7 +229,48 @@ private:
     const PhysicsWorld* owner_;
 };
 
+// Distance (m) within which a ray end counts as touching a triangle's plane, and the least slack
+// (m) outside an edge, for the quick test: far above the rounding of coordinates a few
+// kilometres from the origin, so the test passes on every triangle Bullet's test could hit.
+constexpr btScalar kPlaneSlack = 0.01f;
+
 }  // namespace
+
+PhysicsWorld::Mesh::Planes PhysicsWorld::Mesh::Planes::Of(const btVector3* c) {
+    Planes p;
+    const btVector3 n = (c[1] - c[0]).cross(c[2] - c[0]);
+    const btScalar area2 = n.length();  // twice the area
+    if (!(area2 > 1e-6f)) return p;
+    p.normal = n / area2;
+    p.offset = p.normal.dot(c[0]);
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& a = c[i];
+        const btVector3& b = c[(i + 1) % 3];
+        const btScalar length = (b - a).length();
+        if (!(length > 1e-6f)) return p;
+        p.edge[i] = p.normal.cross(b - a) / length;
+        p.edgeOffset[i] = p.edge[i].dot(a);
+        // Bullet's edge test lets a point lie outside an edge by a ten-thousandth of the
+        // triangle's height on it; twice that, and the rounding room on top.
+        const btScalar height = area2 / length;
+        p.slack[i] = kPlaneSlack + btScalar(2e-4) * height;
+    }
+    p.usable = true;
+    return p;
+}
+
+bool PhysicsWorld::Mesh::Planes::Misses(const btVector3& from, const btVector3& to) const {
+    if (!usable) return false;
+    const btScalar a = normal.dot(from) - offset;
+    const btScalar b = normal.dot(to) - offset;
+    if ((a > kPlaneSlack && b > kPlaneSlack) || (a < -kPlaneSlack && b < -kPlaneSlack)) return true;
+    const btScalar across = a - b;
+    if (!(std::abs(across) > kPlaneSlack)) return false;  // nearly along the plane
+    const btVector3 point = from + (to - from) * (a / across);
+    for (int i = 0; i < 3; ++i)
+        if (edge[i].dot(point) - edgeOffset[i] < -slack[i]) return true;
+    return false;
+}
 
 int PhysicsObject::Layer() const {
     if (compound && rigidbody) return rigidbody->gameObject().layer();
@@ -635,6 +676,8 @@ void PhysicsWorld::AddMesh(const btCollisionObject& object) {
                 m.bounds[f * 2] = lo;
                 m.bounds[f * 2 + 1] = hi;
             }
+            m.planes.resize(size_t(faces));
+            for (size_t f = 0; f < size_t(faces); ++f) m.planes[f] = Mesh::Planes::Of(&m.corners[f * 3]);
         }
         mesh->unLockReadOnlyVertexBase(0);
     }
@@ -692,9 +735,13 @@ void PhysicsWorld::GatherGround() {
         std::vector<int> meshes;
     };
     struct Triangles : btNodeOverlapCallback {
-        std::vector<int>* out = nullptr;
+        std::vector<Ground::Triangle>* out = nullptr;
+        const Mesh* mesh = nullptr;
+        int index = -1;
         void processNode(int part, int triangle) override {
-            if (part == 0) out->push_back(triangle);
+            if (part == 0)
+                out->push_back({mesh->bounds[size_t(triangle) * 2], mesh->bounds[size_t(triangle) * 2 + 1], index,
+                                triangle});
         }
     };
     // Room around a box whose triangles are kept, m: a car at race speed stays inside it for
@@ -746,20 +793,19 @@ void PhysicsWorld::GatherGround() {
                 kept->triangles.clear();
                 Triangles tris;
                 tris.out = &kept->triangles;
+                tris.mesh = &meshes_[size_t(m)];
+                tris.index = m;
                 auto* shape = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
                 const_cast<btBvhTriangleMeshShape*>(shape)->getOptimizedBvh()->reportAabbOverlappingNodex(
                     &tris, kept->min, kept->max);
             }
             const btVector3 pick(kPickRoom, kPickRoom, kPickRoom);
             const btVector3 pickLo = lo - pick, pickHi = hi + pick;
-            const Mesh& mesh = meshes_[size_t(m)];
-            for (int t : kept->triangles) {
-                const btVector3& tlo = mesh.bounds[size_t(t) * 2];
-                const btVector3& thi = mesh.bounds[size_t(t) * 2 + 1];
-                if (tlo.x() > pickHi.x() || tlo.y() > pickHi.y() || tlo.z() > pickHi.z() || thi.x() < pickLo.x() ||
-                    thi.y() < pickLo.y() || thi.z() < pickLo.z())
+            for (const Ground::Triangle& t : kept->triangles) {
+                if (t.min.x() > pickHi.x() || t.min.y() > pickHi.y() || t.min.z() > pickHi.z() ||
+                    t.max.x() < pickLo.x() || t.max.y() < pickLo.y() || t.max.z() < pickLo.z())
                     continue;
-                gr.triangles.emplace_back(m, t);
+                gr.triangles.push_back(t);
             }
         }
     }
@@ -808,7 +854,8 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         }
     };
     for (size_t i = 0; i < gr->triangles.size();) {
-        const Mesh& mesh = meshes_[size_t(gr->triangles[i].first)];
+        const int m = gr->triangles[i].mesh;
+        const Mesh& mesh = meshes_[size_t(m)];
         const btTransform toMesh = mesh.object->getWorldTransform().inverse();
         MeshRay ray(toMesh * from, toMesh * to, &cb, mesh.object);
         ray.m_hitFraction = cb.m_closestHitFraction;
@@ -820,13 +867,14 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         rayHi.setMax(ray.m_to);
         rayLo -= room;
         rayHi += room;
-        for (; i < gr->triangles.size() && &meshes_[size_t(gr->triangles[i].first)] == &mesh; ++i) {
-            const int t = gr->triangles[i].second;
-            const btVector3& lo = mesh.bounds[size_t(t) * 2];
-            const btVector3& hi = mesh.bounds[size_t(t) * 2 + 1];
+        for (; i < gr->triangles.size() && gr->triangles[i].mesh == m; ++i) {
+            const int t = gr->triangles[i].index;
+            const btVector3& lo = gr->triangles[i].min;
+            const btVector3& hi = gr->triangles[i].max;
             if (lo.x() > rayHi.x() || lo.y() > rayHi.y() || lo.z() > rayHi.z() || hi.x() < rayLo.x() ||
                 hi.y() < rayLo.y() || hi.z() < rayLo.z())
                 continue;
+            if (mesh.planes[size_t(t)].Misses(ray.m_from, ray.m_to)) continue;
             btVector3 corners[3] = {mesh.corners[size_t(t) * 3], mesh.corners[size_t(t) * 3 + 1],
                                     mesh.corners[size_t(t) * 3 + 2]};
             ray.processTriangle(corners, 0, t);

@@ -90,6 +90,25 @@ public:
         const btCollisionObject* object = nullptr;
         std::vector<btVector3> corners;
         std::vector<btVector3> bounds;  // each triangle's box: min, max
+        /// Each triangle's plane and the planes through its edges, for a quick test of which
+        /// triangles a ray surely misses.
+        struct Planes {
+            /// The planes of the triangle with these three corners.
+            static Planes Of(const btVector3* corners);
+            /// True when the segment from..to surely misses the triangle: both ends on one side
+            /// of its plane, or the crossing point outside an edge, each by more than a slack that
+            /// covers rounding and the tolerance of Bullet's own test. False means "maybe": Bullet
+            /// decides.
+            bool Misses(const btVector3& from, const btVector3& to) const;
+
+            btVector3 normal;  // unit
+            btScalar offset = 0;
+            btVector3 edge[3];  // unit, in the triangle's plane, pointing inward
+            btScalar edgeOffset[3] = {0, 0, 0};
+            btScalar slack[3] = {0, 0, 0};  // m a point may lie outside an edge and still count
+            bool usable = false;            // false for slivers: those always go to Bullet's test
+        };
+        std::vector<Planes> planes;
     };
     /// The triangle-mesh colliders (continuous collision and wheel rays treat them themselves).
     const std::vector<Mesh>& Meshes() const { return meshes_; }
@@ -153,7 +172,13 @@ private:
         const Rigidbody* body = nullptr;
         btVector3 min, max;  // world box around the wheel rays
         std::vector<const btCollisionObject*> objects;  // other than the listed meshes
-        std::vector<std::pair<int, int>> triangles;     // (mesh in meshes_, triangle), mesh by mesh
+        // A triangle with its box, kept side by side so the wheel rays read them in one sweep.
+        struct Triangle {
+            btVector3 min, max;  // mesh space
+            int mesh = -1;       // in meshes_
+            int index = -1;      // in the mesh
+        };
+        std::vector<Triangle> triangles;  // mesh by mesh
         // Per mesh, the triangles of a box with room around an earlier step's box, in the order
         // of the mesh's tree: while the box stays inside it the step picks its triangles from
         // these instead of walking the tree again.
@@ -161,7 +186,7 @@ private:
             int mesh = -1;
             uint64_t meshes = 0;  // meshesVersion_ when gathered
             btVector3 min, max;   // the box, mesh space
-            std::vector<int> triangles;
+            std::vector<Triangle> triangles;
         };
         std::vector<Kept> kept;
     };
