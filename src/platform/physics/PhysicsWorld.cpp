@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/VectorPool.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -307,8 +308,14 @@ void PhysicsWorld::MakeBullet() {
     dispatcher_.reset();
     // The configuration holds only the memory pools (every block back in them once the world
     // is gone), so it is kept: making it costs more than a short race's physics.
-    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!config_) {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_customCollisionAlgorithmMaxElementSize = int(sizeof(ConvexMeshAlgorithm));
+        config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
+    if (!ConvexMeshAlgorithm::Register(*dispatcher_))
+        Log::Warning("Physics: the collision pool is too small for the mesh contact pass; Bullet's own is used");
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<NlDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), this);
