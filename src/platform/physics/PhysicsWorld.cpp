@@ -153,13 +153,34 @@ public:
         // for rounding, so no triangle that could be met is left out.
         reach_ = sphere.getRadius() + m_triangleCollisionMargin + 0.05f;
     }
-    void Run() {
+    // Sweeps against the mesh `index` of the world; `body` is the swept body.
+    void Run(const PhysicsWorld& world, int index, const btCollisionObject& body) {
         auto* shape = static_cast<const btBvhTriangleMeshShape*>(mesh_.getCollisionShape());
         const btTransform rotation(mesh_.getWorldTransform().inverse().getBasis() * m_convexShapeTo.getBasis());
         btVector3 boxMin, boxMax;
         m_convexShape->getAabb(rotation, boxMin, boxMax);
         m_hitFraction = sweep_.m_closestHitFraction;
         m_allowedPenetration = 0;
+        // The triangles kept near the body's wheels, when they cover the swept box: the same
+        // triangles the tree walk would give that the sphere can reach, in the tree's order.
+        const btVector3 room(reach_, reach_, reach_);
+        btVector3 lo = fromLocal_, hi = fromLocal_;
+        lo.setMin(toLocal_);
+        hi.setMax(toLocal_);
+        lo += boxMin - room;
+        hi += boxMax + room;
+        if (const auto* kept = world.KeptTriangles(body, index, lo, hi)) {
+            const PhysicsWorld::Mesh& mesh = world.Meshes()[size_t(index)];
+            for (const PhysicsWorld::MeshTriangle& t : *kept) {
+                if (t.min.x() > hi.x() || t.min.y() > hi.y() || t.min.z() > hi.z() || t.max.x() < lo.x() ||
+                    t.max.y() < lo.y() || t.max.z() < lo.z())
+                    continue;
+                btVector3 corners[3] = {mesh.corners[size_t(t.index) * 3], mesh.corners[size_t(t.index) * 3 + 1],
+                                        mesh.corners[size_t(t.index) * 3 + 2]};
+                processTriangle(corners, 0, t.index);
+            }
+            return;
+        }
         const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(this, fromLocal_, toLocal_, boxMin, boxMax);
     }
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
@@ -212,8 +233,10 @@ protected:
                 CcdSweep sweep(body, owner_, from, to);
                 const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
                 sweep.meshesApart = true;
-                for (const PhysicsWorld::Mesh& mesh : owner_->Meshes())
-                    if (sweep.Wants(mesh.object)) MeshSweep(sphere, fromPose, toPose, *mesh.object, sweep).Run();
+                const std::vector<PhysicsWorld::Mesh>& meshes = owner_->Meshes();
+                for (size_t m = 0; m < meshes.size(); ++m)
+                    if (sweep.Wants(meshes[m].object))
+                        MeshSweep(sphere, fromPose, toPose, *meshes[m].object, sweep).Run(*owner_, int(m), *body);
                 convexSweepTest(&sphere, fromPose, toPose, sweep);
                 if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
                     // Stop where the sphere met the surface; the contact of the next step takes over.
@@ -816,6 +839,23 @@ void PhysicsWorld::GatherGround() {
             }
         }
     }
+}
+
+const std::vector<PhysicsWorld::MeshTriangle>* PhysicsWorld::KeptTriangles(const btCollisionObject& body, int mesh,
+                                                                          const btVector3& lo,
+                                                                          const btVector3& hi) const {
+    const PhysicsObject* po = PhysicsObject::Of(&body);
+    if (!po || !po->rigidbody) return nullptr;
+    for (int g = 0; g < groundCount_; ++g) {
+        const Ground& gr = grounds_[size_t(g)];
+        if (gr.body != po->rigidbody) continue;
+        for (const Ground::Kept& k : gr.kept)
+            if (k.mesh == mesh && k.meshes == meshesVersion_ && lo.x() >= k.min.x() && lo.y() >= k.min.y() &&
+                lo.z() >= k.min.z() && hi.x() <= k.max.x() && hi.y() <= k.max.y() && hi.z() <= k.max.z())
+                return &k.triangles;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
