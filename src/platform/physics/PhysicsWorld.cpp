@@ -337,7 +337,8 @@ void PhysicsWorld::MakeBullet() {
         config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
-    if (!ConvexMeshAlgorithm::Register(*dispatcher_))
+    meshPass_ = ConvexMeshAlgorithm::Register(*dispatcher_, this);
+    if (!meshPass_)
         Log::Warning("Physics: the collision pool is too small for the mesh contact pass; Bullet's own is used");
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -844,7 +845,7 @@ void PhysicsWorld::GatherGround() {
 const std::vector<PhysicsWorld::MeshTriangle>* PhysicsWorld::KeptTriangles(const btCollisionObject& body, int mesh,
                                                                           const btVector3& lo,
                                                                           const btVector3& hi) const {
-    const PhysicsObject* po = PhysicsObject::Of(&body);
+    const PhysicsObject* po = lendKept_ ? PhysicsObject::Of(&body) : nullptr;
     if (!po || !po->rigidbody) return nullptr;
     for (int g = 0; g < groundCount_; ++g) {
         const Ground& gr = grounds_[size_t(g)];
