@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/VectorPool.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/PhysicsObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -152,13 +153,34 @@ public:
         // for rounding, so no triangle that could be met is left out.
         reach_ = sphere.getRadius() + m_triangleCollisionMargin + 0.05f;
     }
-    void Run() {
+    // Sweeps against the mesh `index` of the world; `body` is the swept body.
+    void Run(const PhysicsWorld& world, int index, const btCollisionObject& body) {
         auto* shape = static_cast<const btBvhTriangleMeshShape*>(mesh_.getCollisionShape());
         const btTransform rotation(mesh_.getWorldTransform().inverse().getBasis() * m_convexShapeTo.getBasis());
         btVector3 boxMin, boxMax;
         m_convexShape->getAabb(rotation, boxMin, boxMax);
         m_hitFraction = sweep_.m_closestHitFraction;
         m_allowedPenetration = 0;
+        // The triangles kept near the body's wheels, when they cover the swept box: the same
+        // triangles the tree walk would give that the sphere can reach, in the tree's order.
+        const btVector3 room(reach_, reach_, reach_);
+        btVector3 lo = fromLocal_, hi = fromLocal_;
+        lo.setMin(toLocal_);
+        hi.setMax(toLocal_);
+        lo += boxMin - room;
+        hi += boxMax + room;
+        if (const auto* kept = world.KeptTriangles(body, index, lo, hi)) {
+            const PhysicsWorld::Mesh& mesh = world.Meshes()[size_t(index)];
+            for (const PhysicsWorld::MeshTriangle& t : *kept) {
+                if (t.min.x() > hi.x() || t.min.y() > hi.y() || t.min.z() > hi.z() || t.max.x() < lo.x() ||
+                    t.max.y() < lo.y() || t.max.z() < lo.z())
+                    continue;
+                btVector3 corners[3] = {mesh.corners[size_t(t.index) * 3], mesh.corners[size_t(t.index) * 3 + 1],
+                                        mesh.corners[size_t(t.index) * 3 + 2]};
+                processTriangle(corners, 0, t.index);
+            }
+            return;
+        }
         const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(this, fromLocal_, toLocal_, boxMin, boxMax);
     }
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
@@ -211,9 +233,12 @@ protected:
                 CcdSweep sweep(body, owner_, from, to);
                 const btTransform fromPose(btMatrix3x3::getIdentity(), from), toPose(btMatrix3x3::getIdentity(), to);
                 sweep.meshesApart = true;
-                for (const PhysicsWorld::Mesh& mesh : owner_->Meshes())
-                    if (sweep.Wants(mesh.object)) MeshSweep(sphere, fromPose, toPose, *mesh.object, sweep).Run();
-                convexSweepTest(&sphere, fromPose, toPose, sweep);
+                const std::vector<PhysicsWorld::Mesh>& meshes = owner_->Meshes();
+                for (size_t m = 0; m < meshes.size(); ++m)
+                    if (sweep.Wants(meshes[m].object))
+                        MeshSweep(sphere, fromPose, toPose, *meshes[m].object, sweep).Run(*owner_, int(m), *body);
+                if (AnythingElseNear(sweep, from, to, sphere.getRadius()))
+                    convexSweepTest(&sphere, fromPose, toPose, sweep);
                 if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
                     // Stop where the sphere met the surface; the contact of the next step takes over.
                     body->setHitFraction(sweep.m_closestHitFraction);
@@ -226,10 +251,73 @@ protected:
     }
 
 private:
+    // Whether Bullet's sweep of the sphere from..to could meet anything besides the meshes: its
+    // walk of the broadphase visits only the leaves whose box meets the sphere's box along the
+    // way, so a query of the whole swept box sees each of them; when none is wanted, the sweep
+    // would find nothing and is not made.
+    bool AnythingElseNear(const CcdSweep& sweep, const btVector3& from, const btVector3& to, btScalar radius) {
+        struct Wanted : btBroadphaseAabbCallback {
+            const CcdSweep* sweep = nullptr;
+            bool found = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (!found && sweep->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) found = true;
+                return true;
+            }
+        } wanted;
+        wanted.sweep = &sweep;
+        const btScalar room = radius + btScalar(0.1);  // the sphere's box, and slack for rounding
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        getBroadphase()->aabbTest(lo - btVector3(room, room, room), hi + btVector3(room, room, room), wanted);
+        return wanted.found;
+    }
+
     const PhysicsWorld* owner_;
 };
 
+// Distance (m) within which a ray end counts as touching a triangle's plane, and the least slack
+// (m) outside an edge, for the quick test: far above the rounding of coordinates a few
+// kilometres from the origin, so the test passes on every triangle Bullet's test could hit.
+constexpr btScalar kPlaneSlack = 0.01f;
+
 }  // namespace
+
+PhysicsWorld::Mesh::Planes PhysicsWorld::Mesh::Planes::Of(const btVector3* c) {
+    Planes p;
+    const btVector3 n = (c[1] - c[0]).cross(c[2] - c[0]);
+    const btScalar area2 = n.length();  // twice the area
+    if (!(area2 > 1e-6f)) return p;
+    p.normal = n / area2;
+    p.offset = p.normal.dot(c[0]);
+    for (int i = 0; i < 3; ++i) {
+        const btVector3& a = c[i];
+        const btVector3& b = c[(i + 1) % 3];
+        const btScalar length = (b - a).length();
+        if (!(length > 1e-6f)) return p;
+        p.edge[i] = p.normal.cross(b - a) / length;
+        p.edgeOffset[i] = p.edge[i].dot(a);
+        // Bullet's edge test lets a point lie outside an edge by a ten-thousandth of the
+        // triangle's height on it; twice that, and the rounding room on top.
+        const btScalar height = area2 / length;
+        p.slack[i] = kPlaneSlack + btScalar(2e-4) * height;
+    }
+    p.usable = true;
+    return p;
+}
+
+bool PhysicsWorld::Mesh::Planes::Misses(const btVector3& from, const btVector3& to) const {
+    if (!usable) return false;
+    const btScalar a = normal.dot(from) - offset;
+    const btScalar b = normal.dot(to) - offset;
+    if ((a > kPlaneSlack && b > kPlaneSlack) || (a < -kPlaneSlack && b < -kPlaneSlack)) return true;
+    const btScalar across = a - b;
+    if (!(std::abs(across) > kPlaneSlack)) return false;  // nearly along the plane
+    const btVector3 point = from + (to - from) * (a / across);
+    for (int i = 0; i < 3; ++i)
+        if (edge[i].dot(point) - edgeOffset[i] < -slack[i]) return true;
+    return false;
+}
 
 int PhysicsObject::Layer() const {
     if (compound && rigidbody) return rigidbody->gameObject().layer();
@@ -266,8 +354,15 @@ void PhysicsWorld::MakeBullet() {
     dispatcher_.reset();
     // The configuration holds only the memory pools (every block back in them once the world
     // is gone), so it is kept: making it costs more than a short race's physics.
-    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!config_) {
+        btDefaultCollisionConstructionInfo pools;
+        pools.m_customCollisionAlgorithmMaxElementSize = int(sizeof(ConvexMeshAlgorithm));
+        config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
+    }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
+    meshPass_ = ConvexMeshAlgorithm::Register(*dispatcher_, this);
+    if (!meshPass_)
+        Log::Warning("Physics: the collision pool is too small for the mesh contact pass; Bullet's own is used");
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<NlDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get(), this);
@@ -635,6 +730,8 @@ void PhysicsWorld::AddMesh(const btCollisionObject& object) {
                 m.bounds[f * 2] = lo;
                 m.bounds[f * 2 + 1] = hi;
             }
+            m.planes.resize(size_t(faces));
+            for (size_t f = 0; f < size_t(faces); ++f) m.planes[f] = Mesh::Planes::Of(&m.corners[f * 3]);
         }
         mesh->unLockReadOnlyVertexBase(0);
     }
@@ -692,9 +789,13 @@ void PhysicsWorld::GatherGround() {
         std::vector<int> meshes;
     };
     struct Triangles : btNodeOverlapCallback {
-        std::vector<int>* out = nullptr;
+        std::vector<Ground::Triangle>* out = nullptr;
+        const Mesh* mesh = nullptr;
+        int index = -1;
         void processNode(int part, int triangle) override {
-            if (part == 0) out->push_back(triangle);
+            if (part == 0)
+                out->push_back({mesh->bounds[size_t(triangle) * 2], mesh->bounds[size_t(triangle) * 2 + 1], index,
+                                triangle});
         }
     };
     // Room around a box whose triangles are kept, m: a car at race speed stays inside it for
@@ -746,23 +847,39 @@ void PhysicsWorld::GatherGround() {
                 kept->triangles.clear();
                 Triangles tris;
                 tris.out = &kept->triangles;
+                tris.mesh = &meshes_[size_t(m)];
+                tris.index = m;
                 auto* shape = static_cast<const btBvhTriangleMeshShape*>(o->getCollisionShape());
                 const_cast<btBvhTriangleMeshShape*>(shape)->getOptimizedBvh()->reportAabbOverlappingNodex(
                     &tris, kept->min, kept->max);
             }
             const btVector3 pick(kPickRoom, kPickRoom, kPickRoom);
             const btVector3 pickLo = lo - pick, pickHi = hi + pick;
-            const Mesh& mesh = meshes_[size_t(m)];
-            for (int t : kept->triangles) {
-                const btVector3& tlo = mesh.bounds[size_t(t) * 2];
-                const btVector3& thi = mesh.bounds[size_t(t) * 2 + 1];
-                if (tlo.x() > pickHi.x() || tlo.y() > pickHi.y() || tlo.z() > pickHi.z() || thi.x() < pickLo.x() ||
-                    thi.y() < pickLo.y() || thi.z() < pickLo.z())
+            for (const Ground::Triangle& t : kept->triangles) {
+                if (t.min.x() > pickHi.x() || t.min.y() > pickHi.y() || t.min.z() > pickHi.z() ||
+                    t.max.x() < pickLo.x() || t.max.y() < pickLo.y() || t.max.z() < pickLo.z())
                     continue;
-                gr.triangles.emplace_back(m, t);
+                gr.triangles.push_back(t);
             }
         }
     }
+}
+
+const std::vector<PhysicsWorld::MeshTriangle>* PhysicsWorld::KeptTriangles(const btCollisionObject& body, int mesh,
+                                                                          const btVector3& lo,
+                                                                          const btVector3& hi) const {
+    const PhysicsObject* po = lendKept_ ? PhysicsObject::Of(&body) : nullptr;
+    if (!po || !po->rigidbody) return nullptr;
+    for (int g = 0; g < groundCount_; ++g) {
+        const Ground& gr = grounds_[size_t(g)];
+        if (gr.body != po->rigidbody) continue;
+        for (const Ground::Kept& k : gr.kept)
+            if (k.mesh == mesh && k.meshes == meshesVersion_ && lo.x() >= k.min.x() && lo.y() >= k.min.y() &&
+                lo.z() >= k.min.z() && hi.x() <= k.max.x() && hi.y() <= k.max.y() && hi.z() <= k.max.z())
+                return &k.triangles;
+        return nullptr;
+    }
+    return nullptr;
 }
 
 bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
@@ -808,7 +925,8 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         }
     };
     for (size_t i = 0; i < gr->triangles.size();) {
-        const Mesh& mesh = meshes_[size_t(gr->triangles[i].first)];
+        const int m = gr->triangles[i].mesh;
+        const Mesh& mesh = meshes_[size_t(m)];
         const btTransform toMesh = mesh.object->getWorldTransform().inverse();
         MeshRay ray(toMesh * from, toMesh * to, &cb, mesh.object);
         ray.m_hitFraction = cb.m_closestHitFraction;
@@ -820,13 +938,14 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
         rayHi.setMax(ray.m_to);
         rayLo -= room;
         rayHi += room;
-        for (; i < gr->triangles.size() && &meshes_[size_t(gr->triangles[i].first)] == &mesh; ++i) {
-            const int t = gr->triangles[i].second;
-            const btVector3& lo = mesh.bounds[size_t(t) * 2];
-            const btVector3& hi = mesh.bounds[size_t(t) * 2 + 1];
+        for (; i < gr->triangles.size() && gr->triangles[i].mesh == m; ++i) {
+            const int t = gr->triangles[i].index;
+            const btVector3& lo = gr->triangles[i].min;
+            const btVector3& hi = gr->triangles[i].max;
             if (lo.x() > rayHi.x() || lo.y() > rayHi.y() || lo.z() > rayHi.z() || hi.x() < rayLo.x() ||
                 hi.y() < rayLo.y() || hi.z() < rayLo.z())
                 continue;
+            if (mesh.planes[size_t(t)].Misses(ray.m_from, ray.m_to)) continue;
             btVector3 corners[3] = {mesh.corners[size_t(t) * 3], mesh.corners[size_t(t) * 3 + 1],
                                     mesh.corners[size_t(t) * 3 + 2]};
             ray.processTriangle(corners, 0, t);

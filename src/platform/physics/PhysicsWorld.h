@@ -22,6 +22,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjRef.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace nl {
@@ -90,9 +91,43 @@ public:
         const btCollisionObject* object = nullptr;
         std::vector<btVector3> corners;
         std::vector<btVector3> bounds;  // each triangle's box: min, max
+        /// Each triangle's plane and the planes through its edges, for a quick test of which
+        /// triangles a ray surely misses.
+        struct Planes {
+            /// The planes of the triangle with these three corners.
+            static Planes Of(const btVector3* corners);
+            /// True when the segment from..to surely misses the triangle: both ends on one side
+            /// of its plane, or the crossing point outside an edge, each by more than a slack that
+            /// covers rounding and the tolerance of Bullet's own test. False means "maybe": Bullet
+            /// decides.
+            bool Misses(const btVector3& from, const btVector3& to) const;
+
+            btVector3 normal;  // unit
+            btScalar offset = 0;
+            btVector3 edge[3];  // unit, in the triangle's plane, pointing inward
+            btScalar edgeOffset[3] = {0, 0, 0};
+            btScalar slack[3] = {0, 0, 0};  // m a point may lie outside an edge and still count
+            bool usable = false;            // false for slivers: those always go to Bullet's test
+        };
+        std::vector<Planes> planes;
     };
     /// The triangle-mesh colliders (continuous collision and wheel rays treat them themselves).
     const std::vector<Mesh>& Meshes() const { return meshes_; }
+    /// A triangle of a mesh with its box, kept side by side so that a sweep over many reads them
+    /// in one pass.
+    struct MeshTriangle {
+        btVector3 min, max;  // mesh space
+        int mesh = -1;       // in Meshes()
+        int index = -1;      // in the mesh
+    };
+    /// During a step: the triangles of Meshes()[mesh] kept near the wheels of the rigid body
+    /// whose Bullet object is `body`, in the order of the mesh's tree, when they hold every
+    /// triangle whose box meets lo..hi (mesh space); null otherwise.
+    const std::vector<MeshTriangle>* KeptTriangles(const btCollisionObject& body, int mesh, const btVector3& lo,
+                                                   const btVector3& hi) const;
+    /// Off: bodies' contacts and sweeps walk each mesh's tree instead of borrowing the kept
+    /// triangles (tests compare the two; on by default).
+    void LendKeptTriangles(bool on) { lendKept_ = on; }
     /// Number of Bullet objects in the world (tests).
     int ObjectCount() const { return world_->getNumCollisionObjects(); }
 
@@ -129,6 +164,7 @@ private:
     void QueueEvents(const Contact& c, bool enter);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<ConvexMeshAlgorithm::Makers> meshPass_;  // outlives the dispatcher that uses it
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -153,7 +189,8 @@ private:
         const Rigidbody* body = nullptr;
         btVector3 min, max;  // world box around the wheel rays
         std::vector<const btCollisionObject*> objects;  // other than the listed meshes
-        std::vector<std::pair<int, int>> triangles;     // (mesh in meshes_, triangle), mesh by mesh
+        using Triangle = MeshTriangle;
+        std::vector<Triangle> triangles;  // mesh by mesh
         // Per mesh, the triangles of a box with room around an earlier step's box, in the order
         // of the mesh's tree: while the box stays inside it the step picks its triangles from
         // these instead of walking the tree again.
@@ -161,7 +198,7 @@ private:
             int mesh = -1;
             uint64_t meshes = 0;  // meshesVersion_ when gathered
             btVector3 min, max;   // the box, mesh space
-            std::vector<int> triangles;
+            std::vector<Triangle> triangles;
         };
         std::vector<Kept> kept;
     };
@@ -170,6 +207,7 @@ private:
     std::vector<Ground> grounds_;
     uint64_t meshesVersion_ = 1;  // bumped when meshes_ changes (kept triangle lists are then stale)
     int groundCount_ = 0;
+    bool lendKept_ = true;
     int ground_ = -1;  // the entry of the wheel being stepped
     std::vector<WheelEntry> wheelTable_;
     bool wheelTableStale_ = true;

@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -201,6 +204,80 @@ TEST(PhysicsWorld, RaycastHonoursLayerMasksTriggersAndDistance) {
     EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
 }
 
+// The wheel rays skip a triangle when its planes say the ray surely misses it: that must never
+// skip one Bullet's own triangle test hits — on rays through corners and along edges, just
+// outside an edge, ending on the plane, far from the origin, on slivers — and it must skip the
+// plainly missed ones, or it saves nothing.
+TEST(PhysicsWorld, TrianglePlanesSkipOnlyWhatBulletMisses) {
+    struct BulletRay : btTriangleRaycastCallback {
+        bool hit = false;
+        BulletRay(const btVector3& a, const btVector3& b) : btTriangleRaycastCallback(a, b) {}
+        btScalar reportHit(const btVector3&, btScalar fraction, int, int) override {
+            hit = true;
+            return fraction;
+        }
+    };
+    struct Case {
+        const char* name;
+        btVector3 corners[3];
+    };
+    const Case triangles[] = {
+        {"road", {{0, 0, 0}, {6, 0, 0}, {0, 0.3f, 14}}},
+        {"far road", {{4800, 120, -3900}, {4806, 120.2f, -3900}, {4800, 120.5f, -3886}}},
+        {"wall", {{0, 0, 0}, {0, 3, 0}, {0, 0, 8}}},
+        {"loop roof", {{0, 20, 0}, {0, 20, 6}, {5, 19.5f, 0}}},
+        {"tiny", {{1, 1, 1}, {1.04f, 1, 1}, {1, 1.01f, 1.03f}}},
+        {"sliver", {{0, 0, 0}, {10, 0, 0}, {20, 0, 1e-4f}}},
+    };
+    int checked = 0, skipped = 0, hits = 0;
+    for (const Case& c : triangles) {
+        const PhysicsWorld::Mesh::Planes planes = PhysicsWorld::Mesh::Planes::Of(c.corners);
+        const btVector3 n = (c.corners[1] - c.corners[0]).cross(c.corners[2] - c.corners[0]).normalized();
+        // Points to aim at: the corners, the edges' middles and thirds, the centre, and points
+        // pushed out of each edge by growing distances.
+        std::vector<btVector3> aims;
+        const btVector3 centre = (c.corners[0] + c.corners[1] + c.corners[2]) / 3;
+        aims.push_back(centre);
+        for (int i = 0; i < 3; ++i) {
+            const btVector3& a = c.corners[i];
+            const btVector3& b = c.corners[(i + 1) % 3];
+            aims.push_back(a);
+            for (btScalar t : {btScalar(0.5), btScalar(1) / 3}) {
+                const btVector3 onEdge = a + (b - a) * t;
+                aims.push_back(onEdge);
+                const btVector3 out = (onEdge - centre).normalized();
+                for (btScalar d : {1e-6f, 1e-5f, 1e-4f, 1e-3f, 5e-3f, 0.02f, 0.3f, 3.0f}) aims.push_back(onEdge + out * d);
+            }
+        }
+        for (const btVector3& aim : aims) {
+            // Rays through the point: square to the plane and slanted, from either side; rays
+            // that stop short of the plane, end on it, or run along it.
+            const btVector3 slant = (n + (c.corners[1] - c.corners[0]).normalized() * 0.7f).normalized();
+            const std::pair<btVector3, btVector3> rays[] = {
+                {aim + n * 1.5f, aim - n * 1.5f},   {aim - n * 1.5f, aim + n * 1.5f},
+                {aim + slant * 2, aim - slant * 2}, {aim + n * 1.5f, aim + n * 0.004f},
+                {aim + n * 1.5f, aim + n * 0.5f},   {aim + n * 1.5f, aim},
+                {aim - n * 1e-3f - slant.cross(n) * 3, aim - n * 1e-3f + slant.cross(n) * 3},
+                {aim + n * 0.2f - slant.cross(n) * 3, aim + n * 0.2f + slant.cross(n) * 3},
+            };
+            for (const auto& [from, to] : rays) {
+                BulletRay bullet(from, to);
+                btVector3 corners[3] = {c.corners[0], c.corners[1], c.corners[2]};
+                bullet.processTriangle(corners, 0, 0);
+                const bool misses = planes.Misses(from, to);
+                ++checked;
+                skipped += misses;
+                hits += bullet.hit;
+                EXPECT_FALSE(misses && bullet.hit) << c.name << ": skipped a triangle Bullet hits, ray (" << from.x()
+                                                   << ", " << from.y() << ", " << from.z() << ") to (" << to.x()
+                                                   << ", " << to.y() << ", " << to.z() << ")";
+            }
+        }
+    }
+    EXPECT_GT(hits, checked / 8);
+    EXPECT_GT(skipped, checked / 4);
+}
+
 TEST(PhysicsWorld, OverlapSphereFillsTheCallersBufferOnceEach) {
     Harness h;
     StaticBox("a", {1, 0, 0}, 6);
@@ -286,12 +363,17 @@ TEST(PhysicsWorld, FastBodiesDoNotTunnel) {
     auto* a = Box("a", {0, 0, 0}, 1200, {2, 1, 4});
     auto* b = Box("b", {0, 0, 50}, 1200, {2, 1, 4});
     auto* c = Box("c", {40, 0, 50}, 1200, {2, 1, 4});
+    // A crate far smaller than its step at that speed, at a thin wall of its own.
+    StaticBox("crate wall", {80, 0, 30}, 0, false, {10, 10, 0.1f});
+    auto* d = Box("d", {80, 0, 0}, 20, {0.4f, 0.4f, 0.4f});
     const float v = 400.0f / 3.6f;
     a->GetComponent<Rigidbody>()->SetVelocity({0, 0, v});
+    d->GetComponent<Rigidbody>()->SetVelocity({0, 0, v});
     b->GetComponent<Rigidbody>()->SetVelocity({0, -v, 0});
     c->GetComponent<Rigidbody>()->SetVelocity({0, -v, 0});
     h.RunFor(1);
     EXPECT_LT(a->transform().position().z, 30);
+    EXPECT_LT(d->transform().position().z, 30);
     EXPECT_GT(b->transform().position().y, -20);
     const Vec3 up = tilted->transform().up();
     EXPECT_GT(glm::dot(c->transform().position() - tilted->transform().position(), up), 0);  // above the sheet

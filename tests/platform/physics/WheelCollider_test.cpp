@@ -6,6 +6,7 @@
 #include "TestTrack.h"
 #include "platform/headless/Harness.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -149,6 +150,32 @@ TEST(WheelCollider, GroundRaysFindExactlyWhatAWorldRayFinds) {
             EXPECT_EQ(hit.point, e.hit.point) << car->gameObject().name() << " " << w->name();
             EXPECT_EQ(hit.normal, e.hit.normal) << car->gameObject().name() << " " << w->name();
         }
+}
+
+// A car's continuous sweep reads the road triangles kept near its wheels: a car dropped onto
+// the road at 400 km/h (almost 2 m a step, three times its height) lands on it rather than
+// passing through, on a flat piece and on one turned and tilted.
+TEST(WheelCollider, FastCarsMeetTheRoadTrianglesKeptNearTheirWheels) {
+    Harness h;
+    Physics::SetGravity({0, 0, 0});
+    TestTrack track;
+    GameObject* flat = track.Straight(40);
+    GameObject* tilted = track.Straight(40);
+    tilted->transform().SetPositionAndRotation({30, -4, 10}, math::AngleAxis(30, math::kUp) * math::AngleAxis(12, math::kRight));
+    const float v = 400.0f / 3.6f;
+    VehiclePhysics* onFlat = TestTrack::MakeCar(flat->transform().TransformPoint({0, 12, 20}), 0, 100, "flat");
+    VehiclePhysics* onTilted = TestTrack::MakeCar(tilted->transform().TransformPoint({0, 12, 60}), 0, 100, "tilted");
+    for (VehiclePhysics* car : {onFlat, onTilted}) {
+        car->KillEngine();
+        car->rigidbody()->SetVelocity({0, -v, 0});
+    }
+    h.RunFor(0.5f);
+    for (auto [car, road] : {std::pair{onFlat, flat}, std::pair{onTilted, tilted}}) {
+        const Vec3 up = road->transform().up();
+        const Vec3 onRoad = road->transform().TransformPoint({0, 0, road == flat ? 20.0f : 60.0f});
+        EXPECT_GT(glm::dot(car->transform().position() - onRoad, up), 0)
+            << car->gameObject().name() << " went through the road";
+    }
 }
 
 // The step keeps the road triangles near each car for several steps: step after step, while the
