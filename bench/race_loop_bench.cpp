@@ -133,7 +133,7 @@ void SteadyRaceFrame(benchmark::State& state) {
     const bool trace = traceWhat && std::string(traceWhat) != "events";
     const bool traceEvents = traceWhat && !trace;
     int sounds = 0;
-    RaceSounds::playOnce = [&sounds](const std::string&) { ++sounds; };
+    RaceSounds::playOnce = [&sounds](std::string_view) { ++sounds; };
     double seconds = 0, cpu = 0;
     for (auto _ : state) {
         Harness h;

@@ -140,7 +140,7 @@ bool GameApp::Init() {
     // autopilot's presses).
     RaceScreens::Install();
     // The race's crashes, finish and nitro sound through the sound manager, like the screens.
-    RaceSounds::playOnce = [](const std::string& name) { SoundMgr::Instance().PlaySoundFX(name); };
+    RaceSounds::playOnce = [](std::string_view name) { SoundMgr::Instance().PlaySoundFX(std::string(name)); };
     RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
     Input::Install();
     if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;

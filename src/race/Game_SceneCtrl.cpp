@@ -55,6 +55,9 @@ void LoadByAddress(const LoadCar& entry, std::function<void(GameObject*)> done) 
 }  // namespace
 
 void Game_SceneCtrl::Awake() {
+    // The milestone stacks fill mid-race: room for all of them now.
+    _lvGrogress.reserve(3);
+    _lvGrogress1.reserve(4);
     LevelReportSource::Bind();
     if (GameObject* canvas = GameObject::Find("Canvas")) ui_canvas = canvas;
     // The race scene's views live on its canvas under their type names.

@@ -3,20 +3,20 @@
 // to the sound manager at start; unbound, the race plays nothing (tests capture the names).
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace nl {
 
 class RaceSounds {
 public:
-    /// Plays the named clip once ("005_crash_death", "007_finish", …).
-    static inline std::function<void(const std::string&)> playOnce;
+    /// Plays the named clip once ("005_crash_death", "007_finish", …). The name is handed on as it
+    /// stands, so a crash mid-race makes no string.
+    static inline std::function<void(std::string_view)> playOnce;
     /// Stops the background music.
     static inline std::function<void()> stopMusic;
 
     static void Play(std::string_view name) {
-        if (playOnce) playOnce(std::string(name));
+        if (playOnce) playOnce(name);
     }
     static void StopMusic() {
         if (stopMusic) stopMusic();

@@ -90,11 +90,15 @@ void RacerCamera::GameEnd() {
 void RacerCamera::Shake() {
     if (isShake || !_mainCam) return;
     isShake = true;
-    ObjRef<RacerCamera> self(this);
-    DOShakePosition(_mainCam->transform(), 0.25f, RaceTuning::Total().shakeStrength, 20, 90, false, true)
-        ->OnComplete([self] {
-            if (RacerCamera* c = self.get()) c->isShake = false;
-        });
+    // The end callback holds the camera by pointer (a callback that small needs no allocation);
+    // a camera destroyed before the shake ends takes the callback away first.
+    TweenPtr shake = DOShakePosition(_mainCam->transform(), 0.25f, RaceTuning::Total().shakeStrength, 20, 90, false, true);
+    shake->OnComplete([this] { isShake = false; });
+    shake_ = shake;
+}
+
+void RacerCamera::OnDestroy() {
+    if (TweenPtr shake = shake_.lock()) shake->OnComplete(nullptr);
 }
 
 void RacerCamera::ChangeState(bool up) {

@@ -21,6 +21,7 @@
 #include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineTracer.h"
 #include "platform/spline/SplineSample.h"
+#include "platform/tween/Tween.h"
 
 namespace nl {
 
@@ -85,6 +86,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     /// The per-frame follow (the hook calls it each frame).
     void Follow();
 
@@ -94,6 +96,7 @@ private:
     ObjRef<SplineComputer> track_;
     SplineComputer::Hint hint_;
     RoutineHandle fovRoutine_{};
+    std::weak_ptr<Tween> shake_;  // the running shake, whose end clears isShake
 };
 
 }  // namespace nl

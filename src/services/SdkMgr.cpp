@@ -27,10 +27,31 @@ std::function<void(const std::string&)> toastFn;
 
 int At(const std::vector<int>& v, size_t i) { return i < v.size() ? v[i] : 0; }
 
-Nimbo::KVItems Copy(const KVPairItems& items) {
-    Nimbo::KVItems bag;
+void Fill(Nimbo::KVItems& bag, const KVPairItems& items) {
+    bag.Clear();
     for (const auto& [k, v] : items.Items()) bag.Set(k, v);
-    return bag;
+}
+
+// The SDK's bag is filled anew for each event in the same storage, so an event mid-race (a
+// progress milestone) allocates nothing; an event reported while one is being handed on (from
+// inside the SDK) gets a bag of its own.
+Nimbo::KVItems sharedBag;
+bool sharedBagBusy = false;
+
+template <class Hand>
+void WithBag(const KVPairItems& items, Hand hand) {
+    if (sharedBagBusy) {
+        Nimbo::KVItems own;
+        Fill(own, items);
+        hand(own);
+        return;
+    }
+    struct Busy {
+        Busy() { sharedBagBusy = true; }
+        ~Busy() { sharedBagBusy = false; }
+    } inUse;
+    Fill(sharedBag, items);
+    hand(sharedBag);
 }
 
 }  // namespace
@@ -159,12 +180,12 @@ void SdkMgr::HideBanner() {
 
 void SdkMgr::Report(const std::string& name, const KVPairItems* kvItems) {
     if (!kvItems) return;
-    Nimbo::NimboSdk::Instance()->Track(name, Copy(*kvItems), Nimbo::EventLevel::Level_0);
+    WithBag(*kvItems, [&](const Nimbo::KVItems& bag) { Nimbo::NimboSdk::Instance()->Track(name, bag, Nimbo::EventLevel::Level_0); });
 }
 
 void SdkMgr::SetUserProperty(const KVPairItems* items) {
     if (!items) return;
-    Nimbo::NimboSdk::Instance()->TrackUserProperty(Copy(*items));
+    WithBag(*items, [](const Nimbo::KVItems& bag) { Nimbo::NimboSdk::Instance()->TrackUserProperty(bag); });
 }
 
 void SdkMgr::ShowRewardVideoAd_Test() { Log::Info("ShowRewardVideoAd_Testvideo==============HasRewardedVideoAd==false"); }

@@ -74,7 +74,7 @@ protected:
         r.impacts = std::move(impacts);
         r.hovers = std::move(hovers);
         content.levels = {r};
-        RaceSounds::playOnce = [this](const std::string& s) { sounds.push_back(s); };
+        RaceSounds::playOnce = [this](std::string_view s) { sounds.emplace_back(s); };
         session.headless = false;  // the camera, trails and effects run as with a window
         ASSERT_TRUE(session.Setup(content, 1, 7));
     }

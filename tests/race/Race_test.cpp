@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/tween/DOTween.h"
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/RaceTuning.h"
@@ -437,6 +438,26 @@ TEST_F(RaceWorld, AirborneCheckAndLanding) {
 }
 
 // ---- camera -----------------------------------------------------------------------------------
+
+TEST_F(RaceWorld, ShakesEndWithTheCameraOrWithoutIt) {
+    Build(0);
+    ctrl()->GameStart();
+    h.RunFor(1.2f);  // the fly-in to the race pose is over
+    RacerCamera* cam = ctrl()->raceCam.get();
+    cam->Shake();
+    ASSERT_TRUE(cam->isShake);
+    h.RunFor(0.4f);
+    EXPECT_FALSE(cam->isShake);  // a shake lasts 0.25 s
+    // The rig destroyed mid-shake: the picture goes on shaking to its end, and the end no longer
+    // calls the rig back.
+    cam->Shake();
+    ObjRef<Camera> picture(cam->_mainCam);
+    Destroy(cam);
+    h.RunFor(0.4f);
+    EXPECT_FALSE(ctrl()->raceCam);
+    EXPECT_TRUE(picture);
+    EXPECT_FALSE(DOTween::IsTweening(&picture->transform()));
+}
 
 TEST_F(RaceWorld, CameraPoseAtRestAndAtFullSpeed) {
     Build(0);

@@ -146,6 +146,15 @@ void Engine::RegisterAwake(Component* c) {
         }
 }
 
+void Engine::KeepRoomOnLists() {
+    auto& s = E();
+    auto keepRoom = [](std::vector<Component*>& list) {
+        list.reserve(list.size() + std::max<size_t>(64, list.size() / 2));
+    };
+    keepRoom(s.live);
+    for (auto& list : s.phases) keepRoom(list);
+}
+
 void Engine::QueueStart(Component* c) {
     if (!c->started_) E().startQueue.emplace_back(c);
 }

@@ -72,6 +72,9 @@ private:
     friend void Destroy(Component*, float);
     static void OnBehaviourEnabledChanged(Component& c);
     static void RegisterAwake(Component* c);
+    /// After a scene comes in: room on the callback lists for half as many components again, so
+    /// that effects first woken mid-race do not grow them.
+    static void KeepRoomOnLists();
     static void QueueStart(Component* c);
     static void OnActivated(GameObject& go);
     static void OnDeactivated(GameObject& go);

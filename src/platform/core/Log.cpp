@@ -1,10 +1,12 @@
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include <unistd.h>
 
@@ -26,6 +28,11 @@ bool TerminalHasTrueColour() {
     return c != nullptr && (std::strcmp(c, "truecolor") == 0 || std::strcmp(c, "24bit") == 0);
 }
 
+struct ListenerEntry {
+    int id = 0;
+    std::shared_ptr<Log::Listener> fn;  // held by a delivery while its listener runs
+};
+
 struct LogState {
     std::mutex mutex;
     RotatingFile file;
@@ -33,7 +40,9 @@ struct LogState {
     bool colour = StderrWantsColour();
     bool trueColour = TerminalHasTrueColour();
     int nextId = 1;
-    std::map<int, Log::Listener> listeners;
+    std::vector<ListenerEntry> listeners;  // by id, ascending (ids only grow)
+    // The texts of the line being written, reused from line to line (under the mutex).
+    std::string shown, plain, fileLine;
 };
 
 LogState& State() {
@@ -53,27 +62,61 @@ const char* LevelName(LogLevel level) {
     return "?";
 }
 
+// A buffer that once held a very long line gives its memory back.
+void Trim(std::string& buffer) {
+    constexpr size_t kKeep = 16 << 10;
+    if (buffer.capacity() > kKeep) std::string().swap(buffer);
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    std::map<int, Listener> listeners;
+    int end = 0;
     {
         std::lock_guard lock(s.mutex);
+        const bool toFile = s.file.isOpen();
         // Rich-text tags: colours on a terminal, left out everywhere else.
-        const std::string plain = LogTags::Strip(text);
         if (s.echo && s.colour) {
             const char* mark = level == LogLevel::Error ? "\x1b[1;31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
-            const std::string shown = LogTags::ToAnsi(text, s.trueColour);
-            std::fprintf(stderr, "%s[%s]%s %.*s\n", mark, LevelName(level), *mark ? "\x1b[0m" : "", int(shown.size()), shown.data());
-        } else if (s.echo) {
-            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(plain.size()), plain.data());
+            s.shown.clear();
+            LogTags::ToAnsiInto(text, s.trueColour, s.shown);
+            std::fprintf(stderr, "%s[%s]%s %.*s\n", mark, LevelName(level), *mark ? "\x1b[0m" : "", int(s.shown.size()),
+                         s.shown.data());
+            Trim(s.shown);
         }
-        if (s.file.isOpen()) s.file.Append("[" + std::string(LevelName(level)) + "] " + plain + "\n");
-        listeners = s.listeners;
+        if ((s.echo && !s.colour) || toFile) {
+            s.plain.clear();
+            LogTags::StripInto(text, s.plain);
+            if (s.echo && !s.colour) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(s.plain.size()), s.plain.data());
+            if (toFile) {
+                s.fileLine.clear();
+                s.fileLine.append("[").append(LevelName(level)).append("] ").append(s.plain).append("\n");
+                s.file.Append(s.fileLine);
+                Trim(s.fileLine);
+            }
+            Trim(s.plain);
+        }
+        if (s.listeners.empty()) return;
+        end = s.nextId;  // a listener added while this line is delivered sees the next one
     }
-    std::string line(text);
-    for (auto& [id, fn] : listeners) fn(level, line);
+    // The listeners run outside the lock (they may write lines, add or remove listeners, or
+    // remove themselves): one at a time, each looked up after the one before has returned, so a
+    // listener removed meanwhile is not called and nothing is copied.
+    const std::string line(text);
+    int after = 0;
+    for (;;) {
+        std::shared_ptr<Listener> fn;
+        {
+            std::lock_guard lock(s.mutex);
+            auto it = std::upper_bound(s.listeners.begin(), s.listeners.end(), after,
+                                       [](int id, const ListenerEntry& e) { return id < e.id; });
+            if (it == s.listeners.end() || it->id >= end) break;
+            after = it->id;
+            fn = it->fn;
+        }
+        (*fn)(level, line);
+    }
 }
 
 void Log::SetFile(const std::string& path) {
@@ -88,15 +131,17 @@ void Log::SetEcho(bool on) {
 }
 
 int Log::AddListener(Listener listener) {
-    std::lock_guard lock(State().mutex);
-    int id = State().nextId++;
-    State().listeners[id] = std::move(listener);
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    const int id = s.nextId++;
+    s.listeners.push_back({id, std::make_shared<Listener>(std::move(listener))});
     return id;
 }
 
 void Log::RemoveListener(int id) {
-    std::lock_guard lock(State().mutex);
-    State().listeners.erase(id);
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.listeners, [id](const ListenerEntry& e) { return e.id == id; });
 }
 
 LogCapture::LogCapture() {

@@ -27,6 +27,9 @@ public:
     static void SetEcho(bool on);
 
     /// A listener sees every line (tests use it to assert on log texts). Returns an id for RemoveListener.
+    /// Listeners run in the order they were added, outside the log's lock: one may write lines and
+    /// add or remove listeners, itself included. A listener added while a line is delivered sees
+    /// the lines after it; one removed meanwhile is not called again.
     using Listener = std::function<void(LogLevel, const std::string&)>;
     static int AddListener(Listener listener);
     static void RemoveListener(int id);

@@ -50,10 +50,14 @@ std::optional<Rgb> ParseColour(std::string_view v) {
             return Rgb{Hex(v[0]) * 16 + Hex(v[1]), Hex(v[2]) * 16 + Hex(v[3]), Hex(v[4]) * 16 + Hex(v[5])};
         return std::nullopt;
     }
-    std::string lower(v);
-    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto sameName = [v](std::string_view name) {
+        if (name.size() != v.size()) return false;
+        for (size_t i = 0; i < v.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(v[i])) != name[i]) return false;
+        return true;
+    };
     for (const auto& n : kNames)
-        if (n.name == lower) return n.rgb;
+        if (sameName(n.name)) return n.rgb;
     return std::nullopt;
 }
 
@@ -116,6 +120,11 @@ int Palette256(const Rgb& c) {
 std::string LogTags::Strip(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    StripInto(text, out);
+    return out;
+}
+
+void LogTags::StripInto(std::string_view text, std::string& out) {
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '<')
             if (auto tag = ReadTag(text.substr(i))) {
@@ -124,15 +133,21 @@ std::string LogTags::Strip(std::string_view text) {
             }
         out += text[i++];
     }
-    return out;
 }
 
 std::string LogTags::ToAnsi(std::string_view text, bool trueColour) {
-    std::vector<std::optional<Rgb>> colours;  // open colour tags, innermost last
-    int bold = 0, italic = 0;
-    bool styled = false;
     std::string out;
     out.reserve(text.size() + 32);
+    ToAnsiInto(text, trueColour, out);
+    return out;
+}
+
+void LogTags::ToAnsiInto(std::string_view text, bool trueColour, std::string& out) {
+    // Open colour tags, innermost last; kept per thread so that a line allocates nothing.
+    thread_local std::vector<std::optional<Rgb>> colours;
+    colours.clear();
+    int bold = 0, italic = 0;
+    bool styled = false;
     auto emitState = [&] {
         out += "\x1b[0";
         if (bold > 0) out += ";1";
@@ -172,7 +187,6 @@ std::string LogTags::ToAnsi(std::string_view text, bool trueColour) {
         out += text[i++];
     }
     if (styled) out += "\x1b[0m";
-    return out;
 }
 
 }  // namespace nl

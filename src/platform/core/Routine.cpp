@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -19,6 +20,9 @@ struct Entry {
 };
 
 struct SchedulerState {
+    // Room for the routines of a busy scene from the start, so that starting one mid-race does
+    // not grow the list.
+    SchedulerState() { entries.reserve(256); }
     std::vector<Entry> entries;
     uint64_t nextId = 1;
     int ticking = 0;
@@ -99,45 +103,17 @@ Routine::ChildAwaiter::~ChildAwaiter() {
 
 namespace {
 
-// Routine frames up to 2 KiB, kept by size in steps of 64 bytes (per thread: frames are made
-// where routines are started). The sanitizer build uses the heap as it is, so it sees every frame.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolFrames = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolFrames = false;
-#else
-constexpr bool kPoolFrames = true;
-#endif
-#else
-constexpr bool kPoolFrames = true;
-#endif
-constexpr std::size_t kFrameGrain = 64;
-constexpr std::size_t kFrameSizes = 32;
-struct FreeFrame {
-    FreeFrame* next;
-};
-thread_local FreeFrame* freeFrames[kFrameSizes] = {};
+// Routine frames come from a pool per thread (frames are made where routines are started).
+BlockPool& Frames() {
+    thread_local BlockPool pool;
+    return pool;
+}
 
 }  // namespace
 
-void* Routine::promise_type::operator new(std::size_t size) {
-    const std::size_t k = (size + kFrameGrain - 1) / kFrameGrain;
-    if (!kPoolFrames || k >= kFrameSizes) return ::operator new(size);
-    if (FreeFrame* f = freeFrames[k]) {
-        freeFrames[k] = f->next;
-        return f;
-    }
-    return ::operator new(k * kFrameGrain);
-}
+void* Routine::promise_type::operator new(std::size_t size) { return Frames().Allocate(size); }
 
-void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
-    const std::size_t k = (size + kFrameGrain - 1) / kFrameGrain;
-    if (!kPoolFrames || k >= kFrameSizes) return ::operator delete(frame);
-    auto* f = static_cast<FreeFrame*>(frame);
-    f->next = freeFrames[k];
-    freeFrames[k] = f;
-}
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { Frames().Free(frame, size); }
 
 void Routine::promise_type::unhandled_exception() {
     try {

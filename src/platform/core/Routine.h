@@ -79,8 +79,8 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
-        // Frames come from free lists by size, so a routine started on a crash or a rebirth
-        // allocates nothing once one of its size has ended.
+        // Frames come from a block pool (free lists by size, cut from slabs), so a routine
+        // started on a crash or a rebirth allocates nothing.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
 

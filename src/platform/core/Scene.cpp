@@ -60,9 +60,11 @@ void SceneManager::ActivateScene(Scene* scene, LoadSceneMode mode) {
     bool wasActivated = scene->activated_;
     scene->activated_ = true;
     S().active = scene;
-    if (!wasActivated)
+    if (!wasActivated) {
         for (GameObject* root : scene->GetRootGameObjects())
             if (root->activeSelf()) GameObject::ActivateTree(*root);
+        Engine::KeepRoomOnLists();
+    }
     auto listeners = S().loaded;
     for (auto& [id, fn] : listeners) fn(scene, mode);
 }

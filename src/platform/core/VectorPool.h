@@ -2,7 +2,9 @@
 // Reused vectors for short-lived lists, such as the snapshots the tree walks take of child and
 // component lists (callbacks may change those while they run). Lists taken while others are out
 // (a walk inside a walk) each get their own vector; given back, a vector keeps its memory for
-// the next, so walks allocate nothing once the pool has grown to their depth. Main thread only.
+// the next, so walks allocate nothing once the pool has grown to their depth. A new pool starts
+// with two lists of room for 32 and room for 8 given back, so the first walks of a race (a
+// crash's dropped parts) find one ready. Main thread only.
 
 #include <utility>
 #include <vector>
@@ -12,6 +14,11 @@ namespace nl {
 template <class T>
 class VectorPool {
 public:
+    VectorPool() {
+        free_.reserve(8);
+        for (int i = 0; i < 2; ++i) free_.emplace_back().reserve(32);
+    }
+
     /// A vector of the pool, empty, for as long as this lives.
     class Lease {
     public:

@@ -6,6 +6,8 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include "platform/physics/PhysicsWorld.h"
+
 namespace nl {
 
 namespace {
@@ -15,34 +17,23 @@ thread_local long long tPassed = 0;
 
 }  // namespace
 
-struct ConvexMeshAlgorithm::CreateFunc : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override {
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexMeshAlgorithm));
-        return new (memory) ConvexMeshAlgorithm(ci, body0, body1, false);
-    }
-};
-
-// For pairs whose first body is the mesh.
-struct ConvexMeshAlgorithm::SwappedCreateFunc : btCollisionAlgorithmCreateFunc {
-    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                   const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1) override {
-        void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexMeshAlgorithm));
-        return new (memory) ConvexMeshAlgorithm(ci, body0, body1, true);
-    }
-};
+btCollisionAlgorithm* ConvexMeshAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+    void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexMeshAlgorithm));
+    return new (memory) ConvexMeshAlgorithm(ci, body0, body1, swapped, world);
+}
 
 long long ConvexMeshAlgorithm::skipped() { return tSkipped; }
 long long ConvexMeshAlgorithm::passed() { return tPassed; }
 
 ConvexMeshAlgorithm::ConvexMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                          const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                                         bool swapped)
+                                         bool swapped, const PhysicsWorld* world)
     : btActivatingCollisionAlgorithm(ci, body0, body1),
       triangles_(ci.m_dispatcher1, body0, body1, swapped),
-      swapped_(swapped) {}
+      swapped_(swapped),
+      world_(world) {}
 
 ConvexMeshAlgorithm::~ConvexMeshAlgorithm() = default;
 
@@ -62,9 +53,34 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* body0
                            triangleMargin + triangles_.m_manifoldPtr->getContactBreakingThreshold() +
                            result->m_closestPointDistanceThreshold;
     triangles_.Prepare(*convex, *mesh, reach);
-    concave->processAllTriangles(&triangles_, triangles_.getAabbMin(), triangles_.getAabbMax());
+    const btVector3& lo = triangles_.getAabbMin();
+    const btVector3& hi = triangles_.getAabbMax();
+    if (!KeptPass(*convex, *mesh, lo, hi)) concave->processAllTriangles(&triangles_, lo, hi);
     result->refreshContactPoints();
     triangles_.clearWrapperData();
+}
+
+bool ConvexMeshAlgorithm::KeptPass(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh,
+                                   const btVector3& lo, const btVector3& hi) {
+    if (!world_) return false;
+    const std::vector<PhysicsWorld::Mesh>& meshes = world_->Meshes();
+    int index = 0;
+    while (index < int(meshes.size()) && meshes[size_t(index)].object != mesh.getCollisionObject()) ++index;
+    if (index == int(meshes.size())) return false;
+    const auto* kept = world_->KeptTriangles(*convex.getCollisionObject(), index, lo, hi);
+    if (!kept) return false;
+    // The tree walk's triangles whose box meets the convex's, in the tree's order: Bullet's pass
+    // drops the others by that very test.
+    const PhysicsWorld::Mesh& m = meshes[size_t(index)];
+    for (const PhysicsWorld::MeshTriangle& t : *kept) {
+        if (t.min.x() > hi.x() || t.min.y() > hi.y() || t.min.z() > hi.z() || t.max.x() < lo.x() ||
+            t.max.y() < lo.y() || t.max.z() < lo.z())
+            continue;
+        btVector3 corners[3] = {m.corners[size_t(t.index) * 3], m.corners[size_t(t.index) * 3 + 1],
+                                m.corners[size_t(t.index) * 3 + 2]};
+        triangles_.processTriangle(corners, 0, t.index);
+    }
+    return true;
 }
 
 void ConvexMeshAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {
@@ -116,18 +132,20 @@ void ConvexMeshAlgorithm::Triangles::processTriangle(btVector3* triangle, int pa
     btConvexTriangleCallback::processTriangle(triangle, partId, triangleIndex);
 }
 
-bool ConvexMeshAlgorithm::Register(btCollisionDispatcher& dispatcher) {
+std::unique_ptr<ConvexMeshAlgorithm::Makers> ConvexMeshAlgorithm::Register(btCollisionDispatcher& dispatcher,
+                                                                           const PhysicsWorld* world) {
     // The dispatcher places algorithms in the configuration's pool, whose blocks must hold this one.
     btPoolAllocator* pool = dispatcher.getCollisionConfiguration()->getCollisionAlgorithmPool();
-    if (!pool || pool->getElementSize() < int(sizeof(ConvexMeshAlgorithm))) return false;
-    static CreateFunc direct;
-    static SwappedCreateFunc swapped;
+    if (!pool || pool->getElementSize() < int(sizeof(ConvexMeshAlgorithm))) return nullptr;
+    auto makers = std::make_unique<Makers>();
+    makers->direct.world = makers->swapped.world = world;
+    makers->swapped.swapped = true;
     for (int convex : {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
                        CONVEX_HULL_SHAPE_PROXYTYPE}) {
-        dispatcher.registerCollisionCreateFunc(convex, TRIANGLE_MESH_SHAPE_PROXYTYPE, &direct);
-        dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, convex, &swapped);
+        dispatcher.registerCollisionCreateFunc(convex, TRIANGLE_MESH_SHAPE_PROXYTYPE, &makers->direct);
+        dispatcher.registerCollisionCreateFunc(TRIANGLE_MESH_SHAPE_PROXYTYPE, convex, &makers->swapped);
     }
-    return true;
+    return makers;
 }
 
 }  // namespace nl

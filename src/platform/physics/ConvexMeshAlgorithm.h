@@ -1,10 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
 namespace nl {
+
+class PhysicsWorld;
 
 // Contacts of a convex shape (a car's box, a prop's hull) with a triangle mesh (the road, the
 // ground). Bullet's own convex-versus-mesh pass sets up a closest-point search for every
@@ -12,13 +16,15 @@ namespace nl {
 // faces of a loop beside it — lie well beyond contact distance. Here each triangle is first held
 // against its own plane: when the convex lies wholly on one side of it, farther than the search
 // would report a point, the triangle is skipped. Every other triangle goes through Bullet's pass
-// unchanged and in the same order, so the contacts are the very same ones.
+// unchanged and in the same order, so the contacts are the very same ones. For a car, the
+// triangles come from those the world keeps near its wheels, when they cover the car's box,
+// instead of a walk of the mesh's tree.
 ATTRIBUTE_ALIGNED16(class) ConvexMeshAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     BT_DECLARE_ALIGNED_ALLOCATOR();
 
     ConvexMeshAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                        const btCollisionObjectWrapper* body1, bool swapped);
+                        const btCollisionObjectWrapper* body1, bool swapped, const PhysicsWorld* world);
     ~ConvexMeshAlgorithm() override;
 
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
@@ -34,14 +40,26 @@ public:
     static long long skipped();
     static long long passed();
 
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        const PhysicsWorld* world = nullptr;
+        bool swapped = false;  // for pairs whose first body is the mesh
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* body0,
+                                                       const btCollisionObjectWrapper* body1) override;
+    };
+    // What makes the algorithm for a pair; the dispatcher refers to it, so it must outlive it.
+    struct Makers {
+        CreateFunc direct, swapped;
+    };
     // Makes the dispatcher use this pass for the convex shapes the game makes against triangle
-    // meshes. False (and Bullet's pass stays) when the configuration's algorithm pool has blocks
-    // too small for it: give the configuration sizeof(ConvexMeshAlgorithm) as its custom size.
-    static bool Register(btCollisionDispatcher& dispatcher);
+    // meshes; `world` (may be null) lends the triangles it keeps near cars' wheels. Null (and
+    // Bullet's pass stays) when the configuration's algorithm pool has blocks too small for it:
+    // give the configuration sizeof(ConvexMeshAlgorithm) as its custom size.
+    static std::unique_ptr<Makers> Register(btCollisionDispatcher& dispatcher, const PhysicsWorld* world);
 
 private:
-    struct CreateFunc;
-    struct SwappedCreateFunc;
+    bool KeptPass(const btCollisionObjectWrapper& convex, const btCollisionObjectWrapper& mesh, const btVector3& lo,
+                  const btVector3& hi);
 
     ATTRIBUTE_ALIGNED16(class) Triangles : public btConvexTriangleCallback {
     public:
@@ -65,6 +83,7 @@ private:
 
     Triangles triangles_;
     bool swapped_;
+    const PhysicsWorld* world_;
 };
 
 }  // namespace nl

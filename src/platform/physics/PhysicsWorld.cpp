@@ -237,7 +237,8 @@ protected:
                 for (size_t m = 0; m < meshes.size(); ++m)
                     if (sweep.Wants(meshes[m].object))
                         MeshSweep(sphere, fromPose, toPose, *meshes[m].object, sweep).Run(*owner_, int(m), *body);
-                convexSweepTest(&sphere, fromPose, toPose, sweep);
+                if (AnythingElseNear(sweep, from, to, sphere.getRadius()))
+                    convexSweepTest(&sphere, fromPose, toPose, sweep);
                 if (sweep.hasHit() && sweep.m_closestHitFraction > 1e-4f) {
                     // Stop where the sphere met the surface; the contact of the next step takes over.
                     body->setHitFraction(sweep.m_closestHitFraction);
@@ -250,6 +251,28 @@ protected:
     }
 
 private:
+    // Whether Bullet's sweep of the sphere from..to could meet anything besides the meshes: its
+    // walk of the broadphase visits only the leaves whose box meets the sphere's box along the
+    // way, so a query of the whole swept box sees each of them; when none is wanted, the sweep
+    // would find nothing and is not made.
+    bool AnythingElseNear(const CcdSweep& sweep, const btVector3& from, const btVector3& to, btScalar radius) {
+        struct Wanted : btBroadphaseAabbCallback {
+            const CcdSweep* sweep = nullptr;
+            bool found = false;
+            bool process(const btBroadphaseProxy* proxy) override {
+                if (!found && sweep->needsCollision(const_cast<btBroadphaseProxy*>(proxy))) found = true;
+                return true;
+            }
+        } wanted;
+        wanted.sweep = &sweep;
+        const btScalar room = radius + btScalar(0.1);  // the sphere's box, and slack for rounding
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        getBroadphase()->aabbTest(lo - btVector3(room, room, room), hi + btVector3(room, room, room), wanted);
+        return wanted.found;
+    }
+
     const PhysicsWorld* owner_;
 };
 
@@ -337,7 +360,8 @@ void PhysicsWorld::MakeBullet() {
         config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);
-    if (!ConvexMeshAlgorithm::Register(*dispatcher_))
+    meshPass_ = ConvexMeshAlgorithm::Register(*dispatcher_, this);
+    if (!meshPass_)
         Log::Warning("Physics: the collision pool is too small for the mesh contact pass; Bullet's own is used");
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -844,7 +868,7 @@ void PhysicsWorld::GatherGround() {
 const std::vector<PhysicsWorld::MeshTriangle>* PhysicsWorld::KeptTriangles(const btCollisionObject& body, int mesh,
                                                                           const btVector3& lo,
                                                                           const btVector3& hi) const {
-    const PhysicsObject* po = PhysicsObject::Of(&body);
+    const PhysicsObject* po = lendKept_ ? PhysicsObject::Of(&body) : nullptr;
     if (!po || !po->rigidbody) return nullptr;
     for (int g = 0; g < groundCount_; ++g) {
         const Ground& gr = grounds_[size_t(g)];

@@ -22,6 +22,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/ObjRef.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace nl {
@@ -124,6 +125,9 @@ public:
     /// triangle whose box meets lo..hi (mesh space); null otherwise.
     const std::vector<MeshTriangle>* KeptTriangles(const btCollisionObject& body, int mesh, const btVector3& lo,
                                                    const btVector3& hi) const;
+    /// Off: bodies' contacts and sweeps walk each mesh's tree instead of borrowing the kept
+    /// triangles (tests compare the two; on by default).
+    void LendKeptTriangles(bool on) { lendKept_ = on; }
     /// Number of Bullet objects in the world (tests).
     int ObjectCount() const { return world_->getNumCollisionObjects(); }
 
@@ -160,6 +164,7 @@ private:
     void QueueEvents(const Contact& c, bool enter);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<ConvexMeshAlgorithm::Makers> meshPass_;  // outlives the dispatcher that uses it
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -202,6 +207,7 @@ private:
     std::vector<Ground> grounds_;
     uint64_t meshesVersion_ = 1;  // bumped when meshes_ changes (kept triangle lists are then stale)
     int groundCount_ = 0;
+    bool lendKept_ = true;
     int ground_ = -1;  // the entry of the wheel being stepped
     std::vector<WheelEntry> wheelTable_;
     bool wheelTableStale_ = true;

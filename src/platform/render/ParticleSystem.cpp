@@ -53,6 +53,13 @@ void ParticleSystem::Emit(int count) {
         headlessCount_ = std::clamp(headlessCount_ + std::max(0, count), 0, std::max(0, cap));
         return;
     }
+    // Growing, the list takes room at once for what the system holds when it runs steadily (its
+    // rate times its lifetime) and for this burst, so it grows once instead of at every doubling.
+    const size_t want = std::min(size_t(std::max(0, cap)), particles_.size() + size_t(std::max(0, count)));
+    if (want > particles_.capacity()) {
+        const auto steady = size_t(std::ceil(std::max(0.0f, emissionRate) * std::max(0.01f, startLifetime))) + 1;
+        particles_.reserve(std::min(size_t(std::max(0, cap)), std::max({want + steady, particles_.capacity() * 2})));
+    }
     std::uniform_real_distribution<float> u01(0.0f, 1.0f);
     const bool world = simulationSpace == ParticleSimulationSpace::World;
     const Transform& t = transform();

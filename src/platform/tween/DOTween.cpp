@@ -88,7 +88,7 @@ void DOTween::Update() {
     std::erase_if(r.tweens, [](const TweenPtr& t) { return !t->IsActive() || t->IsNested(); });
 }
 
-SequencePtr DOTween::Sequence() { return Add(std::make_shared<nl::Sequence>()); }
+SequencePtr DOTween::Sequence() { return Add(Make<nl::Sequence>()); }
 
 TweenPtr DOTween::Float(float from, float to, float duration, std::function<void(float)> onUpdate) {
     auto value = std::make_shared<float>(from);
@@ -101,7 +101,7 @@ TweenPtr DOTween::Float(float from, float to, float duration, std::function<void
 }
 
 TweenPtr DOTween::DelayedCall(float delay, std::function<void()> fn) {
-    auto t = Add(std::make_shared<EmptyTween>(delay));
+    auto t = Add(Make<EmptyTween>(delay));
     t->SetEase(Ease::Linear);
     t->OnComplete(std::move(fn));
     return t;
@@ -161,6 +161,11 @@ bool DOTween::IsTweening(const void* target) {
 int DOTween::TotalActiveTweens() {
     DropStaleRun();
     return ForEach([](Tween&) { return true; }, [](Tween&) {});
+}
+
+BlockPool& DOTween::Blocks() {
+    static BlockPool pool;
+    return pool;
 }
 
 std::mt19937& DOTween::Random() { return R().random; }

@@ -8,7 +8,9 @@
 #include <memory>
 #include <random>
 #include <string_view>
+#include <utility>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Math.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Sequence.h"
@@ -26,7 +28,7 @@ public:
     template <class T>
     static TweenPtr To(std::function<T()> getter, std::function<void(const T&)> setter, const T& endValue,
                        float duration) {
-        return Add(std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), endValue, duration));
+        return Add(Make<Tweener<T>>(std::move(getter), std::move(setter), endValue, duration));
     }
     /// An empty sequence, playing at once (fill it in the same frame).
     static SequencePtr Sequence();
@@ -59,6 +61,14 @@ public:
     /// The generator of shake directions (seeded for repeatable runs).
     static std::mt19937& Random();
     static void SetSeed(uint32_t seed);
+
+    /// A tween object in the tweens' block pool, so that a tween started mid-race (a crash's
+    /// shake) allocates nothing once the pool has its first slab. Main thread only.
+    template <class T, class... A>
+    static std::shared_ptr<T> Make(A&&... args) {
+        return std::allocate_shared<T>(BlockPoolAllocator<T>(Blocks()), std::forward<A>(args)...);
+    }
+    static BlockPool& Blocks();
 
     /// Registers a made tween so that it plays; the DO... functions call it.
     template <class T>

@@ -32,9 +32,15 @@ void ShakeTweener::Startup() {
             if (l > 0.05f && l <= 1) return v / l;
         }
     };
-    offsets_.clear();
-    offsets_.reserve(size_t(darts) + 1);  // the start, the darts, the end: one allocation
-    offsets_.push_back(Vec3(0));
+    // The start, the darts, the end.
+    count_ = darts + 1;
+    if (size_t(count_) <= near_.size()) {
+        offsets_ = near_.data();
+    } else {
+        far_.assign(size_t(count_), Vec3(0));
+        offsets_ = far_.data();
+    }
+    offsets_[0] = Vec3(0);
     Vec3 dir = randomDir();
     for (int i = 0; i < darts - 1; ++i) {
         if (i > 0) {
@@ -43,16 +49,16 @@ void ShakeTweener::Startup() {
             dir = math::AngleAxis(spread(rng), axis) * -dir;
         }
         float fade = fadeOut_ ? 1.0f - float(i) / float(darts - 1) : 1.0f;
-        offsets_.push_back(dir * strength_ * fade);
+        offsets_[i + 1] = dir * strength_ * fade;
     }
-    offsets_.push_back(Vec3(0));
+    offsets_[count_ - 1] = Vec3(0);
 }
 
 void ShakeTweener::Apply(float eased, int) {
     Transform* tr = target_.get();
-    if (!tr || offsets_.size() < 2) return;
-    float x = std::clamp(eased, 0.0f, 1.0f) * float(offsets_.size() - 1);
-    int i = std::min(int(x), int(offsets_.size()) - 2);
+    if (!tr || count_ < 2) return;
+    float x = std::clamp(eased, 0.0f, 1.0f) * float(count_ - 1);
+    int i = std::min(int(x), count_ - 2);
     Vec3 p = start_ + math::Lerp(offsets_[i], offsets_[i + 1], x - float(i));
     if (snapping_) p = glm::round(p);
     tr->SetLocalPosition(p);

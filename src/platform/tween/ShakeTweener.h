@@ -3,6 +3,7 @@
 // start, `vibrato` darts per second, each turned away from the last by up to `randomness`
 // degrees from straight back, shrinking to nothing when fading out; it ends at the start.
 
+#include <array>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -29,7 +30,11 @@ private:
     float randomness_;
     bool snapping_, fadeOut_;
     Vec3 start_{0};
-    std::vector<Vec3> offsets_;  // offsets_[0] = 0 ... offsets_.back() = 0
+    // The offsets: 0, the darts, 0. A short shake (a crash's) keeps them in the tween itself.
+    std::array<Vec3, 24> near_{};
+    std::vector<Vec3> far_;
+    Vec3* offsets_ = nullptr;
+    int count_ = 0;
 };
 
 }  // namespace nl

@@ -114,24 +114,24 @@ TweenPtr DOScaleY(Transform& t, float e, float d) { return Scale(t, Vec3(0, e, 0
 TweenPtr DOScaleZ(Transform& t, float e, float d) { return Scale(t, Vec3(0, 0, e), d, Axis::Z); }
 
 TweenPtr DORotate(Transform& t, const Vec3& e, float d, RotateMode m) {
-    return DOTween::Add(std::make_shared<RotateTweener>(t, e, d, m, false));
+    return DOTween::Add(DOTween::Make<RotateTweener>(t, e, d, m, false));
 }
 TweenPtr DOLocalRotate(Transform& t, const Vec3& e, float d, RotateMode m) {
-    return DOTween::Add(std::make_shared<RotateTweener>(t, e, d, m, true));
+    return DOTween::Add(DOTween::Make<RotateTweener>(t, e, d, m, true));
 }
 TweenPtr DORotateQuaternion(Transform& t, const Quat& e, float d) { return RotationQ(t, e, d, false); }
 TweenPtr DOLocalRotateQuaternion(Transform& t, const Quat& e, float d) { return RotationQ(t, e, d, true); }
 
 TweenPtr DOJump(Transform& t, const Vec3& e, float power, int jumps, float d, bool s) {
-    return DOTween::Add(std::make_shared<JumpTweener>(t, e, power, jumps, d, s, false));
+    return DOTween::Add(DOTween::Make<JumpTweener>(t, e, power, jumps, d, s, false));
 }
 TweenPtr DOLocalJump(Transform& t, const Vec3& e, float power, int jumps, float d, bool s) {
-    return DOTween::Add(std::make_shared<JumpTweener>(t, e, power, jumps, d, s, true));
+    return DOTween::Add(DOTween::Make<JumpTweener>(t, e, power, jumps, d, s, true));
 }
 
 TweenPtr DOShakePosition(Transform& t, float d, const Vec3& strength, int vibrato, float randomness, bool s,
                          bool fadeOut) {
-    return DOTween::Add(std::make_shared<ShakeTweener>(t, d, strength, vibrato, randomness, s, fadeOut));
+    return DOTween::Add(DOTween::Make<ShakeTweener>(t, d, strength, vibrato, randomness, s, fadeOut));
 }
 TweenPtr DOShakePosition(Transform& t, float d, float strength, int vibrato, float randomness, bool s, bool fadeOut) {
     return DOShakePosition(t, d, Vec3(strength), vibrato, randomness, s, fadeOut);

@@ -39,6 +39,9 @@ TEST(LogTagsTest, AnsiShowsColoursAndGoesBackAtEachClosingTag) {
     // 256 colours for terminals without 24-bit colour: pure red is 196, the log blue near 31.
     EXPECT_EQ(LogTags::ToAnsi("<color=red>a</color>", false), "\x1b[0;38;5;196ma\x1b[0m\x1b[0m");
     EXPECT_EQ(LogTags::ToAnsi("<color=#FFFE00>w</color>", false), "\x1b[0;38;5;226mw\x1b[0m\x1b[0m");
+    // Colour names in any case.
+    EXPECT_EQ(LogTags::ToAnsi("<color=Red>a</color>", false), "\x1b[0;38;5;196ma\x1b[0m\x1b[0m");
+    EXPECT_EQ(LogTags::ToAnsi("<color=YELLOW>a</color>", false), LogTags::ToAnsi("<color=yellow>a</color>", false));
     // A colour we cannot read keeps the one in force; sizes are dropped; plain text is untouched.
     EXPECT_EQ(LogTags::ToAnsi("<color=red>a<color=nope>b</color></color>"),
               "\x1b[0;38;2;255;0;0ma\x1b[0;38;2;255;0;0mb\x1b[0;38;2;255;0;0m\x1b[0m\x1b[0m");

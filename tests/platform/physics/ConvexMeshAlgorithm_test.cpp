@@ -22,7 +22,8 @@ struct World {
         pools.m_customCollisionAlgorithmMaxElementSize = int(sizeof(ConvexMeshAlgorithm));
         config = std::make_unique<btDefaultCollisionConfiguration>(pools);
         dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-        if (ours) registered = ConvexMeshAlgorithm::Register(*dispatcher);
+        if (ours) makers = ConvexMeshAlgorithm::Register(*dispatcher, nullptr);
+        registered = makers != nullptr;
         broadphase = std::make_unique<btDbvtBroadphase>();
         world = std::make_unique<btCollisionWorld>(dispatcher.get(), broadphase.get(), config.get());
         // 12 x 40 cells, 1 m each, a gentle wave across and a curl upward at the far end.
@@ -84,6 +85,7 @@ struct World {
     }
 
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<ConvexMeshAlgorithm::Makers> makers;  // outlives the dispatcher
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btCollisionWorld> world;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "TestTrack.h"
 #include "platform/core/Time.h"
 #include "platform/headless/Harness.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -213,6 +215,44 @@ TEST(Driving, CarAt400KmhStopsAtTheWallAndStaysOnTheRoad) {
     d.h.RunFor(2);
     EXPECT_GT(HeightAboveRoad(d.car), 0.0f);
     EXPECT_GT(d.pos().y, 0.0f);
+}
+
+// The step lends the road triangles it keeps near each car to the car body's contacts and to its
+// continuous sweep; without them Bullet walks the road's tree. Both must drive the very same
+// race, step for step and bit for bit: over a ramp and a hard landing, into a wall at 400 km/h,
+// and straight down onto the road at 400 km/h.
+TEST(Driving, KeptRoadTrianglesDriveExactlyAsTheRoadsTree) {
+    auto run = [](bool lend) {
+        Drive d;
+        PhysicsWorld::Get().LendKeptTriangles(lend);
+        d.track.Ramp(60, 20, 7);
+        d.track.Straight(300);
+        d.track.Wall(260);
+        d.Start({0, 0, 10}, 400);
+        d.inputs->throttle = 1;
+        std::vector<float> trace;
+        auto record = [&] {
+            const Vec3 p = d.pos(), u = d.up();
+            trace.insert(trace.end(), {p.x, p.y, p.z, u.x, u.y, u.z});
+        };
+        for (int i = 0; i < 60 * 10; ++i) {
+            d.h.Step(1);
+            record();
+        }
+        d.car->transform().SetPositionAndRotation({0, 30, 100}, math::Identity());
+        d.car->rigidbody()->SetVelocity({0, -400 / 3.6f, 0});
+        for (int i = 0; i < 60 * 2; ++i) {
+            d.h.Step(1);
+            record();
+        }
+        EXPECT_GT(HeightAboveRoad(d.car), 0.0f);
+        return trace;
+    };
+    const std::vector<float> lent = run(true), walked = run(false);
+    PhysicsWorld::Get().LendKeptTriangles(true);
+    ASSERT_EQ(lent.size(), walked.size());
+    for (size_t i = 0; i < lent.size(); ++i)
+        ASSERT_EQ(lent[i], walked[i]) << "step " << i / 6 << ", value " << i % 6;
 }
 
 }  // namespace

@@ -363,12 +363,17 @@ TEST(PhysicsWorld, FastBodiesDoNotTunnel) {
     auto* a = Box("a", {0, 0, 0}, 1200, {2, 1, 4});
     auto* b = Box("b", {0, 0, 50}, 1200, {2, 1, 4});
     auto* c = Box("c", {40, 0, 50}, 1200, {2, 1, 4});
+    // A crate far smaller than its step at that speed, at a thin wall of its own.
+    StaticBox("crate wall", {80, 0, 30}, 0, false, {10, 10, 0.1f});
+    auto* d = Box("d", {80, 0, 0}, 20, {0.4f, 0.4f, 0.4f});
     const float v = 400.0f / 3.6f;
     a->GetComponent<Rigidbody>()->SetVelocity({0, 0, v});
+    d->GetComponent<Rigidbody>()->SetVelocity({0, 0, v});
     b->GetComponent<Rigidbody>()->SetVelocity({0, -v, 0});
     c->GetComponent<Rigidbody>()->SetVelocity({0, -v, 0});
     h.RunFor(1);
     EXPECT_LT(a->transform().position().z, 30);
+    EXPECT_LT(d->transform().position().z, 30);
     EXPECT_GT(b->transform().position().y, -20);
     const Vec3 up = tilted->transform().up();
     EXPECT_GT(glm::dot(c->transform().position() - tilted->transform().position(), up), 0);  // above the sheet

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,60 @@ TEST(TweenTest, JumpShakeRotateFromAndValueTweens) {
     EXPECT_NEAR(tint.r, 1, 1e-4f);
     ASSERT_FALSE(seen.empty());
     EXPECT_NEAR(seen.back(), 100, 1e-4f);
+}
+
+// Tweens live in a block pool: a tween that ended gives its memory to the next one of its size,
+// which starts from its own settings and callbacks.
+TEST(TweenTest, AnEndedTweensMemoryServesTheNextOneAfresh) {
+    Harness h;
+    Transform& cam = MakeObject("camera");
+    cam.SetLocalPosition({0, 5, 0});
+    int firstDone = 0, secondDone = 0;
+    auto address = [](const TweenPtr& t) { return reinterpret_cast<std::uintptr_t>(t.get()); };
+    std::uintptr_t first = 0;
+    {
+        TweenPtr t = DOShakePosition(cam, 0.25f, 0.5f, 20, 90, false, true);
+        t->OnComplete([&] { ++firstDone; });
+        first = address(t);
+    }
+    h.Step(6, 0.05f);
+    ASSERT_EQ(firstDone, 1);
+    ExpectNear(cam.localPosition(), {0, 5, 0});
+
+    TweenPtr second = DOShakePosition(cam, 0.25f, 0.5f, 20, 90, false, true);
+    second->OnComplete([&] { ++secondDone; });
+    if (BlockPool::Pooled(64)) {
+        EXPECT_EQ(address(second), first);  // the same block again
+    }
+    float most = 0;
+    for (int i = 0; i < 4; ++i) {
+        h.Step(1, 0.05f);
+        most = std::max(most, glm::distance(cam.localPosition(), Vec3(0, 5, 0)));
+    }
+    EXPECT_GT(most, 0.05f);  // it shakes: its offsets are its own
+    h.Step(2, 0.05f);
+    EXPECT_EQ(secondDone, 1);
+    EXPECT_EQ(firstDone, 1);  // the first one's callback went with it
+    ExpectNear(cam.localPosition(), {0, 5, 0});
+
+    // A handle kept to an ended tween keeps its block: the next tween gets another.
+    std::weak_ptr<Tween> kept = second;
+    const std::uintptr_t secondAt = address(second);
+    second.reset();
+    TweenPtr third = DOShakePosition(cam, 0.25f, 0.5f, 20, 90, false, true);
+    EXPECT_TRUE(kept.expired());
+    EXPECT_NE(address(third), secondAt);
+
+    // A long shake has more darts than the tween holds in itself; it ends where it began too.
+    Transform& long_ = MakeObject("long");
+    long_.SetLocalPosition({1, 0, 0});
+    DOShakePosition(long_, 1.0f, 0.3f, 100, 90, false, false);
+    for (int i = 0; i < 20; ++i) {
+        h.Step(1, 0.05f);
+        EXPECT_LE(glm::distance(long_.localPosition(), Vec3(1, 0, 0)), 0.3f * std::sqrt(3.0f) + 1e-4f);
+    }
+    h.Step(2, 0.05f);
+    ExpectNear(long_.localPosition(), {1, 0, 0});
 }
 
 TEST(TweenTest, DestroyedTargetEndsTheTweenSilently) {
