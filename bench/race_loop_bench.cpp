@@ -5,6 +5,8 @@
 //    no load; frames in which a car is reborn are left out), counted by a replaced global
 //    operator new. The goal is 0. Also the cost of the frames, and apart the event frames (a race
 //    sound, a camera shake, a progress milestone for analytics) and the rebirth frames.
+//  - AnalyticsMilestone: heap allocations of one analytics event written to analytics.jsonl, as
+//    a progress milestone is (the race frames run without a data folder). The goal is 0.
 //  - RaceLoop: the loop cost per simulated second over a whole race and the real-time factor,
 //    by the wall clock and by the thread's processor time (which a busy machine does not blur).
 //
@@ -18,10 +20,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <new>
 #include <string>
 
 #include <execinfo.h>
+#include <unistd.h>
 
 #include "RaceContent.h"
 #include "RaceSession.h"
@@ -38,6 +42,8 @@
 #include "race/RacerCamera.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
+#include "sdk/AnalyticsFile.h"
+#include "sdk/DemoSdk.h"
 
 namespace {
 
@@ -208,6 +214,34 @@ void SteadyRaceFrame(benchmark::State& state) {
 }
 BENCHMARK(SteadyRaceFrame)->Args({13, 1})->Args({13, 0})->Args({20, 1})->Args({20, 0})->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Heap allocations of one analytics event as a race reports its progress milestones on the
+// desktop channel: the SDK's bag filled anew and the line appended to analytics.jsonl. The goal
+// is 0 (the race frames above run without a data folder, so this is where the file is counted).
+void AnalyticsMilestone(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / ("nl_bench_analytics_" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    Nimbo::AnalyticsFile::SetDataDir(dir);
+    Nimbo::DemoSdk sdk;
+    Nimbo::KVItems bag;
+    long long events = 0, allocations = 0;
+    int milestone = 25;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        bag.Clear();
+        bag.Set("id", 13LL);
+        bag.Set("time", 2LL);
+        bag.Set("level_node", std::string("level") + char('0' + milestone / 10) + char('0' + milestone % 10));
+        sdk.Track("level", bag, Nimbo::EventLevel::Level_0);
+        allocations += gAllocations.load() - before;
+        ++events;
+        milestone = milestone == 75 ? 25 : milestone + 25;
+    }
+    Nimbo::AnalyticsFile::SetDataDir("");
+    std::filesystem::remove_all(dir);
+    state.counters["allocs_per_event"] = events ? double(allocations) / double(events) : 0;
+}
+BENCHMARK(AnalyticsMilestone)->Iterations(2000);
 
 // args: level, headless (1) or with the render-only work (0)
 void RaceLoop(benchmark::State& state) {

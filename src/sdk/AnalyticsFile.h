@@ -5,8 +5,11 @@
 // (replacing the older one) and a new one starts.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "sdk/KVItems.h"
 
 namespace Nimbo {
 
@@ -20,6 +23,10 @@ public:
     static bool Writing();
     /// Appends one line; a write failure is logged once and loses nothing else.
     static void Append(const nlohmann::ordered_json& line);
+    /// Appends {"kind":…,"event":…,"items":{…},"level":…} ("level" left out when empty), the same
+    /// text as Append of that object. Events of whole numbers, yes/no values and plain ASCII texts
+    /// (a race's progress milestones) are written straight into a reused line, allocating nothing.
+    static void AppendEvent(std::string_view kind, std::string_view event, const KVItems& items, std::string_view level);
 };
 
 }  // namespace Nimbo

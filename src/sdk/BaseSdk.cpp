@@ -304,7 +304,7 @@ void BaseSdk::Track(const std::string& eventName, const KVItems& items, EventLev
     // Race events come here mid-race: the log line is made only when the log shows it.
     if (NimboSdk::LOG_MODE.load())
         L(F("[BaseSdk] Track  未实现！ eventName：{0} items：{1} level：{2}", {eventName, items.ToJson().dump(), EnumName(level)}));
-    if (AnalyticsFile::Writing()) Record("track", eventName, items.ToJson(), EnumName(level));
+    AnalyticsFile::AppendEvent("track", eventName, items, EnumName(level));
 }
 void BaseSdk::TrackSpecial(SpecialEventName eventName, const KVItems& items, EventLevel level) {
     L(F("[BaseSdk] TrackSpecial  未实现！ eventName：{0} items：{1} level：{2}", {EnumName(eventName), items.ToJson().dump(), EnumName(level)}));

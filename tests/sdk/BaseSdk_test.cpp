@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/GameObject.h"
 #include "platform/device/DeviceInfo.h"
@@ -163,6 +164,44 @@ TEST_F(BaseSdkTest, ReportedEventsAreAppendedToTheAnalyticsFile) {
     EXPECT_EQ(lines[0]["level"], "Level_0");
     EXPECT_EQ(lines[1]["kind"], "user_property");
     EXPECT_EQ(lines[1]["items"]["rc_version"], 5);
+}
+
+// Event lines are written without the JSON library where they can be: the text must be the
+// library's to the byte, for every kind of value.
+TEST_F(BaseSdkTest, EventLinesReadAsTheJsonLibraryWritesThem) {
+    TempDir dir;
+    AnalyticsFile::SetDataDir(dir.Path());
+    struct Case {
+        std::string event;
+        KVItems items;
+        std::string level;
+    };
+    auto bag = [](std::initializer_list<std::pair<const char*, KVValue>> pairs) {
+        KVItems b;
+        for (const auto& [k, v] : pairs) b.Set(k, v);
+        return b;
+    };
+    std::vector<Case> cases = {
+        {"level", bag({{"id", 3LL}, {"time", 12LL}, {"level_node", std::string("level25")}}), "Level_0"},
+        {"level", bag({{"neg", -9223372036854775807LL - 1}, {"yes", true}, {"no", false}, {"none", KVValue{}}}), "Level_2"},
+        {"q\"uote", bag({{"path", std::string("a\\b/c \"d\"")}, {"k\"ey", 0LL}}), ""},
+        {"level", KVItems{}, "Level_0"},
+        // Left to the library: fractions, texts beyond printable ASCII.
+        {"level", bag({{"ratio", 0.1}, {"big", 1e21}, {"whole", 2.0}}), "Level_0"},
+        {"关卡", bag({{"名字", std::string("赛车\t\n\x01")}, {"bad", std::string("\xff\xfe")}}), "Level_0"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        AnalyticsFile::AppendEvent("track", c.event, c.items, c.level);
+        nlohmann::ordered_json line = {{"kind", "track"}, {"event", c.event}, {"items", c.items.ToJson()}};
+        if (!c.level.empty()) line["level"] = c.level;
+        expected += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    }
+    AnalyticsFile::SetDataDir("");
+    std::ifstream in(dir.File("analytics.jsonl"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), expected);
 }
 
 TEST_F(BaseSdkTest, ToastStaysForAboutHalfItsDuration) {
