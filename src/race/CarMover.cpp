@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "data/DataMgr.h"
@@ -263,7 +264,7 @@ void CarMover::Player_MoveForward() {
 
 void CarMover::Player_Steer() {
     targetNextPositionX = std::clamp(InputControl::Instance()->ShiftOffsetInput * sensitivity, -offsetX, offsetX);
-    if (Transform* target = TargetPoint()) target->SetLocalPosition({targetNextPositionX, 0, 0});
+    SteerTargetToLane();
 }
 
 void CarMover::Effects() {
@@ -299,7 +300,17 @@ void CarMover::AI_Steer() {
         targetNextPositionX = RandomRange(-offsetX, offsetX);
         ai_SteerT = Time::time() + RandomRange(steer.x, steer.y);
     }
-    if (Transform* target = TargetPoint()) target->SetLocalPosition({targetNextPositionX, 0, 0});
+    SteerTargetToLane();
+}
+
+void CarMover::SteerTargetToLane() {
+    Transform* target = TargetPoint();
+    if (!target) return;
+    // Most frames keep the lane: the target point then stays as it is, placed and refreshed, and
+    // is not set again (bit for bit the same place, so nothing read from it changes).
+    const Vec3 lane{targetNextPositionX, 0, 0};
+    const Vec3 now = target->localPosition();
+    if (std::memcmp(&lane, &now, sizeof(Vec3)) != 0) target->SetLocalPosition(lane);
 }
 
 void CarMover::SetInitSteer() {

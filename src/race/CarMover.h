@@ -167,6 +167,8 @@ public:
 private:
     void Player_MoveForward();
     void Player_Steer();
+    /// Target point to the lane targetNextPositionX (local x under the track projector).
+    void SteerTargetToLane();
     void AirCheck();
     void Effects();
     void HandleSteering();

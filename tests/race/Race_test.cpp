@@ -414,6 +414,29 @@ TEST_F(RaceWorld, ACarPastTheFinishLineThatDidNotFinishIsRebornBeforeItAndFinish
 
 // ---- airborne ---------------------------------------------------------------------------------
 
+TEST_F(RaceWorld, TheTargetPointFollowsEveryLaneChangeAndTheWheelsTurnTowardIt) {
+    Build(0);
+    ctrl()->GameStart();
+    CarMover* car = player();
+    Transform* target = car->carRace->sPath->TargetPoint();
+    InputControl* input = InputControl::Instance();
+    struct Lane { float shift; float x; };
+    // Held lanes, a change, the clamp at the band's edge, and back to the centre line.
+    for (Lane lane : {Lane{0.5f, 0.5f}, Lane{0.5f, 0.5f}, Lane{-2, -2}, Lane{40, car->offsetX}, Lane{0, 0}}) {
+        SCOPED_TRACE(lane.shift);
+        input->ShiftOffsetInput = lane.shift / car->sensitivity;
+        h.Step(3);
+        EXPECT_FLOAT_EQ(target->localPosition().x, lane.x);
+        // The wheels aim at the target point (the car moved on a little since).
+        const Vec3 local = car->transform().InverseTransformPoint(target->position());
+        EXPECT_NEAR(car->currentSteerAngle, local.x / math::Length(local) * car->mSteerAngle, 0.5f);
+    }
+    // A target point pushed aside by something else is put back on the lane.
+    target->SetLocalPosition({3, 0, 0});
+    h.Step(1);
+    EXPECT_FLOAT_EQ(target->localPosition().x, 0);
+}
+
 TEST_F(RaceWorld, AirborneCheckAndLanding) {
     Build(0);
     ctrl()->GameStart();
