@@ -216,6 +216,21 @@ public:
         : btDiscreteDynamicsWorld(d, b, s, c), owner_(owner) {}
 
 protected:
+    // Bullet predicts every body's motion here to sweep the convex ones ahead of the solver; our
+    // bodies are compounds (their sweep is ours, in integrateTransforms), for which it does
+    // nothing but reset the hit fraction: that is all that is done unless a convex body asks.
+    void createPredictiveContacts(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            const btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getCollisionShape()->isConvex() && body->getCcdSquareMotionThreshold() > 0) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+                return;
+            }
+        }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+
     void integrateTransforms(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
