@@ -834,7 +834,7 @@ void PhysicsWorld::GatherGround() {
         for (int m : near.meshes) {
             const btCollisionObject* o = meshes_[size_t(m)].object;
             // The box in the mesh's space: the bounds of its corners there.
-            const btTransform toMesh = o->getWorldTransform().inverse();
+            const btTransform toMesh = meshes_[size_t(m)].toMesh = o->getWorldTransform().inverse();
             btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
             for (int k = 0; k < 8; ++k) {
                 const btVector3 corner((k & 1) ? gr.max.x() : gr.min.x(), (k & 2) ? gr.max.y() : gr.min.y(),
@@ -942,7 +942,7 @@ bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, floa
     for (size_t i = 0; i < gr->triangles.size();) {
         const int m = gr->triangles[i].mesh;
         const Mesh& mesh = meshes_[size_t(m)];
-        const btTransform toMesh = mesh.object->getWorldTransform().inverse();
+        const btTransform& toMesh = mesh.toMesh;  // set when the step gathered the triangles
         MeshRay ray(toMesh * from, toMesh * to, &cb, mesh.object);
         ray.m_hitFraction = cb.m_closestHitFraction;
         // Triangles whose box the ray's box misses cannot be hit (the room covers the slack of

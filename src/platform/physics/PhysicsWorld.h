@@ -110,6 +110,7 @@ public:
             bool usable = false;            // false for slivers: those always go to Bullet's test
         };
         std::vector<Planes> planes;
+        btTransform toMesh;  // world to mesh space, as the step's gathering last saw the mesh
     };
     /// The triangle-mesh colliders (continuous collision and wheel rays treat them themselves).
     const std::vector<Mesh>& Meshes() const { return meshes_; }
