@@ -17,6 +17,10 @@ constexpr double kGaussW[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286
 // Steps a downhill walk looks ahead past a step that is not nearer (ripples of the table polyline).
 constexpr int kLookAhead = 3;
 
+// std::clamp(int(std::floor(x)), 0, last) without the library call: truncation equals floor for
+// x >= 0, and every x below 0 clamps to 0 either way.
+int ClampedFloor(double x, int last) { return std::clamp(int(x), 0, last); }
+
 Vec3 Orthonormal(const Vec3& normal, const Vec3& dir) {
     Vec3 up = normal - dir * glm::dot(normal, dir);
     float len2 = glm::dot(up, up);
@@ -210,7 +214,7 @@ void SplineComputer::EnsureBuilt() const {
 Vec3 SplineComputer::CurvePos(double u) const {
     int segs = int(cubics_.size());
     if (segs == 0) return worldPos_.empty() ? Vec3(0) : worldPos_[0];
-    int s = std::clamp(int(std::floor(u)), 0, segs - 1);
+    int s = ClampedFloor(u, segs - 1);
     float t = float(u - s);
     const Cubic& c = cubics_[s];
     return c.a + t * (c.b + t * (c.c + t * c.d));
@@ -219,7 +223,7 @@ Vec3 SplineComputer::CurvePos(double u) const {
 Vec3 SplineComputer::CurveDeriv(double u) const {
     int segs = int(cubics_.size());
     if (segs == 0) return Vec3(0);
-    int s = std::clamp(int(std::floor(u)), 0, segs - 1);
+    int s = ClampedFloor(u, segs - 1);
     float t = float(u - s);
     const Cubic& c = cubics_[s];
     return c.b + t * (2.0f * c.c + 3.0f * t * c.d);
@@ -247,7 +251,7 @@ void SplineComputer::SampleAt(double u, double percent, SplineSample& out) const
         if (glm::dot(d, d) < 1e-12f) d = math::kForward;
     }
     out.direction = glm::normalize(d);
-    int s = std::clamp(int(std::floor(u)), 0, segs - 1);
+    int s = ClampedFloor(u, segs - 1);
     float t = std::clamp(float(u - s), 0.0f, 1.0f);
     int n = pointCount();
     int s1 = (s + 1) % n;
@@ -277,7 +281,7 @@ double SplineComputer::UToPercent(double u) const {
     if (length_ <= 0) return std::clamp(u / segs, 0.0, 1.0);
     int steps = int(nodeS_.size()) - 1;
     double x = u * tableSteps_;
-    int j = std::clamp(int(std::floor(x)), 0, steps - 1);
+    int j = ClampedFloor(x, steps - 1);
     double f = std::clamp(x - j, 0.0, 1.0);
     return std::clamp((nodeS_[j] + f * (nodeS_[j + 1] - nodeS_[j])) / length_, 0.0, 1.0);
 }
@@ -338,7 +342,7 @@ double SplineComputer::Travel(double start, float distance) const {
 
 int SplineComputer::StepOf(double u) const {
     int steps = int(nodes_.size()) - 1;
-    return std::clamp(int(std::floor(u * tableSteps_)), 0, std::max(0, steps - 1));
+    return ClampedFloor(u * tableSteps_, std::max(0, steps - 1));
 }
 
 double SplineComputer::StepDistance2(int step, const Vec3& p, double uFrom, double uTo, double& uOut) const {
@@ -358,7 +362,7 @@ double SplineComputer::StepDistance2(int step, const Vec3& p, double uFrom, doub
 double SplineComputer::Refine(const Vec3& p, double u, double uLo, double uHi) const {
     // Newton on f(u) = |C(u) - p|^2 inside the neighbouring steps; keeps the better end result.
     int segs = int(cubics_.size());
-    auto seg = [&](double x) { return std::clamp(int(std::floor(x)), 0, segs - 1); };
+    auto seg = [&](double x) { return ClampedFloor(x, segs - 1); };
     auto dist2 = [&](double x) {
         int sg = seg(x);
         const Cubic& c = cubics_[sg];
@@ -438,16 +442,27 @@ int SplineComputer::WalkFrom(int step, const Vec3& p, double uFrom, double uTo, 
     int cur = std::clamp(step, first, last);
     double curU;
     double curD = StepDistance2(cur, p, uFrom, uTo, curU);
+    // A step measured once is never taken later: it was either not nearer than the step of its
+    // time, or was that step, and the walk only ever gets nearer. So each step is measured at
+    // most once; `seen` marks the measured ones by their offset from the start (-32 .. 31).
+    uint64_t seen = 1ull << 32;
+    int curOffset = 0;
     for (int guard = 0; guard < steps; ++guard) {
         bool moved = false;
         for (int dir : {1, -1}) {
             for (int k = 1; k <= kLookAhead && !moved; ++k) {
                 int j = neighbour(cur, dir * k);
                 if (j < 0) break;
+                int offset = curOffset + dir * k;
+                bool inWindow = offset >= -32 && offset < 32;
+                uint64_t bit = inWindow ? 1ull << (offset + 32) : 0;
+                if (seen & bit) continue;
+                seen |= bit;
                 double u = 0;
                 double d = StepDistance2(j, p, uFrom, uTo, u);
                 if (d < curD) {
                     cur = j;
+                    curOffset = offset;
                     curD = d;
                     curU = u;
                     moved = true;

@@ -172,6 +172,27 @@ TEST(SplineTest, HintedProjectionNeverRunsBackwardsAndMatchesAFullSearch) {
     EXPECT_NEAR(r.percent, s->Project(far.position), 1e-9);
 }
 
+TEST(SplineTest, HintedProjectionWalksFarWithinTheJumpDistance) {
+    Harness h;
+    // Short table steps (about 0.2 m), so a jump just inside the jump distance walks ~90 steps,
+    // both ways, across the start of the closed curve too.
+    auto* s = MakeSpline(WindingTrack(200), Type::CatmullRom, true);
+    const double along = 19.0 / s->length();
+    SplineComputer::Hint hint;
+    SplineSample r;
+    int i = 0;
+    for (double p : {0.98, 0.98 + along, 0.98 + 2 * along, 0.98 + along, 0.98, 0.98 - along, 0.5, 0.5 + along}) {
+        SCOPED_TRACE(i++);
+        SplineSample e = s->Evaluate(std::fmod(p, 1.0));
+        Vec3 car = e.position + e.right * 3.0f + e.up * 0.5f;
+        s->Project(r, car, hint);
+        SplineSample full;
+        s->Project(full, car);
+        EXPECT_NEAR(r.percent, full.percent, 1e-9);
+        EXPECT_NEAR(r.percent, e.percent, 1e-4);
+    }
+}
+
 TEST(SplineTest, HintedProjectionStaysOnItsOwnLegUnderABridge) {
     Harness h;
     // A figure eight whose second leg crosses over the first on a bridge 4 m up.
