@@ -67,20 +67,9 @@ bool ConvexMeshAlgorithm::KeptPass(const btCollisionObjectWrapper& convex, const
     int index = 0;
     while (index < int(meshes.size()) && meshes[size_t(index)].object != mesh.getCollisionObject()) ++index;
     if (index == int(meshes.size())) return false;
-    const auto* kept = world_->KeptTriangles(*convex.getCollisionObject(), index, lo, hi);
-    if (!kept) return false;
     // The tree walk's triangles whose box meets the convex's, in the tree's order: Bullet's pass
     // drops the others by that very test.
-    const PhysicsWorld::Mesh& m = meshes[size_t(index)];
-    for (const PhysicsWorld::MeshTriangle& t : *kept) {
-        if (t.min.x() > hi.x() || t.min.y() > hi.y() || t.min.z() > hi.z() || t.max.x() < lo.x() ||
-            t.max.y() < lo.y() || t.max.z() < lo.z())
-            continue;
-        btVector3 corners[3] = {m.corners[size_t(t.index) * 3], m.corners[size_t(t.index) * 3 + 1],
-                                m.corners[size_t(t.index) * 3 + 2]};
-        triangles_.processTriangle(corners, 0, t.index);
-    }
-    return true;
+    return world_->ProcessKeptTriangles(*convex.getCollisionObject(), index, lo, hi, triangles_);
 }
 
 void ConvexMeshAlgorithm::getAllContactManifolds(btManifoldArray& manifolds) {

@@ -169,18 +169,7 @@ public:
         hi.setMax(toLocal_);
         lo += boxMin - room;
         hi += boxMax + room;
-        if (const auto* kept = world.KeptTriangles(body, index, lo, hi)) {
-            const PhysicsWorld::Mesh& mesh = world.Meshes()[size_t(index)];
-            for (const PhysicsWorld::MeshTriangle& t : *kept) {
-                if (t.min.x() > hi.x() || t.min.y() > hi.y() || t.min.z() > hi.z() || t.max.x() < lo.x() ||
-                    t.max.y() < lo.y() || t.max.z() < lo.z())
-                    continue;
-                btVector3 corners[3] = {mesh.corners[size_t(t.index) * 3], mesh.corners[size_t(t.index) * 3 + 1],
-                                        mesh.corners[size_t(t.index) * 3 + 2]};
-                processTriangle(corners, 0, t.index);
-            }
-            return;
-        }
+        if (world.ProcessKeptTriangles(body, index, lo, hi, *this)) return;
         const_cast<btBvhTriangleMeshShape*>(shape)->performConvexcast(this, fromLocal_, toLocal_, boxMin, boxMax);
     }
     void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
@@ -880,21 +869,30 @@ void PhysicsWorld::GatherGround() {
     }
 }
 
-const std::vector<PhysicsWorld::MeshTriangle>* PhysicsWorld::KeptTriangles(const btCollisionObject& body, int mesh,
-                                                                          const btVector3& lo,
-                                                                          const btVector3& hi) const {
+bool PhysicsWorld::ProcessKeptTriangles(const btCollisionObject& body, int mesh, const btVector3& lo,
+                                       const btVector3& hi, btTriangleCallback& out) const {
     const PhysicsObject* po = lendKept_ ? PhysicsObject::Of(&body) : nullptr;
-    if (!po || !po->rigidbody) return nullptr;
-    for (int g = 0; g < groundCount_; ++g) {
-        const Ground& gr = grounds_[size_t(g)];
-        if (gr.body != po->rigidbody) continue;
-        for (const Ground::Kept& k : gr.kept)
-            if (k.mesh == mesh && k.meshes == meshesVersion_ && lo.x() >= k.min.x() && lo.y() >= k.min.y() &&
-                lo.z() >= k.min.z() && hi.x() <= k.max.x() && hi.y() <= k.max.y() && hi.z() <= k.max.z())
-                return &k.triangles;
-        return nullptr;
+    if (!po || !po->rigidbody) return false;
+    const Ground* gr = nullptr;
+    for (int g = 0; g < groundCount_ && !gr; ++g)
+        if (grounds_[size_t(g)].body == po->rigidbody) gr = &grounds_[size_t(g)];
+    if (!gr) return false;
+    for (const Ground::Kept& k : gr->kept) {
+        if (k.mesh != mesh || k.meshes != meshesVersion_ || lo.x() < k.min.x() || lo.y() < k.min.y() ||
+            lo.z() < k.min.z() || hi.x() > k.max.x() || hi.y() > k.max.y() || hi.z() > k.max.z())
+            continue;
+        const Mesh& m = meshes_[size_t(mesh)];
+        for (const Ground::Triangle& t : k.triangles) {
+            if (t.min.x() > hi.x() || t.min.y() > hi.y() || t.min.z() > hi.z() || t.max.x() < lo.x() ||
+                t.max.y() < lo.y() || t.max.z() < lo.z())
+                continue;
+            btVector3 corners[3] = {m.corners[size_t(t.index) * 3], m.corners[size_t(t.index) * 3 + 1],
+                                    m.corners[size_t(t.index) * 3 + 2]};
+            out.processTriangle(corners, 0, t.index);
+        }
+        return true;
     }
-    return nullptr;
+    return false;
 }
 
 bool PhysicsWorld::GroundRaycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,

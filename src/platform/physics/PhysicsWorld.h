@@ -114,18 +114,12 @@ public:
     };
     /// The triangle-mesh colliders (continuous collision and wheel rays treat them themselves).
     const std::vector<Mesh>& Meshes() const { return meshes_; }
-    /// A triangle of a mesh with its box, kept side by side so that a sweep over many reads them
-    /// in one pass.
-    struct MeshTriangle {
-        btVector3 min, max;  // mesh space
-        int mesh = -1;       // in Meshes()
-        int index = -1;      // in the mesh
-    };
-    /// During a step: the triangles of Meshes()[mesh] kept near the wheels of the rigid body
-    /// whose Bullet object is `body`, in the order of the mesh's tree, when they hold every
-    /// triangle whose box meets lo..hi (mesh space); null otherwise.
-    const std::vector<MeshTriangle>* KeptTriangles(const btCollisionObject& body, int mesh, const btVector3& lo,
-                                                   const btVector3& hi) const;
+    /// During a step: when the triangles of Meshes()[mesh] kept near the wheels of the rigid body
+    /// whose Bullet object is `body` hold every triangle whose box meets lo..hi (mesh space),
+    /// hands `out` each of those, in the order of the mesh's tree (as the tree's walk of lo..hi
+    /// would, less the triangles whose box misses lo..hi), and returns true; false otherwise.
+    bool ProcessKeptTriangles(const btCollisionObject& body, int mesh, const btVector3& lo, const btVector3& hi,
+                              btTriangleCallback& out) const;
     /// Off: bodies' contacts and sweeps walk each mesh's tree instead of borrowing the kept
     /// triangles (tests compare the two; on by default).
     void LendKeptTriangles(bool on) { lendKept_ = on; }
@@ -190,7 +184,12 @@ private:
         const Rigidbody* body = nullptr;
         btVector3 min, max;  // world box around the wheel rays
         std::vector<const btCollisionObject*> objects;  // other than the listed meshes
-        using Triangle = MeshTriangle;
+        // A triangle with its box, kept side by side so that a sweep over many reads them in one pass.
+        struct Triangle {
+            btVector3 min, max;  // mesh space
+            int mesh = -1;       // in meshes_
+            int index = -1;      // in the mesh
+        };
         std::vector<Triangle> triangles;  // mesh by mesh
         // Per mesh, the triangles of a box with room around an earlier step's box, in the order
         // of the mesh's tree: while the box stays inside it the step picks its triangles from
