@@ -70,6 +70,9 @@ GameObject* FindChild(Transform& t, const char* name) {
 // The input singleton's reset at a crash, scene entry and race end.
 void DisableInput() { InputControl::Instance()->SetInputControl(false); }
 
+// Particles of the rebirth flash.
+constexpr int kRebirthFlash = 40;
+
 }  // namespace
 
 // ---- creation and placement -------------------------------------------------------------------
@@ -89,6 +92,13 @@ void CarMover::Awake() {
     if (GameObject* g = FindChild(t, "Car_explode_ball")) Car_explode_balll = g;
     if (GameObject* g = FindChild(t, "nitrogenFX")) nitrogenFX_ = g;
     if (GameObject* g = FindChild(t, "smoke")) smoke_ = g;
+    // The effects that wake (the explosion, the nitro flames) or burst (the rebirth flash) mid-race
+    // take their room now (drawing only).
+    for (GameObject* fx : {Car_explode_balll.get(), nitrogenFX_.get()})
+        if (fx)
+            for (ParticleSystem* ps : fx->GetComponentsInChildren<ParticleSystem>(true)) ps->Reserve();
+    if (GameObject* flash = FindChild(t, "rebirthFX"))
+        if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Reserve(kRebirthFlash);
     inputs = std::make_shared<VehicleInputs>();
 
     const std::string tier = MemoryTier();
@@ -528,7 +538,7 @@ void CarMover::PlaceCommon(const SplineSample& s) {
     ++rebornCount;
     // The rebirth flash (drawing only).
     if (GameObject* flash = FindChild(transform(), "rebirthFX"))
-        if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Emit(40);
+        if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Emit(kRebirthFlash);
 }
 
 void CarMover::PlacePlayer(const SplineSample& s) {

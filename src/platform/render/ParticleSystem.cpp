@@ -20,6 +20,22 @@ std::vector<ParticleSystem*>& Registry() {
 
 const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 
+void ParticleSystem::Awake() {
+    // Room for a steady run's particles when the system wakes (with its scene, as a rule), not in
+    // its first frame of play.
+    if (!Engine::headless()) ReserveFor(0);
+}
+
+bool ParticleSystem::headlessRun() { return Engine::headless(); }
+
+void ParticleSystem::ReserveFor(int burst) {
+    const size_t cap = size_t(std::max(0, EffectiveMaxParticles()));
+    const size_t want = std::min(cap, particles_.size() + size_t(std::max(0, burst)));
+    const auto steady = size_t(std::ceil(std::max(0.0f, emissionRate) * std::max(0.01f, startLifetime))) + 1;
+    if (std::max(want, std::min(cap, steady)) <= particles_.capacity()) return;
+    particles_.reserve(std::min(cap, std::max({want + steady, particles_.capacity() * 2})));
+}
+
 void ParticleSystem::OnEnable() {
     Registry().push_back(this);
     if (playOnAwake && !playedOnce_) Play();
@@ -53,13 +69,7 @@ void ParticleSystem::Emit(int count) {
         headlessCount_ = std::clamp(headlessCount_ + std::max(0, count), 0, std::max(0, cap));
         return;
     }
-    // Growing, the list takes room at once for what the system holds when it runs steadily (its
-    // rate times its lifetime) and for this burst, so it grows once instead of at every doubling.
-    const size_t want = std::min(size_t(std::max(0, cap)), particles_.size() + size_t(std::max(0, count)));
-    if (want > particles_.capacity()) {
-        const auto steady = size_t(std::ceil(std::max(0.0f, emissionRate) * std::max(0.01f, startLifetime))) + 1;
-        particles_.reserve(std::min(size_t(std::max(0, cap)), std::max({want + steady, particles_.capacity() * 2})));
-    }
+    if (particles_.size() + size_t(std::max(0, count)) > particles_.capacity()) ReserveFor(count);
     std::uniform_real_distribution<float> u01(0.0f, 1.0f);
     const bool world = simulationSpace == ParticleSimulationSpace::World;
     const Transform& t = transform();

@@ -69,6 +69,12 @@ public:
     void Stop(bool clear = false);
     /// Emits `count` particles at once.
     void Emit(int count);
+    /// Takes room now for what the system holds running steadily (its rate times its lifetime) and
+    /// for a burst of `burst`: effects that wake or burst mid-race call it while they are set up,
+    /// so that their first frame allocates nothing. Nothing headless.
+    void Reserve(int burst = 0) {
+        if (!headlessRun()) ReserveFor(burst);
+    }
     /// Removes every live particle.
     void Clear() {
         particles_.clear();
@@ -91,11 +97,16 @@ public:
     /// Every enabled system.
     static const std::vector<ParticleSystem*>& All();
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
 private:
+    /// Growing, the list takes room at once for what the system holds when it runs steadily (its
+    /// rate times its lifetime) and for a burst of `burst`, so it grows once, not at every doubling.
+    void ReserveFor(int burst);
+    static bool headlessRun();
     std::vector<Particle> particles_;
     int headlessCount_ = 0;  // headless runs count emitted particles instead of making them
     bool playing_ = false;
