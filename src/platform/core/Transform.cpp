@@ -14,7 +14,18 @@ void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     OnTransformChanged();
-    for (auto& child : children_) child->transform_->MarkDirty();
+    // Most objects under a moving one are leaves (meshes, effects, labels): marked here in the
+    // same order, without a call of their own.
+    for (auto& child : children_) {
+        Transform* t = child->transform_;
+        if (!t->children_.empty()) {
+            t->MarkDirty();
+            continue;
+        }
+        t->dirty_ = true;
+        ++t->version_;
+        t->OnTransformChanged();
+    }
 }
 
 void Transform::LocalChanged() {

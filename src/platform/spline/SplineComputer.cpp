@@ -242,7 +242,22 @@ void SplineComputer::SampleAt(double u, double percent, SplineSample& out) const
         }
         return;
     }
-    out.position = CurvePos(u);
+    DeferredSample place;
+    Capture(u, percent, place);
+    Complete(place, out);
+}
+
+void SplineComputer::Capture(double u, double percent, DeferredSample& out) const {
+    int segs = int(cubics_.size());
+    int s = ClampedFloor(u, segs - 1);
+    const Cubic& c = cubics_[s];
+    out.percent = percent;
+    out.segment = s;
+    out.u = u;
+    out.a = c.a;
+    out.b = c.b;
+    out.c = c.c;
+    out.d = c.d;
     Vec3 d = CurveDeriv(u);
     if (glm::dot(d, d) < 1e-12f) {
         // A cusp or repeated points: take the chord around u.
@@ -250,15 +265,29 @@ void SplineComputer::SampleAt(double u, double percent, SplineSample& out) const
         d = CurvePos(hi) - CurvePos(lo);
         if (glm::dot(d, d) < 1e-12f) d = math::kForward;
     }
-    out.direction = glm::normalize(d);
-    int s = ClampedFloor(u, segs - 1);
-    float t = std::clamp(float(u - s), 0.0f, 1.0f);
-    int n = pointCount();
-    int s1 = (s + 1) % n;
-    Vec3 normal = math::Lerp(worldNormal_[s], worldNormal_[s1], t);
+    out.derivative = d;
+    int s1 = (s + 1) % pointCount();
+    out.normal0 = worldNormal_[s];
+    out.normal1 = worldNormal_[s1];
+    out.size0 = points_[s].size;
+    out.size1 = points_[s1].size;
+}
+
+void SplineComputer::Complete(const DeferredSample& p, SplineSample& out) {
+    if (p.segment < 0) {
+        out = p.made;
+        return;
+    }
+    out.percent = p.percent;
+    // The same arithmetic as CurvePos on the segment.
+    float t = float(p.u - p.segment);
+    out.position = p.a + t * (p.b + t * (p.c + t * p.d));
+    out.direction = glm::normalize(p.derivative);
+    float tc = std::clamp(float(p.u - p.segment), 0.0f, 1.0f);
+    Vec3 normal = math::Lerp(p.normal0, p.normal1, tc);
     out.up = Orthonormal(normal, out.direction);
     out.right = glm::normalize(glm::cross(out.up, out.direction));
-    out.size = math::Lerp(points_[s].size, points_[s1].size, t);
+    out.size = math::Lerp(p.size0, p.size1, tc);
 }
 
 double SplineComputer::PercentToU(double percent) const {
@@ -371,11 +400,13 @@ double SplineComputer::Refine(const Vec3& p, double u, double uLo, double uHi) c
         return glm::dot(q, q);
     };
     double start = u;
+    float startDist2 = 0;  // dist2(start), from the first step that evaluates the curve there
     for (int it = 0; it < 8; ++it) {
         int sg = seg(u);
         const Cubic& k = cubics_[sg];
         float t = float(u - sg);
         Vec3 c = k.a + t * (k.b + t * (k.c + t * k.d)) - p;
+        if (it == 0) startDist2 = glm::dot(c, c);
         Vec3 d = k.b + t * (2.0f * k.c + 3.0f * t * k.d);
         Vec3 e = 2.0f * k.c + 6.0f * t * k.d;
         double g = glm::dot(c, d);
@@ -388,7 +419,7 @@ double SplineComputer::Refine(const Vec3& p, double u, double uLo, double uHi) c
         }
         u = next;
     }
-    return dist2(u) <= dist2(start) ? u : start;
+    return dist2(u) <= startDist2 ? u : start;
 }
 
 int SplineComputer::ScanAll(const Vec3& p, double uFrom, double uTo, double& uBest) const {
@@ -487,12 +518,11 @@ void SplineComputer::Project(SplineSample& result, const Vec3& point, double fro
     Project(result, point, hint, from, to);
 }
 
-void SplineComputer::Project(SplineSample& result, const Vec3& point, Hint& hint, double from, double to) const {
+bool SplineComputer::ProjectParameter(const Vec3& point, Hint& hint, double from, double to, double& u) const {
     EnsureBuilt();
     if (cubics_.empty()) {
-        SampleAt(0, 0, result);
         hint.step = -1;
-        return;
+        return false;
     }
     from = std::clamp(from, 0.0, 1.0);
     to = std::clamp(to, 0.0, 1.0);
@@ -501,7 +531,6 @@ void SplineComputer::Project(SplineSample& result, const Vec3& point, Hint& hint
     double uTo = to == 1.0 ? double(cubics_.size()) : PercentToU(to);
     bool fresh = hint.step < 0 || hint.build != buildNumber_ || hint.from != from || hint.to != to ||
                  glm::distance(point, hint.lastPoint) > hint.jumpDistance;
-    double u;
     int step = fresh ? ScanAll(point, uFrom, uTo, u) : WalkFrom(hint.step, point, uFrom, uTo, u);
     double h = 1.0 / tableSteps_;
     double lo = std::max(uFrom, (step - 1) * h), hi = std::min(uTo, (step + 2) * h);
@@ -511,7 +540,27 @@ void SplineComputer::Project(SplineSample& result, const Vec3& point, Hint& hint
     hint.lastPoint = point;
     hint.from = from;
     hint.to = to;
+    return true;
+}
+
+void SplineComputer::Project(SplineSample& result, const Vec3& point, Hint& hint, double from, double to) const {
+    double u = 0;
+    if (!ProjectParameter(point, hint, from, to, u)) {
+        SampleAt(0, 0, result);
+        return;
+    }
     SampleAt(u, UToPercent(u), result);
+}
+
+void SplineComputer::ProjectDeferred(DeferredSample& result, const Vec3& point, Hint& hint, double from, double to) const {
+    double u = 0;
+    if (!ProjectParameter(point, hint, from, to, u)) {
+        SampleAt(0, 0, result.made);
+        result.segment = -1;
+        result.percent = result.made.percent;
+        return;
+    }
+    Capture(u, UToPercent(u), result);
 }
 
 }  // namespace nl

@@ -43,6 +43,24 @@ public:
         void Reset() { step = -1; }
     };
 
+    /// A projection whose sample is made only when asked for (ProjectDeferred, then Complete):
+    /// the fraction at once, and what the sample is made of (the place on the curve and a copy
+    /// of its segment), so a later change of the curve does not change the sample.
+    struct DeferredSample {
+        /// Fraction 0..1 of the projection.
+        double percent = 0;
+
+    private:
+        friend class SplineComputer;
+        int segment = -1;  ///< segment of the place; -1: `made` already holds the sample
+        double u = 0;      ///< curve parameter of the place
+        Vec3 a{0}, b{0}, c{0}, d{0};  ///< the segment's cubic
+        Vec3 derivative{0};           ///< direction of travel there, not normalized
+        Vec3 normal0{0}, normal1{0};  ///< the normals at the segment's ends
+        float size0 = 1, size1 = 1;   ///< the width factors there
+        SplineSample made;
+    };
+
     Type type() const { return type_; }
     void SetType(Type type);
     Space space() const { return space_; }
@@ -94,6 +112,10 @@ public:
     /// Projection that starts from `hint` (the previous result) and updates it. Scans the whole
     /// range only when the hint is empty, stale, for another range, or the point jumped far.
     void Project(SplineSample& result, const Vec3& point, Hint& hint, double from = 0.0, double to = 1.0) const;
+    /// The same projection, but only its fraction is worked out now; Complete() makes the
+    /// sample, bit for bit the one Project gives, also after the curve changed or went away.
+    void ProjectDeferred(DeferredSample& result, const Vec3& point, Hint& hint, double from = 0.0, double to = 1.0) const;
+    static void Complete(const DeferredSample& deferred, SplineSample& result);
 
 private:
     struct Cubic { Vec3 a, b, c, d; };  // a + b t + c t^2 + d t^3
@@ -107,6 +129,11 @@ private:
     Vec3 CurvePos(double u) const;
     Vec3 CurveDeriv(double u) const;
     void SampleAt(double u, double percent, SplineSample& out) const;
+    /// What SampleAt needs of the curve at `u` (a curve with segments).
+    void Capture(double u, double percent, DeferredSample& out) const;
+    /// The curve parameter `u` of the projection (searching from `hint` and updating it); false
+    /// on a curve without segments.
+    bool ProjectParameter(const Vec3& point, Hint& hint, double from, double to, double& u) const;
     double PercentToU(double percent) const;
     double UToPercent(double u) const;
     double StepDistance2(int step, const Vec3& p, double uFrom, double uTo, double& uOut) const;

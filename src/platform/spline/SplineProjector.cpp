@@ -8,14 +8,15 @@ void SplineProjector::CalculateProjection() {
     SplineComputer* s = spline_.get();
     Transform* target = projectTarget.get();
     if (!s || !target) return;
-    SplineSample sample;
-    Project(target->position(), sample);
     if (offsetAhead != 0) {
-        double at = s->Travel(sample.percent, offsetAhead);
+        // Only the fraction is needed here: the sample of the target's own place is made if
+        // someone asks for result().
+        ProjectFraction(target->position());
+        double at = s->Travel(GetPercent(), offsetAhead);
         at = std::clamp(at, clipFrom, clipTo);
         s->Evaluate(at, placed_);
     } else {
-        placed_ = sample;
+        Project(target->position(), placed_);
     }
     if (applyPosition && applyRotation)
         transform().SetPositionAndRotation(placed_.position, placed_.rotation());

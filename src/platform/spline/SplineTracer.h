@@ -25,16 +25,30 @@ public:
     /// spline); also kept as result(). Returns false without a spline.
     bool Project(const Vec3& point, SplineSample& result);
     /// The last projection's sample.
-    const SplineSample& result() const { return result_; }
+    const SplineSample& result() const {
+        if (deferred_) {
+            SplineComputer::Complete(pending_, result_);
+            deferred_ = false;
+        }
+        return result_;
+    }
     /// Fraction of the last projection (0..1).
     double GetPercent() const { return result_.percent; }
     /// Forgets the previous projection (after a teleport the whole range is searched anyway).
     void ResetHint() { hint_.Reset(); }
 
 protected:
+    /// Projects like Project but works out only the fraction now (GetPercent); result() makes
+    /// the sample when it is first asked for. Returns false without a spline.
+    bool ProjectFraction(const Vec3& point);
+
     ObjRef<SplineComputer> spline_;
     SplineComputer::Hint hint_;
-    SplineSample result_;
+
+private:
+    mutable SplineSample result_;
+    SplineComputer::DeferredSample pending_;
+    mutable bool deferred_ = false;  // result_ is still to be made from pending_ (but for its percent)
 };
 
 }  // namespace nl

@@ -193,6 +193,55 @@ TEST(SplineTest, HintedProjectionWalksFarWithinTheJumpDistance) {
     }
 }
 
+void ExpectSameBits(const SplineSample& a, const SplineSample& b) {
+    EXPECT_EQ(a.position, b.position);
+    EXPECT_EQ(a.direction, b.direction);
+    EXPECT_EQ(a.up, b.up);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.percent, b.percent);
+}
+
+TEST(SplineTest, DeferredProjectionMakesTheSampleProjectGaveEvenAfterTheCurveChanged) {
+    Harness h;
+    std::vector<SplinePoint> points;
+    for (const Vec3& p : WindingTrack(30)) points.emplace_back(p, Vec3(0.2f, 1, 0), 1.5f);
+    points[4].size = 3;
+    points[5].normal = Vec3(0, 1, 1);
+    auto* s = GameObject::Create("spline")->AddComponent<SplineComputer>();
+    s->SetPoints(points);
+    s->SetClosed(true);
+    // On a cusp (a repeated point) the direction comes from the chord around the place.
+    auto* cusp = MakeSpline({{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {10, 0, 10}}, Type::Linear);
+    struct Case { SplineComputer* spline; Vec3 point; };
+    for (Case c : {Case{s, s->Evaluate(0.14).position + Vec3(2, 1, 0)}, Case{s, s->Evaluate(0.999).position},
+                   Case{cusp, {-0.3f, 0, 10.5f}}}) {
+        SCOPED_TRACE(c.point.z);
+        SplineComputer::Hint eagerHint, deferredHint;
+        SplineSample eager, made;
+        SplineComputer::DeferredSample deferred;
+        c.spline->Project(eager, c.point, eagerHint);
+        c.spline->ProjectDeferred(deferred, c.point, deferredHint);
+        EXPECT_EQ(deferred.percent, eager.percent);
+        EXPECT_EQ(deferredHint.step, eagerHint.step);
+        // The curve moves and is rebuilt before the sample is made.
+        c.spline->SetPointPosition(1, c.spline->GetPoint(1).position + Vec3(0, 8, 0));
+        c.spline->Rebuild();
+        SplineComputer::Complete(deferred, made);
+        ExpectSameBits(made, eager);
+    }
+    // A curve without segments.
+    auto* lone = MakeSpline({{1, 2, 3}}, Type::CatmullRom);
+    SplineComputer::Hint hint;
+    SplineSample eager, made;
+    SplineComputer::DeferredSample deferred;
+    lone->Project(eager, {5, 5, 5}, hint);
+    lone->ProjectDeferred(deferred, {5, 5, 5}, hint);
+    SplineComputer::Complete(deferred, made);
+    ExpectSameBits(made, eager);
+    EXPECT_EQ(hint.step, -1);
+}
+
 TEST(SplineTest, HintedProjectionStaysOnItsOwnLegUnderABridge) {
     Harness h;
     // A figure eight whose second leg crosses over the first on a bridge 4 m up.
@@ -257,6 +306,32 @@ TEST(SplineProjectorTest, ObjectRidesAheadOfTheTargetAndReportsItsFraction) {
     SplineSample out;
     proj->SetSpline(nullptr);
     EXPECT_FALSE(proj->Project({0, 0, 0}, out));
+}
+
+TEST(SplineProjectorTest, ResultIsTheTargetsOwnSampleAlsoWhenTheSplineChangedSince) {
+    Harness h;
+    auto* s = MakeSpline(WindingTrack(20), Type::CatmullRom, true);
+    auto* car = GameObject::Create("car");
+    auto* proj = GameObject::Create("projector")->AddComponent<SplineProjector>();
+    proj->SetSpline(s);
+    proj->projectTarget = &car->transform();
+    proj->offsetAhead = 10;
+    const Vec3 at = s->Evaluate(0.3).position + Vec3(1, 0.5f, 0);
+    car->transform().SetPosition(at);
+    h.Step();
+    SplineSample before;
+    s->Project(before, at);
+    EXPECT_EQ(proj->GetPercent(), before.percent);
+    // Asked for only after the spline moved: still the sample of the projection that was made.
+    s->SetPointPosition(6, s->GetPoint(6).position + Vec3(0, 0, 25));
+    ExpectSameBits(proj->result(), before);
+    // The next frame projects on the moved spline.
+    h.Step();
+    SplineSample after;
+    s->Project(after, at);
+    EXPECT_NE(after.percent, before.percent);
+    ExpectSameBits(proj->result(), after);
+    EXPECT_NEAR(s->CalculateLength(after.percent, s->Project(proj->transform().position())), 10, 1e-3);
 }
 
 }  // namespace
