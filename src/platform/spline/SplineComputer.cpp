@@ -242,14 +242,42 @@ void SplineComputer::SampleAt(double u, double percent, SplineSample& out) const
         }
         return;
     }
-    DeferredSample place;
-    Capture(u, percent, place);
-    Complete(place, out);
+    int s = ClampedFloor(u, segs - 1);
+    int s1 = (s + 1) % pointCount();
+    const Cubic& c = cubics_[s];
+    MakeSample(c.a, c.b, c.c, c.d, TravelDirection(u), worldNormal_[s], worldNormal_[s1], points_[s].size,
+               points_[s1].size, u, s, out);
+}
+
+Vec3 SplineComputer::TravelDirection(double u) const {
+    Vec3 d = CurveDeriv(u);
+    if (glm::dot(d, d) < 1e-12f) {
+        // A cusp or repeated points: take the chord around u.
+        double lo = std::max(0.0, u - 1e-3), hi = std::min(double(cubics_.size()), u + 1e-3);
+        d = CurvePos(hi) - CurvePos(lo);
+        if (glm::dot(d, d) < 1e-12f) d = math::kForward;
+    }
+    return d;
+}
+
+void SplineComputer::MakeSample(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& direction,
+                                const Vec3& normal0, const Vec3& normal1, float size0, float size1, double u, int s,
+                                SplineSample& out) {
+    // The position with the same arithmetic as CurvePos on the segment.
+    float t = float(u - s);
+    out.position = a + t * (b + t * (c + t * d));
+    out.direction = glm::normalize(direction);
+    float tc = std::clamp(float(u - s), 0.0f, 1.0f);
+    Vec3 normal = math::Lerp(normal0, normal1, tc);
+    out.up = Orthonormal(normal, out.direction);
+    out.right = glm::normalize(glm::cross(out.up, out.direction));
+    out.size = math::Lerp(size0, size1, tc);
 }
 
 void SplineComputer::Capture(double u, double percent, DeferredSample& out) const {
     int segs = int(cubics_.size());
     int s = ClampedFloor(u, segs - 1);
+    int s1 = (s + 1) % pointCount();
     const Cubic& c = cubics_[s];
     out.percent = percent;
     out.segment = s;
@@ -258,15 +286,7 @@ void SplineComputer::Capture(double u, double percent, DeferredSample& out) cons
     out.b = c.b;
     out.c = c.c;
     out.d = c.d;
-    Vec3 d = CurveDeriv(u);
-    if (glm::dot(d, d) < 1e-12f) {
-        // A cusp or repeated points: take the chord around u.
-        double lo = std::max(0.0, u - 1e-3), hi = std::min(double(segs), u + 1e-3);
-        d = CurvePos(hi) - CurvePos(lo);
-        if (glm::dot(d, d) < 1e-12f) d = math::kForward;
-    }
-    out.derivative = d;
-    int s1 = (s + 1) % pointCount();
+    out.derivative = TravelDirection(u);
     out.normal0 = worldNormal_[s];
     out.normal1 = worldNormal_[s1];
     out.size0 = points_[s].size;
@@ -279,15 +299,7 @@ void SplineComputer::Complete(const DeferredSample& p, SplineSample& out) {
         return;
     }
     out.percent = p.percent;
-    // The same arithmetic as CurvePos on the segment.
-    float t = float(p.u - p.segment);
-    out.position = p.a + t * (p.b + t * (p.c + t * p.d));
-    out.direction = glm::normalize(p.derivative);
-    float tc = std::clamp(float(p.u - p.segment), 0.0f, 1.0f);
-    Vec3 normal = math::Lerp(p.normal0, p.normal1, tc);
-    out.up = Orthonormal(normal, out.direction);
-    out.right = glm::normalize(glm::cross(out.up, out.direction));
-    out.size = math::Lerp(p.size0, p.size1, tc);
+    MakeSample(p.a, p.b, p.c, p.d, p.derivative, p.normal0, p.normal1, p.size0, p.size1, p.u, p.segment, out);
 }
 
 double SplineComputer::PercentToU(double percent) const {

@@ -131,6 +131,13 @@ private:
     void SampleAt(double u, double percent, SplineSample& out) const;
     /// What SampleAt needs of the curve at `u` (a curve with segments).
     void Capture(double u, double percent, DeferredSample& out) const;
+    /// Direction of travel at `u`, not normalized (at a cusp the chord around u).
+    Vec3 TravelDirection(double u) const;
+    /// The sample on segment `s` at `u` from the segment's cubic a..d, the direction of travel
+    /// and the normals and width factors at the segment's ends (all but the percent).
+    static void MakeSample(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& direction,
+                           const Vec3& normal0, const Vec3& normal1, float size0, float size1, double u, int s,
+                           SplineSample& out);
     /// The curve parameter `u` of the projection (searching from `hint` and updating it); false
     /// on a curve without segments.
     bool ProjectParameter(const Vec3& point, Hint& hint, double from, double to, double& u) const;
