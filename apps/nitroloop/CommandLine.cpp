@@ -64,6 +64,27 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             return &args[++i];
         };
+        // A value that must not be empty ("--data-dir needs a folder").
+        auto text = [&](const char* flag, const char* what, std::string& out) {
+            const std::string* v = value(flag);
+            if (!v) return false;
+            if (v->empty()) {
+                error = std::string(flag) + " needs " + what;
+                return false;
+            }
+            out = *v;
+            return true;
+        };
+        // A whole number of at least `least` ("--races needs a whole number of at least 0, not 'x'").
+        auto count = [&](const char* flag, int least, const char* what, int& out) {
+            const std::string* v = value(flag);
+            if (!v) return false;
+            if (!ParseNumber(*v, out) || out < least) {
+                error = std::string(flag) + " needs " + what + ", not '" + *v + "'";
+                return false;
+            }
+            return true;
+        };
         if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--autopilot") {
@@ -75,22 +96,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         } else if (a == "--virtual-gamepad") {
             cl.virtualGamepad = true;
         } else if (a == "--track") {
-            const std::string* v = value("--track");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--track needs a recipe file";
-                return std::nullopt;
-            }
-            cl.trackFile = *v;
+            if (!text("--track", "a recipe file", cl.trackFile)) return std::nullopt;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--races") {
-            const std::string* v = value("--races");
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, cl.races) || cl.races < 0) {
-                error = "--races needs a whole number of at least 0, not '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!count("--races", 0, "a whole number of at least 0", cl.races)) return std::nullopt;
         } else if (a == "--seed") {
             const std::string* v = value("--seed");
             if (!v) return std::nullopt;
@@ -100,38 +110,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             cl.seedGiven = true;
         } else if (a == "--data-dir") {
-            const std::string* v = value("--data-dir");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            cl.dataDir = *v;
+            if (!text("--data-dir", "a folder", cl.dataDir)) return std::nullopt;
         } else if (a == "--gles") {
             cl.gles = true;
         } else if (a == "--content-dir") {
-            const std::string* v = value("--content-dir");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--content-dir needs a folder";
-                return std::nullopt;
-            }
-            cl.contentDir = *v;
+            if (!text("--content-dir", "a folder", cl.contentDir)) return std::nullopt;
         } else if (a == "--commit-journal") {
-            const std::string* v = value("--commit-journal");
-            if (!v) return std::nullopt;
-            if (v->empty()) {
-                error = "--commit-journal needs a file";
-                return std::nullopt;
-            }
-            cl.commitJournal = *v;
+            if (!text("--commit-journal", "a file", cl.commitJournal)) return std::nullopt;
         } else if (a == "--memory") {
-            const std::string* v = value("--memory");
-            if (!v) return std::nullopt;
-            if (!ParseNumber(*v, cl.memoryMb) || cl.memoryMb < 1) {
-                error = "--memory needs a whole number of megabytes of at least 1, not '" + *v + "'";
-                return std::nullopt;
-            }
+            if (!count("--memory", 1, "a whole number of megabytes of at least 1", cl.memoryMb)) return std::nullopt;
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;
