@@ -2,6 +2,19 @@
 
 set(NL_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 
+# The generated content (levelgen's scenes and car templates). A cross build runs no program of
+# its own at build time, so it takes the content its host build generated, as a phone build
+# packages what the host made.
+if(CMAKE_CROSSCOMPILING)
+  set(NL_HOST_BUILD_DIR "" CACHE PATH "Host build folder whose content-generated/ a cross build uses")
+  if(NOT NL_HOST_BUILD_DIR)
+    message(FATAL_ERROR "A cross build needs NL_HOST_BUILD_DIR, a host build folder that generated the content")
+  endif()
+  set(NL_GENERATED_DIR ${NL_HOST_BUILD_DIR}/content-generated)
+else()
+  set(NL_GENERATED_DIR ${CMAKE_BINARY_DIR}/content-generated)
+endif()
+
 # One floating-point contract on every target and compiler, for our code and Bullet's: no fused
 # multiply-add contraction (ARM64 compilers fuse a * b + c by default, x86-64 ones do not), IEEE
 # rounding in each operation (SSE2 on x86-64, never x87), no fast-math. The transcendental
@@ -63,6 +76,8 @@ function(nl_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Pictures and logs that tests keep for a look go to the build folder, never the source tree.
+  target_compile_definitions(${name} PRIVATE NL_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main nl_warnings)
   set(props ENVIRONMENT "NL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_LABELS)
