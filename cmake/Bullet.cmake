@@ -22,6 +22,11 @@ file(GLOB_RECURSE NL_BULLET_SOURCES CONFIGURE_DEPENDS
 add_library(nl_bullet STATIC ${NL_BULLET_SOURCES})
 # Bullet's own code, not ours: its warnings stay quiet and its headers count as system headers.
 target_compile_options(nl_bullet PRIVATE -w)
+# The sanitizer and fuzzing builds check our code: Bullet's own is compiled plain there (the
+# allocator checks still see its memory), so a finding in Bullet's internals does not stop them.
+if(NL_SANITIZE OR NL_BUILD_FUZZ)
+  target_compile_options(nl_bullet PRIVATE -fno-sanitize=all)
+endif()
 target_include_directories(nl_bullet SYSTEM PUBLIC ${NL_BULLET_SOURCE_DIR})
 # Its sin/cos/atan2/... calls resolve to the game's deterministic maths (platform/detmath).
 target_link_libraries(nl_bullet PUBLIC nl_detmath Threads::Threads)

@@ -199,6 +199,7 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         StepFrame();
         ++r.frames;
         const double now = Time::timeAsDouble() - t0;
+        if (onFrame) onFrame(r.frames, now);
         if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {
             if (car->isDead && !wasDead) ++r.deaths;
             r.rebirths = car->rebornCount;

@@ -6,6 +6,7 @@
 // stepped in frames of exactly 1/60 s.
 
 #include <cstdint>
+#include <functional>
 #include <array>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ public:
     bool headless = true;
     /// The race controller of the set-up level.
     Game_SceneCtrl* ctrl() const;
+    /// Called after every frame of Run with the frame's number (1 first) and the race time, s.
+    std::function<void(int frame, double seconds)> onFrame;
 
 private:
     void Autopilot();

@@ -2,7 +2,7 @@
 // drives the player's car with the autopilot in frames of exactly 1/60 s.
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
-//             [--limit SECONDS] [--after SECONDS] [--scenery]
+//             [--limit SECONDS] [--after SECONDS] [--scenery] [--trace FILE]
 //     racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
@@ -12,7 +12,8 @@
 // --career plays levels 1..N in order through the saved-record rules with garage visits between
 // the races (Career.h): one line per race, then the last level raced with a new car and with the
 // career's car. Headless races skip the render-only scenery; --scenery builds it anyway (the
-// races come out the same).
+// races come out the same). --trace writes one race's frame-by-frame trace (FrameTrace.h), the
+// exact state of every rigid body, for finding where two builds part.
 
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <sys/resource.h>
 
 #include "Career.h"
+#include "FrameTrace.h"
 #include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
@@ -40,7 +42,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
-                 "               [--scenery]\n"
+                 "               [--scenery] [--trace FILE]\n"
                  "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n");
 }
 
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     bool all = false, json = false, builder = false, adverts = false, levelGiven = false;
     long career = 0;
     std::string recipes = RaceContent::DefaultDir();
+    std::string tracePath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](long& v) { return i + 1 < argc && ParseInt(argv[++i], v); };
@@ -157,6 +160,8 @@ int main(int argc, char** argv) {
             builder = true;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--trace" && i + 1 < argc) {
+            tracePath = argv[++i];
         } else if (a == "--scenery") {
             LevelBuilder::SetSceneryWhenHeadless(true);
         } else if (a == "--help") {
@@ -193,6 +198,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool sweep = seedLast > seedFirst;
+    if (!tracePath.empty() && (levels.size() != 1 || sweep)) {
+        std::fprintf(stderr, "racesim: --trace follows one race: give one --level and one --seed\n");
+        return 2;
+    }
     const std::vector<RaceSweep::Task> tasks = RaceSweep::Tasks(levels, uint32_t(seedFirst), uint32_t(seedLast));
     const RaceSweep::RunOne runOne = [&](const RaceSweep::Task& task) {
         RaceSweep::Outcome o;
@@ -200,6 +209,11 @@ int main(int argc, char** argv) {
         Harness h;
         RaceSession session;
         o.setUp = session.Setup(content, task.level, task.seed, 0, contentRoot);
+        FrameTrace trace;
+        if (!tracePath.empty()) {
+            if (!trace.Open(tracePath)) o.setUp = false;
+            session.onFrame = [&trace](int frame, double seconds) { trace.Write(frame, seconds); };
+        }
         if (o.setUp) o.result = session.Run(float(limit), float(after));
         o.result.level = task.level;
         return o;
