@@ -197,9 +197,18 @@ void DesktopVexaPlayer::trackUserSet(const std::string& propertyJson) {
 
 void DesktopVexaPlayer::reqRemoteConfig() {
     const fs::path path = fs::path(dataDir_) / "remote_config.json";
+    // The host knows at once when it has no config: it says so with the empty answer, as the
+    // phone's host does when its fetch fails, so the boot does not wait for the time-out.
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        Note("no " + path.string() + ": the game runs without a remote config");
+        Send("OnRemoteResult", "");
+        return;
+    }
     std::optional<std::string> text = ReadFile(path);
     if (!text) {
-        Note("no " + path.string() + ": no remote config is sent, the game's time-out applies");
+        nl::Log::Warning("[DesktopHost] cannot read " + path.string() + ": the game runs without a remote config");
+        Send("OnRemoteResult", "");
         return;
     }
     Note("remote config from " + path.string());
