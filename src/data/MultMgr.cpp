@@ -39,7 +39,7 @@ std::string MultMgr::ChooseCode(std::string_view region, std::string_view langua
 
 void MultMgr::Initialize() {
     getCountry = DeviceInfo::Region();
-    Log::Info("地区=====" + getCountry);
+    Log::Debug("地区=====" + getCountry);
     SetLanguage(ChooseCode(DeviceInfo::Region(), DeviceInfo::Language(), getCountry));
 }
 

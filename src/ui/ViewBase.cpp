@@ -57,7 +57,7 @@ void ViewBase::Print_UIComponentsDic() const {
             const auto* e = c ? ComponentRegistry::FindByType(typeid(*c.get())) : nullptr;
             value += e ? e->typeName : std::string("?");
         }
-        Log::Info("KEY: " + key + ",VALUE: " + value);
+        Log::Debug("KEY: " + key + ",VALUE: " + value);
     }
 }
 

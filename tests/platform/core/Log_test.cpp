@@ -1,3 +1,9 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,6 +69,44 @@ TEST_F(LogListenersTest, AListenerMayWriteLinesOfItsOwn) {
     Add([&](LogLevel, const std::string& t) { heard.push_back("2nd " + t); });
     Log::Warning("w");
     EXPECT_EQ(heard, (std::vector<std::string>{"w", "because of w", "2nd because of w", "2nd w"}));
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The terminal (stderr, here a file in its place) against log.txt: debug lines reach the file and
+// the listeners always, the terminal only when verbose.
+TEST(LogLevelsTest, DebugLinesGoToTheFileAndReachTheTerminalOnlyWhenVerbose) {
+    const auto dir = std::filesystem::temp_directory_path() / ("nl_loglevels_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    LogCapture capture;
+    Log::SetFile((dir / "log.txt").string());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* term = std::fopen((dir / "terminal.txt").c_str(), "w");
+    ASSERT_NE(term, nullptr);
+    ::dup2(::fileno(term), 2);
+    Log::Info("race ready");
+    Log::Debug("Log ► 读取 Player_Data===");
+    Log::Warning("a warning");
+    Log::SetVerbose(true);
+    Log::Debug("shown when verbose");
+    Log::SetVerbose(false);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(term);
+    Log::SetFile("");
+    EXPECT_EQ(ReadAll(dir / "terminal.txt"), "[info] race ready\n[warning] a warning\n[debug] shown when verbose\n");
+    EXPECT_EQ(ReadAll(dir / "log.txt"),
+              "[info] race ready\n[debug] Log ► 读取 Player_Data===\n[warning] a warning\n[debug] shown when verbose\n");
+    ASSERT_EQ(capture.Lines().size(), 4u);
+    EXPECT_EQ(capture.Lines()[1].level, LogLevel::Debug);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
