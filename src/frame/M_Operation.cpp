@@ -173,16 +173,8 @@ void M_Operation::OnRequestRemoteConfigCompleted(const std::string& config) {
         }
         if (auto it = json.find("rc_is_adrevive"); it != json.end()) {
             std::string text = ValueText(*it);
-<<<<<<< HEAD
             Log::Debug("rc_is_adrevive ContainsKey " + text);
-            if (auto parsed = ParseIntArray(text))
-                configs.rc_is_adrevive = *parsed;
-            else
-                Log::Debug(" rc_is_adrevive 转换失败");
-=======
-            Log::Info("rc_is_adrevive ContainsKey " + text);
-            if (!ReadArrayField("rc_is_adrevive", *it, configs.rc_is_adrevive)) Log::Info(" rc_is_adrevive 转换失败");
->>>>>>> main
+            if (!ReadArrayField("rc_is_adrevive", *it, configs.rc_is_adrevive)) Log::Debug(" rc_is_adrevive 转换失败");
         } else {
             Log::Debug("无 rc_is_adrevive");
         }

@@ -146,8 +146,8 @@ TEST_F(DesktopHostTest, HostFilesThatAreNoFilesOrTooLargeAreRefusedWithALineAndN
         place("remote_config.json", what);
         std::vector<std::string> got;
         Sdk()->RequestRemoteConfig([&](const std::string& c) { got.push_back(c); }, 8);
-        harness.RunFor(8.1f);
-        EXPECT_EQ(got, std::vector<std::string>{""}) << "treated as no remote config";
+        harness.Step(2);
+        EXPECT_EQ(got, std::vector<std::string>{""}) << "treated as no remote config, answered at once";
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find((dir / "remote_config.json").string()), std::string::npos) << warnings[0];
     }
