@@ -18,6 +18,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/MainThreadQueue.h"
@@ -45,19 +46,17 @@ namespace {
 
 // Reads the tried-out track; false with a log line when it cannot be raced.
 bool LoadTrack(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("--track: cannot read '" + file + "'");
+    HostFile::Result text = HostFile::Read(file);
+    if (!text) {
+        Log::Error("--track: " + text.error);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!TrackRecipe::FromJson(text.str(), file, error)) {
+    if (!TrackRecipe::FromJson(text.text, file, error)) {
         Log::Error("--track: " + error);
         return false;
     }
-    LevelAssembler::recipeOverride = text.str();
+    LevelAssembler::recipeOverride = std::move(text.text);
     Log::Info("every level races the track of " + file);
     return true;
 }
