@@ -53,6 +53,7 @@ std::vector<std::string> LogList(const char* method) {
     jclass cls = nl::JniRuntime::FindClass(env, kCallLog);
     jmethodID id = env->GetStaticMethodID(cls, method, "()[Ljava/lang/String;");
     auto* array = static_cast<jobjectArray>(env->CallStaticObjectMethod(cls, id));
+    EXPECT_FALSE(nl::JniRuntime::TakeException(env, method));
     return StringArray(env, array);
 }
 
@@ -74,6 +75,7 @@ void ThrowOn(const std::string& method) {
     jclass cls = nl::JniRuntime::FindClass(env, kCallLog);
     env->SetStaticObjectField(cls, env->GetStaticFieldID(cls, "throwOn", "Ljava/lang/String;"),
                               nl::JniRuntime::ToJava(env, method));
+    EXPECT_FALSE(nl::JniRuntime::TakeException(env, "throwOn"));
 }
 
 bool JavaThreadAlive(const std::string& name) {
@@ -81,10 +83,12 @@ bool JavaThreadAlive(const std::string& name) {
     nl::JniLocalFrame frame(env);
     jclass cls = nl::JniRuntime::FindClass(env, kCallLog);
     jmethodID id = env->GetStaticMethodID(cls, "threadAlive", "(Ljava/lang/String;)Z");
-    return env->CallStaticBooleanMethod(cls, id, nl::JniRuntime::ToJava(env, name)) == JNI_TRUE;
+    const bool alive = env->CallStaticBooleanMethod(cls, id, nl::JniRuntime::ToJava(env, name)) == JNI_TRUE;
+    EXPECT_FALSE(nl::JniRuntime::TakeException(env, "threadAlive"));
+    return alive;
 }
 
-/// Sends a host message from a new Java thread (joined before this returns). A null texts is
+/// Sends a host message from a new Java thread (joined before this returns). A null text is
 /// passed as Java's null.
 void SendFromJava(const char* object, const char* method, const char* message) {
     JNIEnv* env = Env();
@@ -310,6 +314,7 @@ TEST_F(AndroidHostBridgeTest, EveryHostMessageFromAJavaThreadReachesItsHandlerOn
         nl::JniLocalFrame frame(env);
         jclass cls = nl::JniRuntime::FindClass(env, kCallLog);
         auto* odd = static_cast<jstring>(env->CallStaticObjectMethod(cls, env->GetStaticMethodID(cls, "loneSurrogate", "()Ljava/lang/String;")));
+        ASSERT_FALSE(nl::JniRuntime::TakeException(env, "loneSurrogate"));
         AndroidHostBridge::SendMessage(env, nl::JniRuntime::ToJava(env, object), nl::JniRuntime::ToJava(env, "OnRemoteResult"), odd);
     }
     harness.Step(1);
