@@ -20,23 +20,24 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
-#include "race/LevelAssembler.h"
 #include "race/RaceSounds.h"
-#include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/SoundMgr.h"
 #include "services/Util.h"
-#include "ui/race/RaceScreens.h"
 #include "ui/garage/U_Garage.h"
 #include "ui/garage/U_GarageUp.h"  // the repair station scene's view
+#include "ui/race/RaceScreens.h"
+#include "world/LevelAssembler.h"
+#include "world/WorldComponents.h"
+#include "world/TrackRecipe.h"
 
 namespace nl {
 
