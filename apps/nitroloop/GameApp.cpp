@@ -86,7 +86,10 @@ bool GameApp::Init() {
     // One game per data folder: a second one would overwrite the first one's saves.
     std::string lockError;
     if (!dataLock_.Acquire(options_.dataDir, lockError)) {
-        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        if (dataLock_.inUse())
+            Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        else
+            Log::Error(lockError + "; the game cannot save there and exits (use --data-dir for a folder it can write)");
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
