@@ -53,6 +53,8 @@ function(nl_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Pictures and logs that tests keep for a look go to the build folder, never the source tree.
+  target_compile_definitions(${name} PRIVATE NL_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main nl_warnings)
   set(props ENVIRONMENT "NL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_LABELS)
