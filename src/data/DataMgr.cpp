@@ -39,26 +39,44 @@ std::string DataMgr::FormatLoginDay(std::time_t t) {
     return buf;
 }
 
-void DataMgr::KeepDamaged(const std::string& key, const std::string& text, const std::string& error) {
+std::string DataMgr::KeepAside(const std::string& key, const std::string& text) {
     std::string backup = key + "_corrupt";
     for (int n = 2; PrefStore::HasKey(backup); ++n) backup = key + "_corrupt_" + std::to_string(n);
-    Log::Error("DataMgr: the saved record \"" + key + "\" cannot be read (" + error + "); kept under \"" + backup +
-               "\", starting from the defaults");
     PrefStore::SetString(backup, text);
     PrefStore::Save();
+    return backup;
+}
+
+void DataMgr::KeepDamaged(const std::string& key, const std::string& text, const std::string& error) {
+    const std::string backup = KeepAside(key, text);
+    Log::Error("DataMgr: the saved record \"" + key + "\" cannot be read (" + error + "); kept under \"" + backup +
+               "\", starting from the defaults");
+}
+
+void DataMgr::ReportBadFields(const std::string& key, const std::string& text, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    const std::string backup = KeepAside(key, text);
+    std::string line = "DataMgr: the saved record \"" + key + "\" has " + std::to_string(problems.size()) +
+                       (problems.size() == 1 ? " field" : " fields") +
+                       " that cannot be read; the rest is kept, the text as it was is under \"" + backup + "\": ";
+    for (size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
+    Log::Warning(line);
 }
 
 void DataMgr::ReadCommon() {
     if (commonData) return;
     std::string error;
     std::optional<Common_Data> read;
+    std::vector<std::string> problems;
     if (PrefStore::HasKey(kCommon)) {
         const std::string text = PrefStore::GetString(kCommon);
-        read = Common_Data::FromText(text, error);
+        read = Common_Data::FromText(text, error, &problems);
         if (!read) KeepDamaged(kCommon, text, error);
+        else ReportBadFields(kCommon, text, problems);
     }
     if (read) {
         commonData = std::make_unique<Common_Data>(std::move(*read));
+        if (!problems.empty()) SaveData(kCommon);
     } else {
         commonData = std::make_unique<Common_Data>();
         PrefStore::SetString(kCommon, commonData->ToJson().dump());
@@ -71,11 +89,12 @@ void DataMgr::ReadPlayer() {
     if (playerData) return;
     std::string error;
     std::optional<Player_Data> read;
-    std::vector<std::string> repairs;
+    std::vector<std::string> repairs, problems;
     if (PrefStore::HasKey(kPlayer)) {
         const std::string text = PrefStore::GetString(kPlayer);
-        read = Player_Data::FromText(text, error, &repairs);
+        read = Player_Data::FromText(text, error, &repairs, &problems);
         if (!read) KeepDamaged(kPlayer, text, error);
+        else ReportBadFields(kPlayer, text, problems);
     }
     if (read) {
         playerData = std::make_unique<Player_Data>(std::move(*read));
@@ -83,7 +102,7 @@ void DataMgr::ReadPlayer() {
         for (std::string& line : PlayerRecordCheck::Repair(*playerData, ExcelMgr::soCore.get()))
             repairs.push_back(std::move(line));
         for (const std::string& line : repairs) Log::Warning("DataMgr: saved record \"PLAYER\": " + line);
-        if (!repairs.empty()) SaveData(kPlayer);
+        if (!repairs.empty() || !problems.empty()) SaveData(kPlayer);
     } else {
         playerData = std::make_unique<Player_Data>();
         playerData->AddCar(0);

@@ -67,6 +67,10 @@ private:
     void ReadPlayer();
     /// Keeps damaged text under a backup key that does not overwrite an earlier backup.
     static void KeepDamaged(const std::string& key, const std::string& text, const std::string& error);
+    /// Stores `text` under "<key>_corrupt" (or the first free "<key>_corrupt_N"); the name used.
+    static std::string KeepAside(const std::string& key, const std::string& text);
+    /// One warning naming every field of `key` that could not be read; the text is kept aside.
+    static void ReportBadFields(const std::string& key, const std::string& text, const std::vector<std::string>& problems);
 };
 
 }  // namespace nl
