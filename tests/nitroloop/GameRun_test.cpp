@@ -230,6 +230,13 @@ TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
               std::string::npos)
         << second.output;
     EXPECT_EQ(second.output.find("race ready"), std::string::npos);
+    // With its lock file deleted, the folder is still held: a game after that is refused too.
+    fs::remove(data + "/nitroloop.lock");
+    const GameResult afterDelete = Game(data, 1);
+    EXPECT_NE(afterDelete.exitCode, 0);
+    EXPECT_NE(afterDelete.output.find("is in use by another Nitro Loop"), std::string::npos) << afterDelete.output;
+    EXPECT_NE(afterDelete.output.find("(use --data-dir for a second game)"), std::string::npos);
+    EXPECT_EQ(afterDelete.output.find("race ready"), std::string::npos);
 
     // Once the first has gone (even killed), the folder is free again.
     kill(first, SIGKILL);
