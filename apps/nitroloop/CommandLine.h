@@ -24,6 +24,7 @@ struct CommandLine {
     std::string contentDir;     ///< the authored content folder (empty: found beside the executable)
     std::string commitJournal;  ///< a journal of every save's commit (for the kill trials)
     int memoryMb = 0;           ///< the device's memory as the boot reads it (0: the machine's own)
+    std::string region;         ///< a region code (US, TH, BR, ...) in place of the locale's ("" for none)
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

@@ -37,7 +37,7 @@ Text::Fit Text::FitAt(Vec2 box, float ppu) const {
         return f;
     };
     if (!resizeTextForBestFit || text.empty()) return measure(fontSize, canWrap);
-    const int smallest = std::clamp(resizeTextMinSize > 0 ? resizeTextMinSize : int(std::ceil(fontSize * 0.6f)), 1, std::max(1, fontSize));
+    const int smallest = std::clamp(resizeTextMinSize > 0 ? resizeTextMinSize : (fontSize * 3 + 4) / 5, 1, std::max(1, fontSize));
     // The largest size in [smallest, fontSize] that fits, by halving (a smaller size never needs more room).
     auto largest = [&](bool wrap) -> std::optional<Fit> {
         Fit best = measure(smallest, wrap);
