@@ -17,9 +17,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "BareLook.h"
-#include "RaceContent.h"
-#include "RaceSession.h"
 #include "frame/MPI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -32,8 +29,11 @@
 #include "platform/render/Renderer.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/InputControl.h"
-#include "race/LevelBuilder.h"
 #include "sdk/AppConfig.h"
+#include "session/BareLook.h"
+#include "session/RaceSession.h"
+#include "world/LevelBuilder.h"
+#include "world/RaceContent.h"
 
 using namespace nl;
 

@@ -19,24 +19,26 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Renderer.h"
-#include "race/LevelAssembler.h"
 #include "race/RaceSounds.h"
-#include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/SoundMgr.h"
 #include "services/Util.h"
-#include "ui/race/RaceScreens.h"
 #include "ui/garage/U_Garage.h"
 #include "ui/garage/U_GarageUp.h"  // the repair station scene's view
+#include "ui/race/RaceScreens.h"
+#include "world/LevelAssembler.h"
+#include "world/WorldComponents.h"
+#include "world/TrackRecipe.h"
 
 namespace nl {
 
@@ -46,19 +48,17 @@ namespace {
 
 // Reads the tried-out track; false with a log line when it cannot be raced.
 bool LoadTrack(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("--track: cannot read '" + file + "'");
+    HostFile::Result text = HostFile::Read(file);
+    if (!text) {
+        Log::Error("--track: " + text.error);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!TrackRecipe::FromJson(text.str(), file, error)) {
+    if (!TrackRecipe::FromJson(text.text, file, error)) {
         Log::Error("--track: " + error);
         return false;
     }
-    LevelAssembler::recipeOverride = text.str();
+    LevelAssembler::recipeOverride = std::move(text.text);
     Log::Info("every level races the track of " + file);
     return true;
 }
@@ -87,7 +87,10 @@ bool GameApp::Init() {
     // One game per data folder: a second one would overwrite the first one's saves.
     std::string lockError;
     if (!dataLock_.Acquire(options_.dataDir, lockError)) {
-        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        if (dataLock_.inUse())
+            Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        else
+            Log::Error(lockError + "; the game cannot save there and exits (use --data-dir for a folder it can write)");
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");

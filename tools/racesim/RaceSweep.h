@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "RaceSession.h"
+#include "session/RaceSession.h"
 
 namespace nl {
 

@@ -23,14 +23,14 @@
 #include <sys/resource.h>
 
 #include "Career.h"
-#include "RaceContent.h"
-#include "RaceSession.h"
 #include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
-#include "race/LevelBuilder.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
+#include "session/RaceSession.h"
+#include "world/LevelBuilder.h"
+#include "world/RaceContent.h"
 
 using namespace nl;
 

@@ -1,0 +1,79 @@
+#pragma once
+// One headless race of a level for tools and tests: the level built from its recipe, the player's
+// car and the opponents loaded by the race controller, the start, and an autopilot for the player
+// (throttle held, lateral input steering back toward the centre line, nitro when stock allows,
+// the HUD's reset when the car has made no headway for 5 s),
+// stepped in frames of exactly 1/60 s.
+
+#include <cstdint>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/Player_Data.h"
+#include "world/RaceContent.h"
+
+namespace nl {
+
+class Game_SceneCtrl;
+
+class RaceSession {
+public:
+    struct Result {
+        int level = 0;
+        bool finished = false;     ///< the player crossed the finish
+        int place = 0;             ///< the player's finishing place (0 when not finished)
+        double sim_seconds = 0;    ///< simulated time until the finish or the limit
+        double wall_seconds = 0;   ///< machine time of the race loop
+        int frames = 0;
+        int deaths = 0;            ///< the player's deadly crashes
+        int rebirths = 0;          ///< the player's rebirths (crash, stray or reset)
+        int opponents = 0;
+        int opponents_finished = 0;
+        float lowestBelowRoad = 0; ///< deepest any car got below the road, m (0: never)
+        /// One hover racer of the level.
+        struct Hover {
+            bool finished = false;   ///< crossed the finish
+            double time = 0;         ///< simulated time at its finish, s
+            int rank = 0;            ///< its label's place at the end
+            int falls = 0;           ///< fall resets
+            int crashes = 0;         ///< crash resets
+            float belowRoad = 0;     ///< deepest it got below the road, m (0: never)
+            float endOffRoute = 0;   ///< distance from the route at the end, m
+            bool endBelowRoad = false;  ///< under the road at the end
+        };
+        /// The first `hoverCount` entries (a fixed array: results cross process boundaries as bytes).
+        static constexpr int kMaxHovers = 6;
+        std::array<Hover, kMaxHovers> hovers{};
+        int hoverCount = 0;
+    };
+
+    /// Level `level` (1-based) of `content`: with `contentRoot` its generated scene is loaded from
+    /// that content folder and the cars are instantiated by address; without, the level and cars
+    /// are built from the recipes in memory. Then the controller sets the race up. False when the
+    /// level has no recipe, its scene does not load or set-up does not finish.
+    bool Setup(const RaceContent& content, int level, uint32_t seed, int playerCar = 0,
+               const std::string& contentRoot = "");
+    /// The generated content folder of this build ("" when it was not generated).
+    static std::string GeneratedContentDir();
+    /// Starts the race and drives until the player finishes (then lets the opponents come in for
+    /// up to `afterSeconds`) or `limitSeconds` of simulated time have passed.
+    Result Run(float limitSeconds = 180, float afterSeconds = 0);
+    /// Nitro charges the autopilot may fire.
+    int nitroStock = 1;
+    /// The player record to race with (a career's: its car model, car line and upgrades); a new
+    /// player's with `playerCar` when unset. Its nitro stock becomes `nitroStock`.
+    std::optional<Player_Data> player;
+    /// Skip render-only work (particles, trails, camera smoothing); results are the same either way.
+    bool headless = true;
+    /// The race controller of the set-up level.
+    Game_SceneCtrl* ctrl() const;
+
+private:
+    void Autopilot();
+    int level_ = 0;
+    double stuckSince_ = -1;
+    float stuckProgress_ = 0;
+};
+
+}  // namespace nl
