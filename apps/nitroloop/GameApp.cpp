@@ -18,6 +18,7 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
@@ -28,6 +29,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/render/Renderer.h"
 #include "race/RaceSounds.h"
 #include "sdk/NimboSdk.h"
@@ -124,6 +126,8 @@ bool GameApp::Init() {
     // The SDK layer's exit (the pause menu's Quit) ends the run.
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
+    FrameReadout::Install();
+    if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
         AudioDevice::Open(true);
@@ -169,6 +173,7 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
         if (!options_.fixedDt) {
@@ -191,6 +196,7 @@ int GameApp::Run() {
             return 1;
         }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
+        else if (!options_.fixedDt) pacer.Wait(DeviceInfo::TargetFrameRate() > 0 ? DeviceInfo::TargetFrameRate() : 60);
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
     const int frames = Time::frameCount();
@@ -203,6 +209,7 @@ int GameApp::Run() {
 void GameApp::Shutdown() {
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
+    FrameReadout::Uninstall();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

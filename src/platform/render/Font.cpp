@@ -28,6 +28,8 @@ struct Font::Face {
     stbtt_fontinfo info{};
     GposMarks marks;
     bool ok = false;
+    std::string path;    // a fallback's file, read the first time a glyph is looked for in it
+    bool opened = true;
     bool Open(const std::string& path) {
         data = ReadFile(path);
         if (data.empty()) return false;
@@ -152,10 +154,20 @@ bool Font::Load(const std::vector<Family>& families) {
         if (!path.empty() && !f->Open(path)) Log::Warning("Font: cannot read font file \"" + path + "\"");
         return f;
     };
+    // The first family opens now; the others (the CJK face is 10 MB in memory) wait until a
+    // glyph the faces before them lack is asked for: most languages never need them.
     for (size_t i = 0; i < families.size(); ++i) {
         if (i > 0 && families[i].regular.empty()) continue;
-        faces_.push_back(open(families[i].regular));
-        faces_.push_back(open(families[i].bold));
+        for (const std::string* path : {&families[i].regular, &families[i].bold}) {
+            if (i == 0) {
+                faces_.push_back(open(*path));
+                continue;
+            }
+            auto f = std::make_unique<Face>();
+            f->path = *path;
+            f->opened = path->empty();
+            faces_.push_back(std::move(f));
+        }
     }
     return loaded();
 }
@@ -164,11 +176,19 @@ bool Font::loaded() const { return !faces_.empty() && faces_[0]->ok; }
 
 Font::Face* Font::FaceFor(char32_t cp, bool bold) {
     if (!loaded()) return nullptr;
+    // A face that waited for its first glyph look-up opens now; true when it can be read.
+    auto Ready = [](Face& f) {
+        if (!f.opened) {
+            f.opened = true;
+            if (!f.Open(f.path)) Log::Warning("Font: cannot read font file \"" + f.path + "\"");
+        }
+        return f.ok;
+    };
     for (size_t i = 0; i + 1 < faces_.size(); i += 2) {
         Face* regular = faces_[i].get();
         Face* heavy = faces_[i + 1].get();
-        if (bold && heavy->ok && stbtt_FindGlyphIndex(&heavy->info, int(cp)) != 0) return heavy;
-        if (regular->ok && stbtt_FindGlyphIndex(&regular->info, int(cp)) != 0) return regular;
+        if (bold && Ready(*heavy) && stbtt_FindGlyphIndex(&heavy->info, int(cp)) != 0) return heavy;
+        if (Ready(*regular) && stbtt_FindGlyphIndex(&regular->info, int(cp)) != 0) return regular;
     }
     return nullptr;
 }

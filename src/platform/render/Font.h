@@ -3,7 +3,8 @@
 // glyph comes from the first family that has it. The game's chain is DejaVu Sans (Latin with
 // every accent, Vietnamese, Cyrillic, Greek, symbols), Noto Sans Thai, then WenQuanYi Micro Hei
 // (Chinese and Japanese). Combining marks are placed by the anchors of the face's GPOS table
-// (GposMarks). Glyphs are rasterised on first use into shared atlas pages (textures of
+// (GposMarks). The families after the first open when a glyph is first looked for in them.
+// Glyphs are rasterised on first use into shared atlas pages (textures of
 // 1024×1024, white, coverage in alpha): a full page is followed by a new one, up to kMaxPages;
 // only then do the pages start afresh.
 
