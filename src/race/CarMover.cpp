@@ -587,6 +587,7 @@ void CarMover::OnFinish() {
         vehicle_->SetEnabled(false);
     }
     if (rb_) rb_->SetIsKinematic(true);
+    if (disCounter_) disCounter_->finished = true;  // the place it crossed in stays its place
     const int rank = GetRank();
     Level* level = CurrentLevel();
     Transform* slots = level ? level->EndPoint.get() : nullptr;
