@@ -27,23 +27,23 @@
 #include <execinfo.h>
 #include <unistd.h>
 
-#include "RaceContent.h"
-#include "RaceSession.h"
 #include "frame/GameManager.h"
+#include "frame/GameStateData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
-#include "frame/GameStateData.h"
 #include "race/RaceAutopilot.h"
 #include "race/RaceSounds.h"
 #include "race/RacerCamera.h"
+#include "sdk/AnalyticsFile.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
-#include "sdk/AnalyticsFile.h"
 #include "sdk/DemoSdk.h"
+#include "session/RaceSession.h"
+#include "world/RaceContent.h"
 
 namespace {
 

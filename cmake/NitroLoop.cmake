@@ -9,6 +9,22 @@ target_compile_options(nl_warnings INTERFACE -Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(nl_warnings INTERFACE -Wno-restrict)
 endif()
+# clang over libstdc++ 12 reports the deprecated std::get_temporary_buffer that the library's own
+# std::stable_sort calls, at every caller. Only that pairing is excused; g++ and libc++ builds
+# still report deprecated calls of ours.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-std=c++20 -Werror")
+  check_cxx_source_compiles([[
+#include <algorithm>
+#include <vector>
+int main() { std::vector<int> v{2, 1}; std::stable_sort(v.begin(), v.end()); return v[0]; }
+]] NL_STABLE_SORT_WITHOUT_DEPRECATION)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT NL_STABLE_SORT_WITHOUT_DEPRECATION)
+    target_compile_options(nl_warnings INTERFACE -Wno-deprecated-declarations)
+  endif()
+endif()
 if(NL_WERROR)
   target_compile_options(nl_warnings INTERFACE -Werror)
 endif()
@@ -66,6 +82,8 @@ function(nl_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Pictures and logs that tests keep for a look go to the build folder, never the source tree.
+  target_compile_definitions(${name} PRIVATE NL_TEST_ARTIFACT_DIR="${CMAKE_BINARY_DIR}/artifacts")
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main nl_warnings)
   set(props ENVIRONMENT "NL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_LABELS)

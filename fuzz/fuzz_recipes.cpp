@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "race/CarRecipe.h"
-#include "race/TrackRecipe.h"
+#include "world/CarRecipe.h"
+#include "world/TrackRecipe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

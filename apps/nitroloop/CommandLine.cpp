@@ -20,7 +20,7 @@ const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
-           "                 [--memory MB] [--help]\n"
+           "                 [--memory MB] [--fps-log FILE] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -40,8 +40,9 @@ const char* CommandLine::Usage() {
            "  --commit-journal FILE append an entry before and after every commit of prefs.db\n"
            "  --memory MB           play as a device with this much memory: the boot picks the render\n"
            "                        quality from it (up to 4096 Low, up to 8192 Medium, more High)\n"
+           "  --fps-log FILE        write every frame's time, main-thread time and GPU wait (ms) as CSV\n"
            "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
-           "Escape pause (then Escape resume, Q quit), F11 fullscreen, F12 screenshot.\n";
+           "Escape pause (then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -117,6 +118,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text("--content-dir", "a folder", cl.contentDir)) return std::nullopt;
         } else if (a == "--commit-journal") {
             if (!text("--commit-journal", "a file", cl.commitJournal)) return std::nullopt;
+        } else if (a == "--fps-log") {
+            if (!text("--fps-log", "a file", cl.fpsLog)) return std::nullopt;
         } else if (a == "--memory") {
             if (!count("--memory", 1, "a whole number of megabytes of at least 1", cl.memoryMb)) return std::nullopt;
         } else if (a == "--screenshot-dir") {

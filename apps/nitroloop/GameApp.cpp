@@ -17,25 +17,29 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Time.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/render/Renderer.h"
-#include "race/LevelAssembler.h"
 #include "race/RaceSounds.h"
-#include "race/TrackRecipe.h"
 #include "sdk/NimboSdk.h"
 #include "services/SoundMgr.h"
 #include "services/Util.h"
-#include "ui/race/RaceScreens.h"
 #include "ui/garage/U_Garage.h"
 #include "ui/garage/U_GarageUp.h"  // the repair station scene's view
+#include "ui/race/RaceScreens.h"
+#include "world/LevelAssembler.h"
+#include "world/WorldComponents.h"
+#include "world/TrackRecipe.h"
 
 namespace nl {
 
@@ -45,19 +49,17 @@ namespace {
 
 // Reads the tried-out track; false with a log line when it cannot be raced.
 bool LoadTrack(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("--track: cannot read '" + file + "'");
+    HostFile::Result text = HostFile::Read(file);
+    if (!text) {
+        Log::Error("--track: " + text.error);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!TrackRecipe::FromJson(text.str(), file, error)) {
+    if (!TrackRecipe::FromJson(text.text, file, error)) {
         Log::Error("--track: " + error);
         return false;
     }
-    LevelAssembler::recipeOverride = text.str();
+    LevelAssembler::recipeOverride = std::move(text.text);
     Log::Info("every level races the track of " + file);
     return true;
 }
@@ -86,7 +88,10 @@ bool GameApp::Init() {
     // One game per data folder: a second one would overwrite the first one's saves.
     std::string lockError;
     if (!dataLock_.Acquire(options_.dataDir, lockError)) {
-        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        if (dataLock_.inUse())
+            Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        else
+            Log::Error(lockError + "; the game cannot save there and exits (use --data-dir for a folder it can write)");
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
@@ -119,6 +124,8 @@ bool GameApp::Init() {
     // The SDK layer's exit (the pause menu's Quit) ends the run.
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
+    FrameReadout::Install();
+    if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
         AudioDevice::Open(true);
@@ -164,6 +171,7 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
         if (!options_.fixedDt) {
@@ -186,6 +194,7 @@ int GameApp::Run() {
             return 1;
         }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
+        else if (!options_.fixedDt) pacer.Wait(DeviceInfo::TargetFrameRate() > 0 ? DeviceInfo::TargetFrameRate() : 60);
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
     const int frames = Time::frameCount();
@@ -198,6 +207,7 @@ int GameApp::Run() {
 void GameApp::Shutdown() {
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
+    FrameReadout::Uninstall();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
 
 namespace nl {
@@ -19,15 +20,10 @@ bool IsRegularFile(const std::string& filePath) {
 }
 
 std::optional<std::string> ReadWhole(const std::string& filePath) {
-    if (!IsRegularFile(filePath)) return std::nullopt;
-    std::ifstream in(filePath, std::ios::binary);
-    if (!in) {
-        Log::Error("FileStreamIO_Static: cannot open " + filePath + ": " + std::strerror(errno));
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    HostFile::Result file = HostFile::Read(filePath);
+    if (file) return std::move(file.text);
+    if (file.status != HostFile::Status::Missing) Log::Error("FileStreamIO_Static: " + file.error);
+    return std::nullopt;
 }
 
 void DropBom(std::string& text) {

@@ -14,14 +14,12 @@
 #include "platform/core/Time.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/TransformTweens.h"
-#include "race/CarAssembler.h"  // generated level scenes and car models name these
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
-#include "race/LevelLook.h"
-#include "race/LevelAssembler.h"
+#include "race/LevelAtmosphere.h"
 #include "race/LevelReportSource.h"
 #include "race/NitroCountDisplay.h"
 #include "race/RaceSounds.h"
@@ -209,7 +207,7 @@ void Game_SceneCtrl::OnCarLoaded(const LoadCar& entry, GameObject* go, std::vect
 
 void Game_SceneCtrl::InitSkyBox(std::function<void()> cb) {
     if (const LevelExcelItem* row = RaceTuning::LevelRow(GameStateData::level)) {
-        const LevelLook* look = currentLevel ? currentLevel->GetComponent<LevelLook>() : nullptr;
+        const LevelAtmosphere* look = currentLevel ? currentLevel->GetComponent<LevelAtmosphere>() : nullptr;
         if (row->isFog) {
             RenderSettings::SetFog(true);
             RenderSettings::SetFogExponential(false);

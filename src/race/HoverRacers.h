@@ -3,18 +3,13 @@
 // they set off when the race starts, and their rank labels are ranked every frame after the cars'
 // places (the cars keep places 1..N, the hover racers take N+1.. by their progress, a finished
 // racer keeping its place), so each parks in a slot of its own under "EndPos". A racer more than
-// 150 m behind the player's car fires its turbo.
-//
-// `Build` places them in a level: a waypoint circuit along the track spline (a waypoint every
-// 10 m at hover height, turned with the road), and the racers beside the car grid.
+// 150 m behind the player's car fires its turbo. The level builder places them
+// (world/HoverRacersBuilder).
 
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/ObjRef.h"
-#include "platform/spline/SplineComputer.h"
-#include "platform/spline/SplineSample.h"
-#include "race/TrackRecipe.h"
 #include "track/WaypointCircuit.h"
 
 namespace nl {
@@ -35,11 +30,6 @@ public:
     /// Ranks the labels: finished racers keep theirs, the others follow by progress after the
     /// `cars` car places and the finished racers.
     void Rank(int cars);
-
-    /// Builds "HoverRacers" under `parent`: the circuit along `track` and one racer per recipe
-    /// entry beside the grid at `start`.
-    static HoverRacers* Build(const TrackRecipe& recipe, SplineComputer& track, const SplineSample& start,
-                              Transform* parent = nullptr);
 
     void Update() override;
 

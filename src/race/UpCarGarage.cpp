@@ -16,7 +16,6 @@
 #include "race/CarRace.h"
 #include "race/GarageCar.h"
 #include "race/RaceTuning.h"
-#include "race/RepairStationLook.h"
 #include "services/Debugger.h"
 
 namespace nl {

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Texture.h"
@@ -81,7 +82,7 @@ F RoundDecimal(int digit, F num) {
     }
     if (digit > 0) kept.insert(kept.size() - static_cast<size_t>(digit), ".");
     F value{};
-    std::from_chars(kept.data(), kept.data() + kept.size(), value);
+    nl::FloatFromChars(kept.data(), kept.data() + kept.size(), value);
     return negative ? -value : value;
 }
 

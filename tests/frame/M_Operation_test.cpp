@@ -89,6 +89,47 @@ TEST_F(M_OperationTest, ValuesThatDoNotParseKeepDefaults) {
     EXPECT_TRUE(log.Contains("加载到云控==1,2"));
 }
 
+TEST_F(M_OperationTest, ValuesOutOfRangeOrOfTheWrongKindAreNamedAndTakeTheDefault) {
+    struct Case {
+        const char* answer;
+        std::vector<int> OperationConfig::*field;
+        std::vector<int> expected;
+        const char* warned;
+    };
+    const Case cases[] = {
+        // a negative count of the day, a level past any table: that element its default
+        {R"({"rc_ad_banner":"9|-1"})", &OperationConfig::rc_ad_banner, {9, 0}, "rc_ad_banner[1]: -1 is outside 0 .. 100000"},
+        {R"({"rc_ad_inter":"1|2000000|1|3"})", &OperationConfig::rc_ad_inter, {1, 0, 1, 3}, "rc_ad_inter[1]: 2000000 is outside"},
+        // beyond int: that element its default, the others as given
+        {R"({"rc_is_nos":"1|99999999999|4|2|3"})", &OperationConfig::rc_is_nos, {1, 2, 4, 2, 3},
+         "rc_is_nos[1]: 99999999999 is out of range; the default 2 is used"},
+        // a piece that is not a number: read as the format says, and said
+        {R"({"rc_ad_inter":"1|x|5"})", &OperationConfig::rc_ad_inter, {1, 0, 0}, "rc_ad_inter[1]: \"x\" is not a whole number"},
+        // the wrong kind of value: the whole field keeps its default
+        {R"({"rc_is_control":{"a":1}})", &OperationConfig::rc_is_control, {0, 0, 0}, "rc_is_control: an object is not a text"},
+        {R"({"rc_is_adrevive":true})", &OperationConfig::rc_is_adrevive, {0, 0}, "rc_is_adrevive: true or false is not a text"},
+        {R"({"rc_ad_banner":[1,3]})", &OperationConfig::rc_ad_banner, {0, 0}, "rc_ad_banner: an array is not a text"},
+        {R"({"rc_ad_banner":1})", &OperationConfig::rc_ad_banner, {0, 0}, "rc_ad_banner: \"1\" is not whole numbers separated by"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        op.OnRequestRemoteConfigCompleted(c.answer);
+        EXPECT_EQ(op.configs.*c.field, c.expected) << c.answer;
+        bool warned = false;
+        for (const auto& line : log.Lines()) warned |= line.level == LogLevel::Warning && line.text.find(c.warned) != std::string::npos;
+        EXPECT_TRUE(warned) << c.answer << " should warn: " << c.warned;
+    }
+    for (const char* version : {R"({"rc_version":99999999999})", R"({"rc_version":-4})", R"({"rc_version":[3]})"}) {
+        LogCapture log;
+        op.OnRequestRemoteConfigCompleted(version);
+        EXPECT_EQ(op.configs.rc_version, 0) << version;
+        EXPECT_TRUE(log.Contains("云控 rc_version: ")) << version;
+    }
+    LogCapture quiet;
+    op.OnRequestRemoteConfigCompleted(R"({"rc_ad_banner":"1|3","rc_is_nos":"1|4|8|2|5","rc_is_adrevive":"1|2","rc_version":7})");
+    for (const auto& line : quiet.Lines()) EXPECT_NE(line.level, LogLevel::Warning) << line.text;
+}
+
 TEST_F(M_OperationTest, InitAsksTheSdkAndTheAnswerEndsTheLoading) {
     op.configs.rc_version = 99;
     op.Init([this] { ++called; });

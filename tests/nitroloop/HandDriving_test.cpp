@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/Artifacts.h"
+
 extern char** environ;
 
 namespace {
@@ -40,9 +42,7 @@ constexpr const char* kTrack = R"({"level": 1, "opponents": [3], "segments": [
 bool OnPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 fs::path ArtifactDir() {
-    const char* dir = std::getenv("NL_ARTIFACT_DIR");
-    const fs::path base = dir && *dir ? fs::path(dir) : fs::current_path() / "artifacts";
-    return base / "nl_hand_driving_tests";
+    return nl::test::ArtifactDir("nl_hand_driving_tests");
 }
 
 std::string ReadFile(const fs::path& file) {

@@ -15,6 +15,7 @@
 #include "data/Player_Data.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
+#include "support/Artifacts.h"
 
 namespace nl {
 namespace {
@@ -22,9 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path ArtifactDir() {
-    const char* dir = std::getenv("NL_ARTIFACT_DIR");
-    const fs::path base = dir && *dir ? fs::path(dir) : fs::current_path() / "artifacts";
-    return base / "nl_screens_run_tests";
+    return test::ArtifactDir("nl_screens_run_tests");
 }
 
 int Count(const std::string& text, const std::string& needle) {

@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/TempDir.h"
 #include "platform/prefs/PrefStore.h"
+#include "support/Artifacts.h"
 
 namespace nl {
 namespace {
@@ -169,9 +170,7 @@ struct WholeLoopTest : ::testing::Test {
 
 /// Where a test keeps its pictures for a person to look at (emptied first).
 fs::path ShotDir(const std::string& name) {
-    fs::path shots = "artifacts";
-    if (const char* d = std::getenv("NL_ARTIFACT_DIR"); d && *d) shots = d;
-    shots = shots / "nl_whole_loop_tests" / name;
+    const fs::path shots = fs::path(test::ArtifactDir("nl_whole_loop_tests")) / name;
     fs::remove_all(shots);
     return shots;
 }

@@ -8,11 +8,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/tween/DOTween.h"
-#include "race/CarModelBuilder.h"
 #include "race/CarMover.h"
-#include "race/DistanceCounter.h"
 #include "race/CarRace.h"
+#include "race/DistanceCounter.h"
 #include "race/GarageCar.h"
+#include "world/CarModelBuilder.h"
 
 namespace nl {
 namespace {

@@ -5,17 +5,17 @@
 #include "frame/GameManager.h"
 #include "platform/content/ContentStore.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "race/AICarRace.h"
 #include "race/DistanceCounter.h"
 #include "race/DistanceTracker.h"
-#include "race/HoverModelBuilder.h"
 #include "race/HoverRacers.h"
 #include "race/RaceAttribute.h"
 #include "race/RaceTuning.h"
 #include "services/Util.h"
 #include "track/WaypointProgressTracker.h"
+#include "world/HoverModelBuilder.h"
 
 using namespace nl;
 using nl::testing::RaceWorld;

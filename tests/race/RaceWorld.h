@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "RaceContent.h"
-#include "RaceSession.h"
 #include "frame/GameManager.h"
 #include "frame/MPI.h"
 #include "frame/M_Operation.h"
@@ -19,6 +17,8 @@
 #include "race/RaceSounds.h"
 #include "race/RacerCamera.h"
 #include "sdk/SdkTestSupport.h"
+#include "session/RaceSession.h"
+#include "world/RaceContent.h"
 
 namespace nl::testing {
 

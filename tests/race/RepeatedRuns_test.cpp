@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "RaceContent.h"
-#include "RaceSession.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
 #include "platform/prefs/PrefStore.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
+#include "session/RaceSession.h"
+#include "world/RaceContent.h"
+#include "support/Artifacts.h"
 
 namespace fs = std::filesystem;
 using namespace nl;
@@ -54,8 +55,7 @@ std::string Racesim(const std::string& args) {
 }
 
 fs::path ArtifactDir() {
-    const char* env = std::getenv("NL_ARTIFACT_DIR");
-    return fs::path(env && *env ? env : "artifacts") / "nl_race_tests";
+    return test::ArtifactDir("nl_race_tests");
 }
 
 TEST(RepeatedRuns, RacesimJsonRepeatsByteForByteOnAnyNumberOfJobs) {

@@ -39,13 +39,9 @@
 #include "ui/Toast.h"
 #include "ui/UIMgr.h"
 #include "ui/ScreenPicture.h"
+#include "support/DisplayTest.h"
 
-// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
-// allocations for the process lifetime, which are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace nl {
 namespace {
@@ -66,13 +62,7 @@ bool Sky(const Color& c) { return Near(c, kBackdrop, 0.08f); }
 /// Coin gold: strong red and green, little blue.
 bool Gold(const Color& c) { return c.r > 0.7f && c.g > 0.5f && c.b < 0.4f && c.r >= c.g; }
 
-std::string ArtifactDir() {
-    std::string root = "artifacts";
-    if (const char* d = std::getenv("NL_ARTIFACT_DIR"); d && *d) root = d;
-    const std::string dir = root + "/nl_ui_game_display_tests";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::string ArtifactDir() { return test::ArtifactDir("nl_ui_game_display_tests"); }
 
 Rect ScreenRectOf(const GameObject* go) {
     auto* rt = go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr;

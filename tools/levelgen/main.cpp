@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RaceContent.h"
+#include "world/RaceContent.h"
 
 using namespace nl;
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RaceSession.h"
 #include "data/ExcelMgr.h"
 #include "data/GarageUpgrade.h"
 #include "frame/M_Operation.h"
 #include "platform/headless/Harness.h"
+#include "session/RaceSession.h"
 #include "ui/race/SettlementView.h"
 
 namespace nl {

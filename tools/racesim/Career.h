@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "RaceContent.h"
+#include "world/RaceContent.h"
 
 namespace nl {
 

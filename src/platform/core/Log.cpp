@@ -68,9 +68,27 @@ void Trim(std::string& buffer) {
     if (buffer.capacity() > kKeep) std::string().swap(buffer);
 }
 
+// A longer text is cut to this many bytes and says how long it was, so one line can never
+// swamp the log file or the terminal.
+constexpr size_t kMaxLineBytes = 8 << 10;
+
+// `text` cut to the line limit at a character boundary, with its full length noted.
+std::string CutLine(std::string_view text) {
+    size_t end = kMaxLineBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string out(text.substr(0, end));
+    out.append(" … (cut: ").append(std::to_string(text.size())).append(" bytes in all)");
+    return out;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+    std::string cut;
+    if (text.size() > kMaxLineBytes) {
+        cut = CutLine(text);
+        text = cut;
+    }
     LogState& s = State();
     int end = 0;
     {

@@ -14,7 +14,7 @@ enum class LogLevel { Info, Warning, Error };
 
 class Log {
 public:
-    /// Writes one line at the given level.
+    /// Writes one line at the given level; a text over 8 KB is cut there, its length noted.
     static void Write(LogLevel level, std::string_view text);
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -11,6 +11,7 @@
 #include "platform/desktop/Letterbox.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/render/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -320,6 +321,7 @@ bool DesktopWindow::PumpEvents() {
         case SDL_KEYUP:
             if (e.key.repeat) break;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) SetFullscreen(!s.fullscreen);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) FrameReadout::Toggle();
             Input::FeedKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -421,7 +423,11 @@ void DesktopWindow::Present() {
         s.vsync = vsync;
     }
     PlacePicture();
+    // The swap waits for the picture to be finished (all of it, on software GL): the GPU's part
+    // of the frame as the main thread sees it.
+    const Uint64 before = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(s.window);
+    FrameReadout::AddGpuWait(double(SDL_GetPerformanceCounter() - before) / double(SDL_GetPerformanceFrequency()));
 }
 
 void DesktopWindow::PlacePicture() {

@@ -17,6 +17,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
 
 namespace nl {
@@ -78,12 +79,12 @@ std::string NewDeviceId() {
 std::string LoadOrCreateDeviceId(const std::string& dir) {
     const fs::path file = fs::path(dir) / "device_id";
     std::error_code ec;
-    if (fs::exists(file, ec)) {
-        std::ifstream in(file);
-        std::string text;
-        std::getline(in, text);
-        if (IsDeviceId(text)) return text;
-        Log::Warning("DeviceInfo: " + file.string() + " does not hold a device identifier; making a new one");
+    HostFile::Result read = HostFile::Read(file.string(), 4096);
+    if (read.status != HostFile::Status::Missing) {
+        const std::string text = read.text.substr(0, read.text.find('\n'));
+        if (read && IsDeviceId(text)) return text;
+        Log::Warning("DeviceInfo: " + (read ? file.string() + " does not hold a device identifier" : read.error) +
+                     "; making a new one");
     }
     std::string id = NewDeviceId();
     fs::create_directories(dir, ec);

@@ -26,6 +26,8 @@ struct Font::Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     bool ok = false;
+    std::string path;    // a fallback's file, read the first time a glyph is looked for in it
+    bool opened = true;
     bool Open(const std::string& path) {
         data = ReadFile(path);
         if (data.empty()) return false;
@@ -89,7 +91,14 @@ bool Font::Load(const std::string& regular, const std::string& bold, const std::
     };
     faces_.push_back(open(regular));
     faces_.push_back(open(bold));
-    for (const auto& p : fallbacks) faces_.push_back(open(p));
+    // The fallbacks (the CJK face is 10 MB in memory) wait until a glyph the faces above lack is
+    // asked for: most languages never need them.
+    for (const auto& p : fallbacks) {
+        auto f = std::make_unique<Face>();
+        f->path = p;
+        f->opened = p.empty();
+        faces_.push_back(std::move(f));
+    }
     return faces_[0]->ok;
 }
 
@@ -100,6 +109,11 @@ Font::Face* Font::FaceFor(char32_t cp, bool bold) {
     if (bold && faces_[1]->ok && stbtt_FindGlyphIndex(&faces_[1]->info, int(cp)) != 0) return faces_[1].get();
     if (stbtt_FindGlyphIndex(&faces_[0]->info, int(cp)) != 0) return faces_[0].get();
     for (size_t i = 2; i < faces_.size(); ++i) {
+        Face& f = *faces_[i];
+        if (!f.opened) {
+            f.opened = true;
+            if (!f.Open(f.path)) Log::Warning("Font: cannot read font file \"" + f.path + "\"");
+        }
         if (faces_[i]->ok && stbtt_FindGlyphIndex(&faces_[i]->info, int(cp)) != 0) return faces_[i].get();
     }
     return nullptr;

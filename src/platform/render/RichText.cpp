@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/core/FloatChars.h"
+
 namespace nl {
 
 std::u32string RichText::DecodeUtf8(std::string_view s) {
@@ -91,7 +93,7 @@ bool ApplyTag(std::string_view tag, std::vector<float>& sizes, std::vector<Color
     if (tag.starts_with("size=")) {
         std::string_view v = tag.substr(5);
         float size = 0;
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
+        auto [p, ec] = FloatFromChars(v.data(), v.data() + v.size(), size);
         if (ec != std::errc() || size <= 0) return false;
         if (p != v.data() + v.size() && std::string_view(p, size_t(v.data() + v.size() - p)) != "px") return false;
         sizes.push_back(size);

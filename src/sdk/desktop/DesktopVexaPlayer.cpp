@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
 #include "sdk/AnalyticsFile.h"
@@ -33,13 +34,13 @@ std::string RandomHex(int digits) {
     return out;
 }
 
+// A host file, read through the bounded reader: a file that is missing gives nothing quietly;
+// one that is refused (not a regular file, too large, unreadable) gives nothing with a line.
 std::optional<std::string> ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return s.str();
+    nl::HostFile::Result file = nl::HostFile::Read(path.string());
+    if (file) return std::move(file.text);
+    if (file.status != nl::HostFile::Status::Missing) nl::Log::Warning("[DesktopHost] " + file.error);
+    return std::nullopt;
 }
 
 // Writes beside the file, then renames over it: a crash leaves the old file or the new one.
@@ -79,12 +80,14 @@ DesktopVexaPlayer::DesktopVexaPlayer(std::string dataDir, std::string packsDir)
 void DesktopVexaPlayer::login() {
     const fs::path path = fs::path(dataDir_) / "desktop_profile.json";
     nlohmann::json profile;
-    if (auto text = ReadFile(path)) {
-        profile = nlohmann::json::parse(*text, nullptr, false);
+    nl::HostFile::Result file = nl::HostFile::Read(path.string());
+    if (file.status != nl::HostFile::Status::Missing) {
+        if (file) profile = nlohmann::json::parse(file.text, nullptr, false);
         if (!profile.is_object() || !profile.contains("userId") || !profile["userId"].is_string()) {
             std::error_code ec;
             fs::rename(path, path.string() + ".damaged", ec);
-            nl::Log::Warning("[DesktopHost] " + path.string() + " is not a profile; kept as desktop_profile.json.damaged, a new one is made");
+            nl::Log::Warning("[DesktopHost] " + (file ? path.string() + " is not a profile" : file.error) +
+                             "; kept as desktop_profile.json.damaged, a new one is made");
             profile = nlohmann::json();
         }
     }

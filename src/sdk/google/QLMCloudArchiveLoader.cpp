@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "sdk/NimboSdk.h"
@@ -67,13 +68,14 @@ void QLMCloudArchiveLoader::LoadComplete(bool success, const std::optional<std::
     }
     std::optional<QLMGoogleCloudArchiveData> local;
     int64_t localHighest = std::numeric_limits<int64_t>::min();
-    if (!_localArchivePath.empty() && fs::exists(_localArchivePath)) {
-        FlushMirror();
-        std::ifstream in(_localArchivePath, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
+    if (!_localArchivePath.empty()) FlushMirror();
+    nl::HostFile::Result mirror;
+    if (!_localArchivePath.empty()) mirror = nl::HostFile::Read(_localArchivePath);
+    if (!mirror && mirror.status != nl::HostFile::Status::Missing)
+        nl::Log::Warning("[QLMCloudArchiveLoader] the archive mirror is left out: " + mirror.error);
+    if (mirror) {
         try {
-            local = QLMGoogleCloudArchiveData::Parse(text.str());
+            local = QLMGoogleCloudArchiveData::Parse(mirror.text);
             localHighest = local->HighestVersion(localHighest);
         } catch (const std::exception& e) {
             nl::Log::Warning("[QLMCloudArchiveLoader] the archive mirror " + _localArchivePath + " does not parse: " + e.what());

@@ -1,6 +1,7 @@
 #include "ui/race/MainView.h"
 
 #include "data/DataMgr.h"
+#include "data/SafeInt.h"
 #include "frame/GameManager.h"
 #include "frame/GameStateData.h"
 #include "data/MultMgr.h"
@@ -127,7 +128,7 @@ void MainView::Start() { OpenUI(); }
 
 void MainView::OpenUI() {
     SoundMgr::Instance().PlayBGMusic("001_upgrade_bg");
-    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(p->level + 1)));
+    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(SafeInt::Add(p->level, 1))));
     SdkMgr::Instance()->SHowBanner();
     InitMain();
 }
@@ -153,7 +154,7 @@ void MainView::InitMain() {
 }
 
 void MainView::OnUpdateLevelTxtEvent() {
-    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(p->level + 1)));
+    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(SafeInt::Add(p->level, 1))));
     LevelProgress_Event(0, 6);
 }
 
@@ -194,11 +195,11 @@ void MainView::OnStartEvent(const PointerEvent&) {
         DrawShowNosUi();
         return PrepareOffer();
     }
-    if (p->level + 1 == Nos(1) && !p->nos_lv1) {
+    if (SafeInt::Add(p->level, 1) == Nos(1) && !p->nos_lv1) {
         p->nos_lv1 = true;
         return PrepareOffer();
     }
-    if (p->level + 1 == Nos(2) && !p->nos_lv2) {
+    if (SafeInt::Add(p->level, 1) == Nos(2) && !p->nos_lv2) {
         p->nos_lv2 = true;
         return PrepareOffer();
     }

@@ -1,9 +1,12 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/net/TempDir.h"
 
 namespace nl {
 namespace {
@@ -63,6 +66,29 @@ TEST_F(LogListenersTest, AListenerMayWriteLinesOfItsOwn) {
     Add([&](LogLevel, const std::string& t) { heard.push_back("2nd " + t); });
     Log::Warning("w");
     EXPECT_EQ(heard, (std::vector<std::string>{"w", "because of w", "2nd because of w", "2nd w"}));
+}
+
+
+TEST_F(LogListenersTest, ALongTextIsCutWithItsLengthAndTheFileKeepsItsCap) {
+    test::TempDir dir;
+    Log::SetFile(dir.File("log.txt"));
+    // 1 MB of a three-byte character: the cut falls on a character boundary.
+    std::string name;
+    for (int i = 0; i < (1 << 20) / 3; ++i) name += "名";
+    Add([&](LogLevel, const std::string& t) { heard.push_back(t); });
+    for (int i = 0; i < 600; ++i) Log::Info("saved name " + name);
+    Log::SetFile("");
+    ASSERT_EQ(heard.size(), 600u);
+    EXPECT_LT(heard[0].size(), 8300u);
+    EXPECT_NE(heard[0].find(" … (cut: " + std::to_string(name.size() + 11) + " bytes in all)"), std::string::npos);
+    EXPECT_EQ(heard[0].rfind("saved name 名名", 0), 0u);
+    const size_t cut = heard[0].find(" … (cut");
+    EXPECT_EQ(cut % 3, 11u % 3) << "no character is split";
+    // 600 lines of 8 KB went past the 4 MB cap: the file rotated, and neither part is over it.
+    EXPECT_LE(std::filesystem::file_size(dir.File("log.txt")), 4u << 20);
+    EXPECT_LE(std::filesystem::file_size(dir.File("log.txt.1")), 4u << 20);
+    Log::Info(std::string(8 << 10, 'x'));
+    EXPECT_EQ(heard.back(), std::string(8 << 10, 'x')) << "a text at the limit is whole";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiDrawList.h"
+#include "support/DisplayTest.h"
 
 namespace nl {
 namespace {
@@ -133,10 +134,7 @@ TEST_F(DesktopWindowTest, WiderWindowLetterboxesThePictureAndMapsPointersIntoIt)
     DesktopWindow::PlacePicture();
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(Renderer::ReadPixels(1080, 960, rgba));
-    const char* artifacts = std::getenv("NL_ARTIFACT_DIR");
-    const std::filesystem::path shots =
-        std::filesystem::path(artifacts && *artifacts ? artifacts : "artifacts") / "nl_desktop_display_tests";
-    std::filesystem::create_directories(shots);
+    const std::filesystem::path shots = test::ArtifactDir("nl_desktop_display_tests");
     Renderer::Screenshot((shots / "letterbox_1080x960.png").string(), 1080, 960);
     auto px = [&](int x, int yFromTop) { return &rgba[(size_t(yFromTop) * 1080 + size_t(x)) * 4]; };
     for (int x : {10, 260, 820, 1070}) EXPECT_EQ(px(x, 480)[0], 0) << "bar at x " << x;

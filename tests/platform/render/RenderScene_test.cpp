@@ -26,13 +26,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiDrawList.h"
+#include "support/DisplayTest.h"
 
-// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
-// allocations for the process lifetime, which are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace nl {
 namespace {
@@ -42,17 +38,9 @@ const Color kFog(0.85f, 0.55f, 0.35f);   // warm dusk fog, far from the sky and 
 const Color kSky(0.20f, 0.35f, 0.80f);
 const Color kBody(0.9f, 0.1f, 0.1f);
 
-struct Picture {
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {  // y up from the bottom, like the screen coordinates
-        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-};
+using test::Picture;
 
-bool Near(const Color& a, const Color& b, float tol) {
-    return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
-}
+using test::Near;
 
 std::string OutDir() {
     if (const char* d = std::getenv("NL_SCREENSHOT_DIR")) return d;
@@ -140,6 +128,8 @@ protected:
         }
         Renderer::RenderFrame(kW, kH);
         Picture p;
+        p.w = kW;
+        p.h = kH;
         EXPECT_TRUE(Renderer::ReadPixels(kW, kH, p.rgba));
         return p;
     }

@@ -27,13 +27,9 @@
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "support/DisplayTest.h"
 
-// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
-// allocations for the process lifetime, which are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 #ifndef NL_SHOT_W
 #define NL_SHOT_W 540
@@ -57,11 +53,7 @@ const Color kRowB = Color::FromBytes(30, 140, 230);
 const Color kTitle = Color::FromBytes(40, 40, 60);
 
 std::string ArtifactDir() {
-    const char* env = std::getenv("NL_ARTIFACT_DIR");
-    std::filesystem::path dir = env ? std::filesystem::path(env) : std::filesystem::path("artifacts");
-    dir /= kNotch ? "nl_ui_display_tall_tests" : "nl_ui_display_tests";  // one folder per test program
-    std::filesystem::create_directories(dir);
-    return dir.string();
+    return test::ArtifactDir(kNotch ? "nl_ui_display_tall_tests" : "nl_ui_display_tests");  // one per program
 }
 
 // A white rounded rectangle with a soft edge (panels, buttons, bars): sliced by its radius.
@@ -78,23 +70,15 @@ std::shared_ptr<Sprite> RoundedSprite(int size, int radius) {
     return Sprite::Create(tex, Rect{}, Vec2(0.5f), 100, Vec4(float(radius + 2)));
 }
 
-struct Picture {
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {  // y up from the bottom
-        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    // Share of the pixels of a screen rectangle near a colour.
-    float Share(const Rect& r, const Color& c, float tol = 0.08f) const {
-        int n = 0, hit = 0;
-        for (int y = int(r.y); y < int(r.yMax()); ++y)
-            for (int x = int(r.x); x < int(r.xMax()); ++x, ++n) {
-                const Color p = At(x, y);
-                hit += std::abs(p.r - c.r) < tol && std::abs(p.g - c.g) < tol && std::abs(p.b - c.b) < tol ? 1 : 0;
-            }
-        return n ? float(hit) / float(n) : 0.0f;
-    }
-};
+using test::Picture;
+
+// Share of the pixels of a screen rectangle near a colour.
+float ShareNear(const Picture& pic, const Rect& r, const Color& c, float tol = 0.08f) {
+    int n = 0, hit = 0;
+    for (int y = int(r.y); y < int(r.yMax()); ++y)
+        for (int x = int(r.x); x < int(r.xMax()); ++x, ++n) hit += test::Near(pic.At(x, y), c, tol) ? 1 : 0;
+    return n ? float(hit) / float(n) : 0.0f;
+}
 
 class UiScreenshotBase : public ::testing::Test {
 protected:
@@ -145,6 +129,8 @@ protected:
         UiSystem::Run();
         Renderer::RenderFrame(kW, kH);
         Picture p;
+        p.w = kW;
+        p.h = kH;
         EXPECT_TRUE(Renderer::ReadPixels(kW, kH, p.rgba));
         EXPECT_TRUE(Renderer::Screenshot(ArtifactDir() + "/" + file, kW, kH));
         return p;
@@ -200,34 +186,34 @@ TEST_F(NL_SHOT_SUITE, PhoneScreenOfWidgets) {
     const float s = float(kW) / 1080.0f;  // px per canvas unit
 
     // Not blank: the background shows beside the panel.
-    EXPECT_GT(pic.Share(Rect{2, float(kH) * 0.4f, 10, 40}, kBackground), 0.95f);
+    EXPECT_GT(ShareNear(pic, Rect{2, float(kH) * 0.4f, 10, 40}, kBackground), 0.95f);
     // The bar sits inside the safe area: under the notch only background.
     const Rect barRect = screen(bar);
     EXPECT_NEAR(barRect.yMax(), float(kH - kNotch) - 20 * s, 1.0f);
     if (kNotch > 0) {
-        EXPECT_GT(pic.Share(Rect{float(kW) * 0.3f, float(kH - kNotch + 4), float(kW) * 0.4f, float(kNotch - 8)}, kBackground), 0.98f);
+        EXPECT_GT(ShareNear(pic, Rect{float(kW) * 0.3f, float(kH - kNotch + 4), float(kW) * 0.4f, float(kNotch - 8)}, kBackground), 0.98f);
     }
-    EXPECT_GT(pic.Share(Rect{barRect.x + barRect.width * 0.5f, barRect.y + 4 * s, barRect.width * 0.4f, 12 * s}, kBar), 0.95f);
-    EXPECT_GT(pic.Share(inset(screen(coin), 0.3f), kCoin), 0.95f);
+    EXPECT_GT(ShareNear(pic, Rect{barRect.x + barRect.width * 0.5f, barRect.y + 4 * s, barRect.width * 0.4f, 12 * s}, kBar), 0.95f);
+    EXPECT_GT(ShareNear(pic, inset(screen(coin), 0.3f), kCoin), 0.95f);
     // The amount: white glyphs inside its box, a good part of it still the bar's colour.
     const Rect amountRect = screen(amount);
-    const float white = pic.Share(amountRect, Color::White(), 0.15f);
+    const float white = ShareNear(pic, amountRect, Color::White(), 0.15f);
     EXPECT_GT(white, 0.02f);
     EXPECT_LT(white, 0.6f);
-    EXPECT_GT(pic.Share(amountRect, kBar), 0.3f);
+    EXPECT_GT(ShareNear(pic, amountRect, kBar), 0.3f);
     // The title's glyphs (Chinese included: its left third holds only 设置).
     const Rect titleRect = screen(title);
-    EXPECT_GT(pic.Share(Rect{titleRect.x, titleRect.y, titleRect.width * 0.33f, titleRect.height}, kTitle, 0.15f), 0.03f);
-    EXPECT_GT(pic.Share(titleRect, kPanel), 0.4f);
+    EXPECT_GT(ShareNear(pic, Rect{titleRect.x, titleRect.y, titleRect.width * 0.33f, titleRect.height}, kTitle, 0.15f), 0.03f);
+    EXPECT_GT(ShareNear(pic, titleRect, kPanel), 0.4f);
     // The button: orange around a white label.
     const Rect okRect = screen(ok);
-    EXPECT_GT(pic.Share(Rect{okRect.x + 30 * s, okRect.y + okRect.height * 0.4f, 60 * s, okRect.height * 0.2f}, kOrange), 0.95f);
-    EXPECT_GT(pic.Share(inset(okRect, 0.3f), Color::White(), 0.15f), 0.05f);
+    EXPECT_GT(ShareNear(pic, Rect{okRect.x + 30 * s, okRect.y + okRect.height * 0.4f, 60 * s, okRect.height * 0.2f}, kOrange), 0.95f);
+    EXPECT_GT(ShareNear(pic, inset(okRect, 0.3f), Color::White(), 0.15f), 0.05f);
     // The list: rows inside the viewport, the panel right below it (the cut-off rows are clipped).
     const Rect vp = screen(viewport);
-    EXPECT_GT(pic.Share(Rect{vp.x + vp.width * 0.3f, vp.yMax() - 120 * s, vp.width * 0.4f, 60 * s}, kRowA), 0.95f);
-    EXPECT_GT(pic.Share(Rect{vp.x + vp.width * 0.3f, vp.yMax() - 290 * s, vp.width * 0.4f, 60 * s}, kRowB), 0.95f);
-    EXPECT_GT(pic.Share(Rect{vp.x + vp.width * 0.3f, vp.y - 40 * s, vp.width * 0.4f, 30 * s}, kPanel), 0.95f);
+    EXPECT_GT(ShareNear(pic, Rect{vp.x + vp.width * 0.3f, vp.yMax() - 120 * s, vp.width * 0.4f, 60 * s}, kRowA), 0.95f);
+    EXPECT_GT(ShareNear(pic, Rect{vp.x + vp.width * 0.3f, vp.yMax() - 290 * s, vp.width * 0.4f, 60 * s}, kRowB), 0.95f);
+    EXPECT_GT(ShareNear(pic, Rect{vp.x + vp.width * 0.3f, vp.y - 40 * s, vp.width * 0.4f, 30 * s}, kPanel), 0.95f);
 }
 
 #ifdef NL_SPRITE_CONTENT_DIR
@@ -312,7 +298,7 @@ TEST_F(NL_SHOT_SUITE, GameSpritesFromTheAtlas) {
     EXPECT_GT(rim.b, rim.r + 0.3f) << "the panel's blue rim";
     const Color face = centre(panel, Vec2(0.3f, -0.05f));
     EXPECT_GT(face.r + face.g + face.b, 2.6f) << "the panel's light face";
-    EXPECT_GT(pic.Share(Rect{pr.x + pr.width * 0.2f, pr.yMax() - 160 * float(kW) / 1080.0f, pr.width * 0.6f, 110 * float(kW) / 1080.0f}, kTitle, 0.2f),
+    EXPECT_GT(ShareNear(pic, Rect{pr.x + pr.width * 0.2f, pr.yMax() - 160 * float(kW) / 1080.0f, pr.width * 0.6f, 110 * float(kW) / 1080.0f}, kTitle, 0.2f),
               0.03f)
         << "the Chinese title";
 }

@@ -21,39 +21,18 @@
 #include "race/DistanceCounter.h"
 #include "race/HoverRacers.h"
 #include "race/RaceAttribute.h"
+#include "support/DisplayTest.h"
 
-// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
-// allocations for the process lifetime, which are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace nl {
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
-std::filesystem::path ArtifactDir() {
-    const char* env = std::getenv("NL_ARTIFACT_DIR");
-    return std::filesystem::path(env && *env ? env : "artifacts") / "nl_hover_display_tests";
-}
+std::filesystem::path ArtifactDir() { return test::ArtifactDir("nl_hover_display_tests"); }
 
-struct Picture {
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {  // y up from the bottom, like screen points
-        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-    // Pixels within `r` px of (x, y) that `match`.
-    template <class F> int Count(float cx, float cy, int r, F match) const {
-        int n = 0;
-        for (int y = int(cy) - r; y <= int(cy) + r; ++y)
-            for (int x = int(cx) - r; x <= int(cx) + r; ++x)
-                if (x >= 0 && y >= 0 && x < kW && y < kH && match(At(x, y))) ++n;
-        return n;
-    }
-};
+using test::Picture;
 
 class HoverPicture : public nl::testing::RaceWorld {
 protected:
@@ -91,6 +70,8 @@ TEST_F(HoverPicture, AHoverRacerBesideThePlayersCar) {
     ASSERT_NE(cam, nullptr);
     Renderer::RenderFrame(kW, kH);
     Picture p;
+    p.w = kW;
+    p.h = kH;
     ASSERT_TRUE(Renderer::ReadPixels(kW, kH, p.rgba));
     std::error_code ec;
     std::filesystem::create_directories(ArtifactDir(), ec);

@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include "BareLook.h"
-#include "RaceContent.h"
-#include "RaceSession.h"
+#include "frame/MPI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -34,30 +32,23 @@
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
-#include "race/LevelBuilder.h"
-#include "race/LevelTheme.h"
 #include "race/RacerCamera.h"
-#include "frame/MPI.h"
 #include "sdk/SdkTestSupport.h"
+#include "session/BareLook.h"
+#include "session/RaceSession.h"
+#include "world/LevelBuilder.h"
+#include "world/LevelTheme.h"
+#include "world/RaceContent.h"
+#include "support/DisplayTest.h"
 
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace nl {
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {  // y down from the top
-        const size_t i = (size_t(y) * size_t(w) + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-};
+using test::Picture;
 
 // Hue (degrees), saturation and value of a colour.
 Vec3 Hsv(const Color& c) {
@@ -77,7 +68,7 @@ int HueBuckets(const Picture& p, std::string* histogram = nullptr) {
     std::vector<int> count(36, 0);
     for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.w; ++x) {
-            const Vec3 hsv = Hsv(p.At(x, y));
+            const Vec3 hsv = Hsv(p.AtFromTop(x, y));
             if (hsv.y > 0.25f && hsv.z > 0.2f) ++count[size_t(std::min(35, int(hsv.x / 10)))];
         }
     const int needed = p.w * p.h * 3 / 10000;
@@ -98,7 +89,7 @@ float BareShare(const Picture& p, int horizonRow, const Color& fog, const Color&
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < p.w; ++x) {
             if (x >= p.w / 4 && x < p.w * 3 / 4) continue;
-            const Color c = p.At(x, y);
+            const Color c = p.AtFromTop(x, y);
             ++all;
             if (Near(c, fog, 0.07f) || Near(c, sky, 0.07f)) ++bare;
         }
@@ -110,7 +101,7 @@ int HuePixels(const Picture& p, int cx, int cy, int r, float hue, float tol) {
     int n = 0;
     for (int y = std::max(0, cy - r); y < std::min(p.h, cy + r); ++y)
         for (int x = std::max(0, cx - r); x < std::min(p.w, cx + r); ++x) {
-            const Vec3 hsv = Hsv(p.At(x, y));
+            const Vec3 hsv = Hsv(p.AtFromTop(x, y));
             const float dh = std::fabs(std::fmod(hsv.x - hue + 540.0f, 360.0f) - 180.0f);
             if (hsv.y > 0.45f && hsv.z > 0.3f && dh < tol) ++n;
         }
@@ -122,7 +113,7 @@ bool Chequered(const Picture& p, int cx, int cy, int r) {
     int dark = 0, light = 0;
     for (int y = std::max(0, cy - r); y < std::min(p.h, cy + r); ++y)
         for (int x = std::max(0, cx - r); x < std::min(p.w, cx + r); ++x) {
-            const Color c = p.At(x, y);
+            const Color c = p.AtFromTop(x, y);
             const float v = (c.r + c.g + c.b) / 3;
             const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
             if (spread > 0.12f) continue;
@@ -132,14 +123,7 @@ bool Chequered(const Picture& p, int cx, int cy, int r) {
     return dark >= 6 && light >= 6;
 }
 
-std::string ArtifactDir() {
-    std::filesystem::path base = std::getenv("NL_ARTIFACT_DIR") ? std::filesystem::path(std::getenv("NL_ARTIFACT_DIR"))
-                                                                : std::filesystem::current_path() / "artifacts";
-    base /= "nl_race_display_tests";
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    return base.string();
-}
+std::string ArtifactDir() { return test::ArtifactDir("nl_race_display_tests"); }
 
 struct ThemeLevel {
     const char* theme;
@@ -324,7 +308,7 @@ TEST_P(RaceLook, AnOpponentPassingTheCameraNeverFillsThePicture) {
         int changed = 0;
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                if (!Near(clear.At(x, y), close.At(x, y), 0.3f)) ++changed;  // covered, not a faint ghost
+                if (!Near(clear.AtFromTop(x, y), close.AtFromTop(x, y), 0.3f)) ++changed;  // covered, not a faint ghost
         EXPECT_LT(float(changed) / float(kW * kH), 0.2f) << "an opponent " << ahead << " m ahead of the camera";
     }
 }

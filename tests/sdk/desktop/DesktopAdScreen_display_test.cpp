@@ -14,38 +14,22 @@
 #include "platform/ui/UiSystem.h"
 #include "sdk/desktop/DesktopHostFixture.h"
 #include "services/SdkMgr.h"
+#include "support/DisplayTest.h"
 
-// The sanitizer build runs this test too: the X, D-Bus and Mesa libraries keep a few
-// allocations for the process lifetime, which are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace Nimbo::test {
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
-struct Picture {
-    std::vector<uint8_t> rgba;  // top row first
-    nl::Color At(int x, int y) const {  // y up from the bottom, like the screen
-        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
-        return nl::Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-};
+using nl::test::Picture;
 
 bool Near(const nl::Color& a, const nl::Color& b, float tol = 0.06f) {
     return std::abs(a.r - b.r) < tol && std::abs(a.g - b.g) < tol && std::abs(a.b - b.b) < tol;
 }
 
-std::string ArtifactDir() {
-    const char* env = std::getenv("NL_ARTIFACT_DIR");
-    std::filesystem::path d = env && *env ? std::filesystem::path(env) : std::filesystem::path("artifacts");
-    d /= "nl_sdk_desktop_display_tests";
-    std::filesystem::create_directories(d);
-    return d.string();
-}
+std::string ArtifactDir() { return nl::test::ArtifactDir("nl_sdk_desktop_display_tests"); }
 
 class AdvertScreensTest : public DesktopHostFixture {
 protected:
@@ -74,6 +58,8 @@ protected:
         nl::UiSystem::Run();  // the frame's UI pass, for the picture drawn here
         nl::Renderer::RenderFrame(kW, kH);
         Picture p;
+        p.w = kW;
+        p.h = kH;
         EXPECT_TRUE(nl::Renderer::ReadPixels(kW, kH, p.rgba));
         EXPECT_TRUE(nl::Renderer::Screenshot(ArtifactDir() + "/" + shot + ".png", kW, kH));
         return p;

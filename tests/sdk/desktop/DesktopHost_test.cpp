@@ -2,6 +2,11 @@
 // their time (and stop the game's time meanwhile), sign-in, payments, analytics, remote config,
 // the cloud save slot and asset packs, all through files in the data folder.
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
 #include "frame/M_Operation.h"
 #include "platform/core/Time.h"
 #include "sdk/SdkSettings.h"
@@ -116,6 +121,49 @@ TEST_F(DesktopHostTest, RemoteConfigComesFromTheDataFolderOrNotAtAll) {
     harness.Step(2);
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[1], R"({"rc_ad_banner":"1|5"})");
+}
+
+TEST_F(DesktopHostTest, HostFilesThatAreNoFilesOrTooLargeAreRefusedWithALineAndNoWait) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    const auto start = std::chrono::steady_clock::now();
+    // remote_config.json as a device that never ends, a FIFO nobody writes, and a 100 MB file.
+    const auto place = [&](const char* name, const std::string& what) {
+        std::filesystem::remove(dir / name);
+        if (what == "zero") std::filesystem::create_symlink("/dev/zero", dir / name);
+        if (what == "fifo") {
+            ASSERT_EQ(::mkfifo((dir / name).c_str(), 0600), 0);
+        }
+        if (what == "big") {
+            { std::ofstream(dir / name); }
+            std::filesystem::resize_file(dir / name, 100u << 20);
+        }
+    };
+    for (const std::string what : {"zero", "fifo", "big"}) {
+        SCOPED_TRACE(what);
+        warnings.clear();
+        place("remote_config.json", what);
+        std::vector<std::string> got;
+        Sdk()->RequestRemoteConfig([&](const std::string& c) { got.push_back(c); }, 8);
+        harness.RunFor(8.1f);
+        EXPECT_EQ(got, std::vector<std::string>{""}) << "treated as no remote config";
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find((dir / "remote_config.json").string()), std::string::npos) << warnings[0];
+    }
+    // The sign-in profile and the cloud slot the same way.
+    place("desktop_profile.json", "fifo");
+    warnings.clear();
+    std::vector<std::string> users;
+    Sdk()->LoginGoogle([&](const std::string& id, const std::string&) { users.push_back(id); }, nullptr);
+    harness.Step(2);
+    ASSERT_EQ(users.size(), 1u) << "signed in with a new profile";
+    EXPECT_TRUE(std::filesystem::exists(dir / "desktop_profile.json.damaged"));
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings.back().find("is a FIFO, not a regular file"), std::string::npos) << warnings.back();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "nothing waited on a file";
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 10 * 1024) << "peak memory grew by more than 10 MB";
 }
 
 TEST_F(DesktopHostTest, TheShippedRemoteConfigExampleTurnsAdvertsOn) {

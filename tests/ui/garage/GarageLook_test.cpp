@@ -12,24 +12,16 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "services/Util.h"
+#include "support/DisplayTest.h"
 
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace nl::test {
 namespace {
 
 constexpr int kW = 540, kH = 960;
 
-struct Picture {
-    std::vector<uint8_t> rgba;  // top row first
-    Color At(int x, int y) const {  // y up from the bottom, as the screen's pixels
-        const size_t i = (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
-        return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2]);
-    }
-};
+using test::Picture;
 
 float Distance(const Color& a, const Color& b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
 
@@ -53,14 +45,7 @@ float PaintShare(const Picture& p, int y0, int y1) {
     return all ? float(n) / float(all) : 0;
 }
 
-std::string ArtifactDir() {
-    std::filesystem::path base = std::getenv("NL_ARTIFACT_DIR") ? std::filesystem::path(std::getenv("NL_ARTIFACT_DIR"))
-                                                                : std::filesystem::current_path() / "artifacts";
-    base /= "nl_ui_garage_display_tests";
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    return base.string();
-}
+std::string ArtifactDir() { return test::ArtifactDir("nl_ui_garage_display_tests"); }
 
 class GarageLook : public StationFixture {
 protected:
@@ -82,6 +67,8 @@ protected:
     Picture Shot(const std::string& name) {
         h.Step(1, 0.0f);
         Picture p;
+        p.w = kW;
+        p.h = kH;
         EXPECT_TRUE(Renderer::ReadPixels(kW, kH, p.rgba));
         EXPECT_TRUE(Renderer::Screenshot(ArtifactDir() + "/" + name + ".png", kW, kH));
         return p;

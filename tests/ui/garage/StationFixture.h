@@ -30,6 +30,7 @@
 #include "services/SoundMgr.h"
 #include "ui/UIMgr.h"
 #include "ui/garage/U_GarageUp.h"
+#include "world/WorldComponents.h"  // the generated scenes name them
 
 namespace nl::test {
 

@@ -40,6 +40,7 @@
 #include "ui/race/RaceScreens.h"
 #include "ui/race/SettlementView.h"
 #include "ui/race/U_Nos.h"
+#include "world/WorldComponents.h"  // the generated scenes name them
 
 namespace nl::test {
 

@@ -13,12 +13,10 @@
 #include "platform/render/Renderer.h"
 #include "race/CarRace.h"
 #include "race/InputControl.h"
+#include "support/DisplayTest.h"
 
 // The X, D-Bus and Mesa libraries keep a few allocations for the process lifetime.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libEGL_mesa.so\nleak:libGLdispatch.so\n";
-}
+NL_DISPLAY_TEST_LSAN_SUPPRESSIONS()
 
 namespace nl::test {
 namespace {
@@ -28,13 +26,7 @@ std::function<bool(const Color&)> Close(Color want) {
     return [want](const Color& c) { return Near(c, want, 0.12f); };
 }
 
-std::string ArtifactDir() {
-    std::string root = "artifacts";
-    if (const char* d = std::getenv("NL_ARTIFACT_DIR"); d && *d) root = d;
-    const std::string dir = root + "/nl_ui_race_display_tests";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+std::string ArtifactDir() { return test::ArtifactDir("nl_ui_race_display_tests"); }
 
 class RaceScreensPicture : public RaceScreenFixture, public ::testing::WithParamInterface<Phone> {
 protected:

@@ -1,0 +1,21 @@
+#include "world/LevelLook.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "world/LevelTheme.h"
+
+namespace nl {
+
+bool LevelLook::Apply() const {
+    const LevelTheme* t = LevelTheme::Find(theme);
+    if (!t) {
+        Log::Warning("LevelLook: unknown theme \"" + theme + "\"");
+        return false;
+    }
+    t->ApplyRenderSettings(Camera::main());
+    return true;
+}
+
+NL_REGISTER_COMPONENT(LevelLook, "LevelLook", .Field("theme", &LevelLook::theme));
+
+}  // namespace nl

@@ -1,0 +1,454 @@
+#include "world/RoadDressing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace nl {
+
+namespace {
+
+using Sample = TrackSurvey::Sample;
+
+Color Shade(const Color& c, float k) { return Color(std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), 1); }
+
+GameObject* Renderer(const std::string& name, Transform* parent, const MeshBuilder& b, bool lit, float specular = 0,
+                     bool shadows = true) {
+    GameObject* go = GameObject::Create(name, parent);
+    if (b.empty()) return go;
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->mesh = b.Build(name.c_str());
+    auto mat = std::make_shared<Material>(Color::White());
+    mat->lit = lit;
+    mat->specular = specular;
+    mat->castShadows = shadows;
+    r->material = mat;
+    r->castShadows = shadows;
+    return go;
+}
+
+// The road `distance` m along the track, between the survey's samples.
+Sample OnRoad(const TrackSurvey& t, float distance) {
+    const auto& s = t.samples;
+    if (s.size() < 2) return s.empty() ? Sample{} : s.front();
+    const float at = std::clamp(distance / t.step, 0.0f, float(s.size() - 1));
+    const size_t i = std::min(size_t(at), s.size() - 2);
+    const float f = std::clamp(at - float(i), 0.0f, 1.0f);
+    Sample out = s[i];
+    out.position = glm::mix(s[i].position, s[i + 1].position, f);
+    out.right = math::SafeNormalize(glm::mix(s[i].right, s[i + 1].right, f));
+    out.up = math::SafeNormalize(glm::mix(s[i].up, s[i + 1].up, f));
+    out.halfWidth = glm::mix(s[i].halfWidth, s[i + 1].halfWidth, f);
+    out.distance = distance;
+    return out;
+}
+
+// A point on the road: `x` m to the right of the centre line, `y` m above the surface.
+Vec3 On(const Sample& s, float x, float y) { return s.position + s.right * x + s.up * y; }
+
+// A strip on the road surface between lateral offsets x0 < x1 from sample a to sample b.
+void Strip(MeshBuilder& m, const Sample& a, const Sample& b, float x0, float x1, float y) {
+    m.Quad(On(a, x0, y), On(b, x0, y), On(b, x1, y), On(a, x1, y));
+}
+
+// A box-section beam from p to q (rails, legs), `w` wide and `h` tall, with `up` as its up.
+void Beam(MeshBuilder& m, const Vec3& p, const Vec3& q, float w, float h, const Vec3& up) {
+    const Vec3 f = math::SafeNormalize(q - p);
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-4f) r = glm::cross(Vec3(1, 0, 0), f);
+    r = math::SafeNormalize(r) * (w * 0.5f);
+    const Vec3 u = math::SafeNormalize(glm::cross(f, r)) * (h * 0.5f);
+    const Vec3 a[4] = {p - r - u, p + r - u, p + r + u, p - r + u};
+    const Vec3 b[4] = {q - r - u, q + r - u, q + r + u, q - r + u};
+    const Vec3 mid = (p + q) * 0.5f;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const Vec3 n = glm::cross(a[j] - a[i], b[i] - a[i]);
+        if (glm::dot(n, (a[i] + a[j]) * 0.5f - mid) >= 0) m.Quad(a[i], a[j], b[j], b[i]);
+        else m.Quad(a[i], b[i], b[j], a[j]);
+    }
+}
+
+// True when a leg standing on the ground at (x, z) keeps clear of every stretch of road that runs
+// near the ground there (the road under a loop, the approach to a ramp).
+bool ClearOfLowRoad(const TrackSurvey& t, float x, float z, float groundY, float margin) {
+    for (const Sample& m : t.samples) {
+        if (m.position.y > groundY + 7.0f) continue;
+        if (std::hypot(m.position.x - x, m.position.z - z) < m.halfWidth + margin) return false;
+    }
+    return true;
+}
+
+// One set of meshes per 250 m of track, so the stretches out of view or far away are skipped.
+struct Chunk {
+    MeshBuilder paint, deck, kerbs, rails, supports, glow, bands;
+};
+using Chunks = std::map<int, Chunk>;
+Chunk& ChunkAt(Chunks& chunks, float distance) { return chunks[int(distance / 250.0f)]; }
+
+bool OnRamp(const std::vector<std::pair<float, float>>& ramps, float d) {
+    for (const auto& [a, b] : ramps)
+        if (d >= a && d <= b) return true;
+    return false;
+}
+
+// Chevrons up every jump ramp: yellow arrows across the road, their points up the slope and the
+// road showing between them.
+void RampChevrons(const TrackSurvey& track, const std::vector<std::pair<float, float>>& ramps, Chunks& chunks) {
+    for (const auto& [r0, r1] : ramps) {
+        constexpr float kGap = 6.0f, kBack = 4.0f, kThick = 2.2f, kLift = 0.05f;
+        for (float tip = r0 + kBack + kThick; tip <= r1; tip += kGap) {
+            MeshBuilder& paint = ChunkAt(chunks, tip).paint;
+            paint.color = Color::FromBytes(0xFF, 0xD0, 0x1A);
+            const float reach = OnRoad(track, tip).halfWidth - 1.1f;
+            // Each arm in three pieces, so it lies on the curve of the ramp.
+            for (float side : {-1.0f, 1.0f}) {
+                for (int k = 0; k < 3; ++k) {
+                    const float x0 = reach * float(k) / 3.0f, x1 = reach * float(k + 1) / 3.0f;
+                    const float d0 = tip - kBack * x0 / reach, d1 = tip - kBack * x1 / reach;
+                    const Vec3 f0 = On(OnRoad(track, d0), side * x0, kLift), f1 = On(OnRoad(track, d1), side * x1, kLift);
+                    const Vec3 b0 = On(OnRoad(track, d0 - kThick), side * x0, kLift), b1 = On(OnRoad(track, d1 - kThick), side * x1, kLift);
+                    if (side > 0) paint.Quad(b0, f0, f1, b1);
+                    else paint.Quad(b0, b1, f1, f0);
+                }
+            }
+        }
+    }
+}
+
+// Along the whole road: edge lines and centre dash, ramp lights, the deck's edges and underside,
+// kerbs on curves, guard rails and supports where the road is raised.
+void RoadEdges(const LevelTheme& th, const TrackSurvey& track, const std::vector<std::pair<float, float>>& ramps, Chunks& chunks) {
+    const auto& s = track.samples;
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        Chunk& chunk = ChunkAt(chunks, s[i].distance);
+        MeshBuilder &paint = chunk.paint, &deck = chunk.deck, &kerbs = chunk.kerbs, &rails = chunk.rails,
+                    &supports = chunk.supports, &glow = chunk.glow;
+        const Sample& a = s[i];
+        const Sample& b = s[i + 1];
+        const float hw = a.halfWidth, hwb = b.halfWidth;
+        // Edge lines and the centre dash (3 m of paint, 5 m gap), a few centimetres above the road.
+        paint.color = th.paint;
+        paint.Quad(On(a, -hw + 0.5f, 0.04f), On(b, -hwb + 0.5f, 0.04f), On(b, -hwb + 0.85f, 0.04f), On(a, -hw + 0.85f, 0.04f));
+        paint.Quad(On(a, hw - 0.85f, 0.04f), On(b, hwb - 0.85f, 0.04f), On(b, hwb - 0.5f, 0.04f), On(a, hw - 0.5f, 0.04f));
+        if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop && !OnRamp(ramps, a.distance)) Strip(paint, a, b, -0.15f, 0.15f, 0.04f);
+        // Edge lights on jump ramps: green up the ramp, cyan over the landing beyond it.
+        {
+            bool ramp = false, landing = false;
+            for (const auto& [r0, r1] : ramps) {
+                ramp = ramp || (a.distance >= r0 && a.distance <= r1);
+                landing = landing || (a.distance > r1 && a.distance <= r1 + 28.0f);
+            }
+            if ((ramp || landing) && int(a.distance / track.step) % 2 == 0) {
+                glow.color = ramp ? Color::FromBytes(0x3A, 0xFF, 0x6A) : Color::FromBytes(0x2A, 0xE0, 0xE8);
+                for (float side : {-1.0f, 1.0f}) glow.Box(On(a, side * (hw + 0.45f), 0.35f), {0.35f, 0.35f, 0.6f});
+            }
+        }
+        // Deck: the road's edge faces and its underside.
+        const float depth = a.raised || b.raised ? 0.7f : 1.8f;
+        deck.color = th.roadEdge;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 a0 = On(a, side * hw, 0.0f), b0 = On(b, side * hwb, 0.0f);
+            const Vec3 a1 = On(a, side * hw, -depth), b1 = On(b, side * hwb, -depth);
+            if (side > 0) deck.Quad(a0, b0, b1, a1);
+            else deck.Quad(a0, a1, b1, b0);
+        }
+        if (a.raised || b.raised) {
+            deck.color = Shade(th.support, 0.8f);
+            deck.Quad(On(a, hw, -0.7f), On(b, hwb, -0.7f), On(b, -hwb, -0.7f), On(a, -hw, -0.7f));
+        }
+        // Kerbs on curves: red and white blocks on the edges.
+        if (std::fabs(a.turn) > 1.0f / 600.0f) {
+            kerbs.color = (int(a.distance / track.step) % 2) ? th.kerbA : th.kerbB;
+            for (float side : {-1.0f, 1.0f}) {
+                const float x0 = side * hw, x1 = side * (hw - 1.0f);
+                if (side > 0) Strip(kerbs, a, b, x1, x0, 0.07f);
+                else Strip(kerbs, a, b, x0, x1, 0.07f);
+            }
+        }
+        // Guard rails and posts where the road is raised.
+        if (a.raised && b.raised) {
+            rails.color = th.rail;
+            for (float side : {-1.0f, 1.0f}) {
+                Beam(rails, On(a, side * (hw + 0.15f), 0.85f), On(b, side * (hwb + 0.15f), 0.85f), 0.18f, 0.35f, a.up);
+                if (i % 2 == 0) Beam(rails, On(a, side * (hw + 0.15f), 0.0f), On(a, side * (hw + 0.15f), 0.95f), 0.14f, 0.14f, a.direction);
+            }
+        }
+        // Supports down to the ground under raised road (every 12 m); loop frames every 8 m.
+        if (a.raised && !a.loop && int(a.distance / track.step) % 3 == 0 && a.position.y - a.groundY > 1.5f) {
+            supports.color = th.support;
+            bool any = false;
+            for (float side : {-0.55f, 0.55f}) {
+                const Vec3 top = On(a, side * hw, -0.7f);
+                if (!ClearOfLowRoad(track, top.x, top.z, a.groundY, 1.0f)) continue;
+                supports.Box(Vec3(top.x, (top.y + a.groundY - 1.5f) * 0.5f, top.z), {1.0f, top.y - a.groundY + 1.5f, 1.0f});
+                any = true;
+            }
+            if (any) supports.Box(On(a, 0, -1.0f), {hw * 1.3f, 0.5f, 0.9f});
+        }
+    }
+}
+
+// Loops: bands of colour across the surface and kerbs along the edges, a steel frame round the
+// outside with legs to the ground, and lights along the edges.
+void LoopDressing(const LevelTheme& th, const TrackSurvey& track, Chunks& chunks) {
+    const auto& s = track.samples;
+    const Color bands[] = {Color::FromBytes(0xFF, 0x3A, 0x3A), Color::FromBytes(0xFF, 0xA0, 0x1E), Color::FromBytes(0xF7, 0xE0, 0x2A),
+                           Color::FromBytes(0x9A, 0xE8, 0x2A), Color::FromBytes(0x3A, 0xD8, 0x5A), Color::FromBytes(0x2A, 0xE0, 0xE8),
+                           Color::FromBytes(0x2A, 0x7A, 0xFF), Color::FromBytes(0x5A, 0x4A, 0xFF), Color::FromBytes(0xB0, 0x4A, 0xFF),
+                           Color::FromBytes(0xFF, 0x4A, 0xC8), Color::FromBytes(0xFF, 0x5A, 0x8A)};
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+        Chunk& chunk = ChunkAt(chunks, s[i].distance);
+        MeshBuilder &kerbs = chunk.kerbs, &supports = chunk.supports, &glow = chunk.glow, &bandsMesh = chunk.bands;
+        const Sample& a = s[i];
+        if (!a.loop) continue;
+        const Sample& b = s[i + 1];
+        const int k = int(a.distance / track.step);
+        {
+            // Bars of colour every 2 m, the colours running round the loop.
+            for (int half = 0; half < 2; ++half) {
+                bandsMesh.color = bands[size_t(2 * k + half) % (sizeof bands / sizeof bands[0])];
+                Sample from = a, to = a;
+                from.position = a.position + (b.position - a.position) * (0.5f * float(half));
+                to.position = a.position + (b.position - a.position) * (0.5f * float(half) + 0.3f);
+                Strip(bandsMesh, from, to, -a.halfWidth + 1.2f, a.halfWidth - 1.2f, 0.045f);
+            }
+        }
+        kerbs.color = k % 2 ? th.kerbA : th.kerbB;
+        Strip(kerbs, a, b, -a.halfWidth, -a.halfWidth + 1.2f, 0.07f);
+        Strip(kerbs, a, b, a.halfWidth - 1.2f, a.halfWidth, 0.07f);
+        supports.color = th.support;
+        for (float side : {-1.0f, 1.0f}) {
+            Beam(supports, On(a, side * (a.halfWidth + 0.4f), -1.2f), On(b, side * (b.halfWidth + 0.4f), -1.2f), 0.8f, 0.8f, a.up);
+            if (int(a.distance / track.step) % 4 == 0) {
+                Beam(supports, On(a, side * (a.halfWidth + 0.4f), -1.2f), On(a, side * (a.halfWidth + 0.4f), 1.2f), 0.35f, 0.35f, a.direction);
+                glow.color = th.glow;
+                glow.Box(On(a, side * (a.halfWidth + 0.1f), 1.25f), {0.35f, 0.35f, 0.35f});
+            }
+        }
+        // Ribs across the back of the loop.
+        if (int(a.distance / track.step) % 2 == 0)
+            Beam(supports, On(a, -a.halfWidth - 0.4f, -1.0f), On(a, a.halfWidth + 0.4f, -1.0f), 0.4f, 0.6f, a.direction);
+        // Legs from the lower half of the loop to the ground.
+        if (a.up.y > 0.2f && int(a.distance / track.step) % 3 == 0 && a.position.y - a.groundY > 2.0f) {
+            for (float side : {-1.0f, 1.0f}) {
+                const Vec3 top = On(a, side * (a.halfWidth + 0.4f), -1.2f);
+                if (!ClearOfLowRoad(track, top.x, top.z, a.groundY, 1.5f)) continue;
+                Beam(supports, Vec3(top.x, a.groundY - 1.5f, top.z), top, 0.7f, 0.7f, a.direction);
+            }
+        }
+    }
+}
+
+// Loop towers: a tall leg on each side of every loop, outside both the way in and the way out
+// (the loop's top stands over its entry), joined to the top by a beam.
+void LoopTowers(const LevelTheme& th, const TrackSurvey& track, Chunks& chunks) {
+    const auto& s = track.samples;
+    for (size_t i = 0; i < s.size();) {
+        if (!s[i].loop) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j + 1 < s.size() && s[j + 1].loop) ++j;
+        const Sample& in = s[i];
+        const Sample& out = s[j];
+        size_t top = i;
+        for (size_t k = i; k <= j; ++k)
+            if (s[k].position.y > s[top].position.y) top = k;
+        Vec3 across = out.position - in.position;
+        across.y = 0;
+        const float spread = glm::length(across);
+        across = spread > 1e-3f ? across / spread : Vec3(in.right.x, 0, in.right.z);
+        const Sample& t = s[top];
+        MeshBuilder& supports = ChunkAt(chunks, t.distance).supports;
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 foot = Vec3(t.position.x, in.groundY - 1.5f, t.position.z) + across * (side * (spread * 0.5f + in.halfWidth + 4.0f));
+            const Vec3 head(foot.x, t.position.y + 1.5f, foot.z);
+            supports.color = Shade(th.support, 0.9f);
+            Beam(supports, foot, head, 1.2f, 1.2f, in.direction);
+            Beam(supports, head, t.position + t.up * -1.4f + across * (side * (t.halfWidth * 0.5f)), 0.7f, 0.7f, in.direction);
+        }
+        i = j + 1;
+    }
+}
+
+// One renderer per mesh kind and chunk.
+void EmitChunks(Chunks& chunks, Transform* rt) {
+    for (auto& [key, c] : chunks) {
+        // Road markings vanish in the haze first; the structure carries on further.
+        auto far = [](GameObject* go, float metres) {
+            if (auto* r = go->GetComponent<MeshRenderer>()) r->drawDistance = metres;
+        };
+        far(Renderer("Paint", rt, c.paint, true, 0.1f, false), 500);
+        far(Renderer("Deck", rt, c.deck, true), 900);
+        far(Renderer("Kerbs", rt, c.kerbs, true, 0.1f, false), 500);
+        far(Renderer("Rails", rt, c.rails, true, 0.6f), 700);
+        far(Renderer("Supports", rt, c.supports, true), 1200);
+        far(Renderer("LoopLights", rt, c.glow, false, 0, false), 1200);
+        far(Renderer("LoopBands", rt, c.bands, false, 0, false), 1200);
+    }
+}
+
+}  // namespace
+
+GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, const std::vector<std::pair<float, float>>& ramps,
+                                Transform* parent) {
+    GameObject* root = GameObject::Create("RoadDressing", parent);
+    Chunks chunks;
+    RampChevrons(track, ramps, chunks);
+    RoadEdges(th, track, ramps, chunks);
+    LoopDressing(th, track, chunks);
+    LoopTowers(th, track, chunks);
+    EmitChunks(chunks, &root->transform());
+    return root;
+}
+
+GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, float hw, Transform* parent) {
+    MeshBuilder m, glow;
+    const float span = hw + 1.2f;
+    if (kind == "finish") {
+        const float h = 9.0f;
+        for (float side : {-1.0f, 1.0f}) {
+            m.color = Color::FromBytes(0x22, 0x22, 0x26);
+            m.Box({side * span, h * 0.5f, 0}, {1.2f, h, 1.2f});
+        }
+        // A chequered banner, and a chequered band across the road.
+        const int cols = 16;
+        // The banner is lit from within: pure black and white whatever the light.
+        for (int row = 0; row < 3; ++row)
+            for (int c = 0; c < cols; ++c) {
+                glow.color = (row + c) % 2 ? Color::FromBytes(0x10, 0x10, 0x10) : Color::FromBytes(0xFA, 0xFA, 0xFA);
+                const float w = 2 * span / float(cols);
+                glow.Box({-span + w * (float(c) + 0.5f), h - 0.6f - 0.9f * float(row), 0}, {w, 0.9f, 0.5f});
+            }
+        for (int row = 0; row < 2; ++row)
+            for (int c = 0; c < cols; ++c) {
+                m.color = (row + c) % 2 ? Color::FromBytes(0x12, 0x12, 0x12) : Color::FromBytes(0xFA, 0xFA, 0xFA);
+                const float w = 2 * hw / float(cols);
+                m.Box({-hw + w * (float(c) + 0.5f), 0.03f, -0.5f + float(row)}, {w, 0.04f, 1.0f});
+            }
+        glow.color = Color::FromBytes(0xFF, 0xD0, 0x2A);
+        for (float side : {-1.0f, 1.0f}) glow.Box({side * span, h + 0.4f, 0}, {1.4f, 0.5f, 1.4f});
+    } else if (kind == "start") {
+        const float h = 8.0f;
+        for (float side : {-1.0f, 1.0f}) {
+            m.color = Color::FromBytes(0xE8, 0xE8, 0xEC);
+            m.Box({side * span, h * 0.5f, 0}, {1.0f, h, 1.0f});
+        }
+        m.color = th.kerbA;
+        m.Box({0, h - 0.7f, 0}, {2 * span + 1, 1.4f, 0.8f});
+        m.color = Color::FromBytes(0x1A, 0x1A, 0x1E);
+        m.Box({0, h - 2.0f, -0.1f}, {6.0f, 1.2f, 0.5f});
+        // Start lights: red, amber and green lamps under the beam.
+        const Color lamps[] = {Color::FromBytes(0xFF, 0x2A, 0x2A), Color::FromBytes(0xFF, 0xB0, 0x1A), Color::FromBytes(0x2A, 0xFF, 0x5A)};
+        for (int i = 0; i < 3; ++i) {
+            glow.color = lamps[i];
+            glow.Box({-1.8f + 1.8f * float(i), h - 2.0f, -0.4f}, {0.8f, 0.8f, 0.2f});
+        }
+        // The start line.
+        m.color = Color::FromBytes(0xFA, 0xFA, 0xFA);
+        m.Box({0, 0.03f, 0}, {2 * hw, 0.04f, 0.8f});
+    } else {  // save point
+        const float h = 6.5f;
+        const Color frame = Color::FromBytes(0x2A, 0xB8, 0xFF);
+        glow.color = frame;
+        for (float side : {-1.0f, 1.0f}) glow.Box({side * span, h * 0.5f, 0}, {0.45f, h, 0.45f});
+        glow.Box({0, h, 0}, {2 * span + 0.45f, 0.45f, 0.45f});
+        m.color = Shade(frame, 0.5f);
+        for (float side : {-1.0f, 1.0f}) m.Box({side * span, 0.3f, 0}, {1.0f, 0.6f, 1.0f});
+    }
+    GameObject* root = Renderer(kind == "finish" ? "FinishArch" : kind == "start" ? "StartGate" : "SaveArch", parent, m, true, 0.2f);
+    Renderer("Lights", &root->transform(), glow, false, 0, false);
+    return root;
+}
+
+GameObject* RoadDressing::GripBand(bool on, float hw, Transform* parent) {
+    MeshBuilder glow;
+    // Arrow-shaped bands across the road: blue where the grip takes hold, orange where it ends.
+    glow.color = on ? Color::FromBytes(0x2A, 0xC8, 0xFF) : Color::FromBytes(0xFF, 0x8A, 0x2A);
+    for (int k = 0; k < 3; ++k) {
+        const float z = -1.2f + 1.2f * float(k);
+        for (float side : {-1.0f, 1.0f}) {
+            const Vec3 inner(0, 0.06f, z + 0.8f), outer(side * (hw - 0.6f), 0.06f, z);
+            const Vec3 back(0, 0, -0.45f);
+            if (side > 0) glow.Quad(inner + back, inner, outer, outer + back);
+            else glow.Quad(outer + back, outer, inner, inner + back);
+        }
+    }
+    return Renderer(on ? "GripOnBand" : "GripOffBand", parent, glow, false, 0, false);
+}
+
+// The lit body of a deadly obstacle (`glow` false) or its glowing warning parts (true): stripes
+// and bands that stay bright in any light, so danger reads by day and by night.
+std::shared_ptr<Mesh> RoadDressing::DeadlyMesh(const LevelTheme& th, bool glow) {
+    MeshBuilder m, g;
+    switch (th.deadly) {
+        case LevelTheme::Deadly::SpikedBlock:
+            m.color = Color::FromBytes(0x2A, 0x2A, 0x30);
+            m.Box({0, -0.3f, 0}, {2.0f, 1.4f, 2.0f});
+            g.color = Color::FromBytes(0xFF, 0x1A, 0x1A);
+            g.Box({0, -0.3f, 0}, {2.04f, 0.35f, 2.04f});
+            m.color = Color::FromBytes(0xC8, 0xCC, 0xD4);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j) m.Prism({-0.65f + 0.65f * float(i), 0.4f, -0.65f + 0.65f * float(j)}, 0.28f, 0.0f, 0.6f, 4);
+            break;
+        case LevelTheme::Deadly::Barrel:
+            for (int i = 0; i < 3; ++i) {
+                const Vec3 at = i < 2 ? Vec3(-0.5f + float(i), -1.0f, -0.4f) : Vec3(0, -1.0f, 0.5f);
+                m.color = Color::FromBytes(0xD0, 0x20, 0x18);
+                m.Prism(at, 0.48f, 0.48f, 1.7f, 10);
+                g.color = Color::FromBytes(0xFF, 0x22, 0x12);
+                g.Prism(at + Vec3(0, 0.5f, 0), 0.5f, 0.5f, 0.45f, 10, false);
+                m.color = Color::FromBytes(0x1A, 0x1A, 0x1A);
+                m.Prism(at + Vec3(0, 1.7f, 0), 0.3f, 0.3f, 0.06f, 10);
+            }
+            break;
+        case LevelTheme::Deadly::Barrier:
+            for (int k = 0; k < 6; ++k) {
+                MeshBuilder& b = k % 2 ? m : g;
+                b.color = k % 2 ? Color::FromBytes(0x1A, 0x1A, 0x1A) : Color::FromBytes(0xFF, 0xCC, 0x10);
+                b.Frustum({-0.833f + 0.333f * float(k), -0.3f, 0}, {0.334f, 1.4f, 1.4f}, {0.334f, 0.5f});
+            }
+            g.color = Color::FromBytes(0xFF, 0x30, 0x20);
+            g.Box({0, 0.55f, 0}, {0.3f, 0.3f, 0.3f});
+            break;
+    }
+    return (glow ? g : m).Build(glow ? "DeadlyGlow" : "Deadly");
+}
+
+std::shared_ptr<Mesh> RoadDressing::PushableMesh(const LevelTheme& th) {
+    MeshBuilder m;
+    switch (th.pushable) {
+        case LevelTheme::Pushable::Cone:
+            m.color = Color::FromBytes(0x2A, 0x2A, 0x2A);
+            m.Box({0, -0.55f, 0}, {1.0f, 0.1f, 1.0f});
+            m.color = Color::FromBytes(0xFF, 0x6A, 0x10);
+            m.Prism({0, -0.5f, 0}, 0.42f, 0.06f, 1.1f, 8);
+            m.color = Color::FromBytes(0xFA, 0xFA, 0xFA);
+            m.Prism({0, -0.1f, 0}, 0.3f, 0.24f, 0.2f, 8, false);
+            break;
+        case LevelTheme::Pushable::Crate:
+            m.color = Color::FromBytes(0xB8, 0x84, 0x4A);
+            m.Box({0, 0, 0}, {1.1f, 1.1f, 1.1f});
+            m.color = Color::FromBytes(0x7A, 0x52, 0x28);
+            for (float y : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) m.Box({0, y, z}, {1.2f, 0.16f, 0.16f});
+            for (float x : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) m.Box({x, 0, z}, {0.16f, 1.2f, 0.16f});
+            break;
+        case LevelTheme::Pushable::Box:
+            m.color = Color::FromBytes(0xD8, 0xB0, 0x78);
+            m.Box({0, 0, 0}, {1.15f, 1.0f, 1.15f});
+            m.color = Color::FromBytes(0xF0, 0xE0, 0xB0);
+            m.Box({0, 0.5f, 0}, {0.3f, 0.04f, 1.17f});
+            break;
+    }
+    return m.Build("Pushable");
+}
+
+}  // namespace nl

@@ -1,0 +1,36 @@
+#pragma once
+// What makes the road read as a race track, built from the track survey and the level's theme:
+// painted edge lines and a centre dash, red-and-white kerbs on curves, a deck edge and underside,
+// guard rails and supports where the road is raised, the loop's frame, chevrons on jump ramps;
+// and the looks of the start gate, the chequered finish arch, save-point arches, grip-zone bands
+// and the obstacles (deadly ones of one family per theme, light pushable ones). Visual only: no
+// colliders, the road's own collider is the only surface the cars touch.
+
+#include <memory>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Mesh.h"
+#include "world/LevelTheme.h"
+#include "world/TrackSurvey.h"
+
+namespace nl {
+
+class RoadDressing {
+public:
+    /// Paint, kerbs, deck, rails, supports, loop frames and ramp chevrons under `parent`.
+    /// `ramps` are the jump ramps' distance ranges along the track (m).
+    static GameObject* Build(const LevelTheme& theme, const TrackSurvey& track,
+                             const std::vector<std::pair<float, float>>& ramps, Transform* parent);
+    /// An arch across the road at `s` (object space: the road at the origin, +z along it):
+    /// kinds "start" (a gantry with start lights), "finish" (chequered), "save" (a slim frame).
+    static GameObject* Arch(const std::string& kind, const LevelTheme& theme, float halfWidth, Transform* parent);
+    /// A band across the road where a loop's grip takes hold (on) or lets go (off).
+    static GameObject* GripBand(bool on, float halfWidth, Transform* parent);
+    /// The look of a deadly obstacle (fits a 2 m box centred on the origin): its lit body, or
+    /// with `glow` its warning stripes and bands, drawn unlit so they stay bright.
+    static std::shared_ptr<Mesh> DeadlyMesh(const LevelTheme& theme, bool glow = false);
+    /// The look of a pushable prop (fits a 1.2 m box centred on the origin).
+    static std::shared_ptr<Mesh> PushableMesh(const LevelTheme& theme);
+};
+
+}  // namespace nl
