@@ -25,6 +25,7 @@ struct CommandLine {
     std::string commitJournal;  ///< a journal of every save's commit (for the kill trials)
     std::string fpsLog;         ///< CSV of every frame's time, main-thread time and GPU wait
     int memoryMb = 0;           ///< the device's memory as the boot reads it (0: the machine's own)
+    std::string region;         ///< a region code (US, TH, BR, ...) in place of the locale's ("" for none)
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

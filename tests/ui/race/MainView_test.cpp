@@ -183,7 +183,7 @@ TEST_F(MainViewTest, RaceDisplayFollowsSpeedAndProgressOnlyWhileRacing) {
     ASSERT_EQ(state(), IngameState::Ingame_Playing);
     EXPECT_FALSE(Find(main(), "menu")->activeSelf());
     EXPECT_TRUE(Find(main(), "race")->activeSelf());
-    EXPECT_EQ(TextOf(main(), "#postxt"), "<size=60>6</size>TH");
+    EXPECT_EQ(TextOf(main(), "#postxt"), "<size=60>6</size>th");
     EXPECT_FALSE(Find(main(), "nitrogenBtn")->activeSelf());  // not revealed yet
     ctrl()->canSort = false;  // the test posts the progress itself
     MPI::Instance().DisPatch("KMH_Event", 187);
