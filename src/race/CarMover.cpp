@@ -629,7 +629,7 @@ void CarMover::Test_Acceleration(float v) {
 void CarMover::Test_Control(float v) {
     const GameTotal_SO& total = RaceTuning::Total();
     sensitivity = std::clamp(v, 0.0f, total.control_limit) / total.control_sensitivity;
-    Log::Info(Util::StringFormat("Test_Control=sensitivity={0}", sensitivity));
+    Log::Debug(Util::StringFormat("Test_Control=sensitivity={0}", sensitivity));
 }
 
 }  // namespace nl
