@@ -68,12 +68,17 @@ bool DistanceCounter::ScreenBox(const Camera& cam, float w, float h, Rect& box, 
 
 bool DistanceCounter::LabelBox(const Camera& cam, float w, float h, Rect& box, float& depth) const {
     if (!ScreenBox(cam, w, h, box, depth)) return false;
-    // A nearer label (or, at the same distance, the better place) keeps the spot.
+    // A rival's label keeps the spot over the player's own; otherwise the nearer one (at the same
+    // distance, the better place).
     for (DistanceCounter* other : Shown()) {
         if (other == this || !other->isActiveAndEnabled()) continue;
         Rect ob;
         float od = 0;
         if (!other->ScreenBox(cam, w, h, ob, od) || !Overlap(box, ob)) continue;
+        if (givesWay != other->givesWay) {
+            if (givesWay) return false;
+            continue;
+        }
         if (od < depth || (od == depth && other->rank < rank)) return false;
     }
     return true;

@@ -3,7 +3,8 @@
 // place in the race, redrawn as "1st", "2nd", "3rd", "4th"…. While shown it is drawn over its
 // object on the screen (near enough to the camera to read; nothing without a renderer). Labels
 // keep out of each other's way and out of the HUD: a label whose box would cover a nearer label's
-// is left out that frame, and so is one that would reach into the HUD's top or bottom band.
+// (or any rival's, for the player's own) is left out that frame, and so is one that would reach
+// into the HUD's top or bottom band.
 
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     int rank = 0;
     /// The car has crossed the finish: `rank` is its finishing place and no longer changes.
     bool finished = false;
+    /// The player's own label: the HUD shows the same place, so it gives way to any rival's
+    /// label it would cover.
+    bool givesWay = false;
 
     /// Writes the rank's ordinal into `text`.
     void Redraw();

@@ -234,6 +234,7 @@ void Game_SceneCtrl::GameStart() {
     if (player && player->carMover) {
         player->carMover->ActivateRace();
         player->carMover->ShowHideDisCounter(true);
+        if (DistanceCounter* own = player->carMover->disCounter()) own->givesWay = true;
     }
     for (auto& ai : ais)
         if (ai) ai->AI_Go();

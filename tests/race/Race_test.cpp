@@ -139,6 +139,11 @@ TEST(RankLabelsTest, ANearerLabelKeepsItsSpotAndNoneReachesIntoTheHud) {
     Rect box;
     float depth = 0;
     EXPECT_TRUE(counters[1]->LabelBox(*cam, 540, 960, box, depth));
+    // The player's own label, nearest of all, gives way to the rival's it would cover.
+    counters[0]->gameObject().SetActive(true);
+    counters[0]->givesWay = true;
+    EXPECT_FALSE(counters[0]->LabelBox(*cam, 540, 960, box, depth));
+    EXPECT_TRUE(counters[1]->LabelBox(*cam, 540, 960, box, depth));
 }
 
 struct MilestoneRace : RaceWorld {
