@@ -12,11 +12,13 @@
 #include "DesktopBoot.h"
 #include "PlaySession.h"
 #include "data/DataMgr.h"
+#include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
@@ -27,6 +29,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/render/Renderer.h"
 #include "race/RaceSounds.h"
 #include "sdk/NimboSdk.h"
@@ -86,16 +89,21 @@ bool GameApp::Init() {
     // One game per data folder: a second one would overwrite the first one's saves.
     std::string lockError;
     if (!dataLock_.Acquire(options_.dataDir, lockError)) {
-        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        if (dataLock_.inUse())
+            Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        else
+            Log::Error(lockError + "; the game cannot save there and exits (use --data-dir for a folder it can write)");
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
+    Log::SetVerbose(options_.verbose);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
         Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
     if (options_.memoryMb > 0) DeviceInfo::SetSystemMemorySize(options_.memoryMb);
+    MultMgr::forcedCode = options_.region;
     if (!options_.commitJournal.empty()) PrefStore::SetCommitJournal(options_.commitJournal);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());
@@ -119,6 +127,8 @@ bool GameApp::Init() {
     // The SDK layer's exit (the pause menu's Quit) ends the run.
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
+    FrameReadout::Install();
+    if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
         AudioDevice::Open(true);
@@ -164,6 +174,7 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
         if (!options_.fixedDt) {
@@ -186,6 +197,7 @@ int GameApp::Run() {
             return 1;
         }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
+        else if (!options_.fixedDt) pacer.Wait(DeviceInfo::TargetFrameRate() > 0 ? DeviceInfo::TargetFrameRate() : 60);
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
     const int frames = Time::frameCount();
@@ -198,6 +210,7 @@ int GameApp::Run() {
 void GameApp::Shutdown() {
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
+    FrameReadout::Uninstall();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

@@ -1,26 +1,8 @@
 #include "data/CarUpAttribute.h"
 
-#include "data/SafeInt.h"
+#include "data/RecordReader.h"
 
 namespace nl {
-
-namespace {
-
-void ReadInt(const nlohmann::json& j, const std::string& key, int& out, std::vector<std::string>* notes) {
-    bool changed = false;
-    if (!SafeInt::FromJson(j, out, changed)) throw nlohmann::json::type_error::create(302, key + " must be a number", &j);
-    if (changed && notes) notes->push_back("ownCars." + key + " " + j.dump() + " read as " + std::to_string(out));
-}
-
-void ReadArray3(const nlohmann::json& j, const char* key, std::array<int, 3>& out, std::vector<std::string>* notes) {
-    auto it = j.find(key);
-    if (it == j.end() || it->is_null()) return;
-    if (!it->is_array()) throw nlohmann::json::type_error::create(302, std::string(key) + " must be an array", &*it);
-    for (size_t i = 0; i < out.size() && i < it->size(); ++i)
-        ReadInt((*it)[i], std::string(key) + "[" + std::to_string(i) + "]", out[i], notes);
-}
-
-}  // namespace
 
 nlohmann::ordered_json CarUpAttribute::ToJson() const {
     nlohmann::ordered_json j;
@@ -29,17 +11,40 @@ nlohmann::ordered_json CarUpAttribute::ToJson() const {
     j["startLv"] = startLv;
     j["carValues"] = carValues;
     j["expLvs"] = expLvs;
+    for (auto it = unknown.begin(); it != unknown.end(); ++it)
+        if (!j.contains(it.key())) j[it.key()] = it.value();
     return j;
 }
 
-CarUpAttribute CarUpAttribute::FromJson(const nlohmann::json& j, std::vector<std::string>* notes) {
+CarUpAttribute CarUpAttribute::FromJson(const nlohmann::ordered_json& j, const std::string& name, RecordReader& reader) {
     CarUpAttribute a;
-    if (!j.is_object()) throw nlohmann::json::type_error::create(302, "an owned car must be an object", &j);
-    if (auto it = j.find("carID"); it != j.end()) ReadInt(*it, "carID", a.carID, notes);
-    if (auto it = j.find("isMax"); it != j.end()) a.isMax = it->get<bool>();
-    if (auto it = j.find("startLv"); it != j.end()) ReadInt(*it, "startLv", a.startLv, notes);
-    ReadArray3(j, "carValues", a.carValues, notes);
-    ReadArray3(j, "expLvs", a.expLvs, notes);
+    auto readInt = [&](const char* key, int& field) {
+        if (auto it = j.find(key); it != j.end() && !it->is_null()) reader.IntValue(*it, name + "." + key, field);
+    };
+    auto readArray = [&](const char* key, std::array<int, 3>& out) {
+        auto it = j.find(key);
+        if (it == j.end() || it->is_null()) return;
+        if (!it->is_array()) {
+            reader.Problem(name + "." + key, *it, "is not a list of three numbers; [0,0,0] is used");
+            return;
+        }
+        for (size_t i = 0; i < out.size() && i < it->size(); ++i)
+            reader.IntValue((*it)[i], name + "." + key + "[" + std::to_string(i) + "]", out[i]);
+    };
+    readInt("carID", a.carID);
+    if (auto it = j.find("isMax"); it != j.end() && !it->is_null()) {
+        if (it->is_boolean())
+            a.isMax = it->get<bool>();
+        else
+            reader.Problem(name + ".isMax", *it, "is not true or false; false is used");
+    }
+    readInt("startLv", a.startLv);
+    readArray("carValues", a.carValues);
+    readArray("expLvs", a.expLvs);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "carID" && k != "isMax" && k != "startLv" && k != "carValues" && k != "expLvs") a.unknown[k] = it.value();
+    }
     return a;
 }
 

@@ -1,6 +1,6 @@
 #include "data/Common_Data.h"
 
-#include "data/SafeInt.h"
+#include "data/RecordReader.h"
 
 namespace nl {
 
@@ -16,40 +16,29 @@ nlohmann::ordered_json Common_Data::ToJson() const {
     j["unlock_3"] = unlock_3;
     j["unlock_4"] = unlock_4;
     j["unlock_5"] = unlock_5;
+    for (auto it = unknown.begin(); it != unknown.end(); ++it)
+        if (!j.contains(it.key())) j[it.key()] = it.value();
     return j;
 }
 
-std::optional<Common_Data> Common_Data::FromText(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
+std::optional<Common_Data> Common_Data::FromText(const std::string& text, std::string& error,
+                                                std::vector<std::string>* problems) {
+    std::optional<RecordReader> reader = RecordReader::Open(text, error);
+    if (!reader) return std::nullopt;
+    RecordReader& r = *reader;
     Common_Data d;
-    try {
-        auto get = [&](const char* key, auto& field) {
-            auto it = j.find(key);
-            if (it != j.end() && !it->is_null()) field = it->get<std::decay_t<decltype(field)>>();
-        };
-        get("firstUserGame", d.firstUserGame);
-        if (auto it = j.find("loginDay"); it != j.end())
-            d.loginDay = it->is_null() ? std::nullopt : std::optional<std::string>(it->get<std::string>());
-        get("isComment", d.isComment);
-        get("isComment_Fisrt", d.isComment_Fisrt);
-        if (auto it = j.find("guide"); it != j.end() && !it->is_null()) {
-            bool changed = false;
-            if (!SafeInt::FromJson(*it, d.guide, changed))
-                throw nlohmann::json::type_error::create(302, "guide must be a number", &*it);
-        }
-        get("unlock_1", d.unlock_1);
-        get("unlock_2", d.unlock_2);
-        get("unlock_3", d.unlock_3);
-        get("unlock_4", d.unlock_4);
-        get("unlock_5", d.unlock_5);
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
+    r.Bool("firstUserGame", d.firstUserGame);
+    r.OptString("loginDay", d.loginDay);
+    r.Bool("isComment", d.isComment);
+    r.Bool("isComment_Fisrt", d.isComment_Fisrt);
+    r.Int("guide", d.guide);
+    r.Bool("unlock_1", d.unlock_1);
+    r.Bool("unlock_2", d.unlock_2);
+    r.Bool("unlock_3", d.unlock_3);
+    r.Bool("unlock_4", d.unlock_4);
+    r.Bool("unlock_5", d.unlock_5);
+    d.unknown = r.Unknown();
+    if (problems) problems->insert(problems->end(), r.problems.begin(), r.problems.end());
     return d;
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/ExcelMgr.h"
 #include "data/PlayerRecordCheck.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/Debugger.h"
@@ -12,12 +13,18 @@ namespace nl {
 
 namespace {
 
-bool LocalDate(std::time_t t, std::tm& out) {
-#if defined(_WIN32)
-    return localtime_s(&out, &t) == 0;
-#else
-    return localtime_r(&t, &out) != nullptr;
-#endif
+// The local calendar fields of Unix time `t` (through DateTime, which stays right past 2038
+// where time_t is 32 bits).
+bool LocalDate(std::int64_t t, std::tm& out) {
+    const DateTime local = DateTime::FromEpochSeconds(t, 0, DateTimeKind::Utc).ToLocalTime();
+    out = std::tm{};
+    out.tm_year = local.Year() - 1900;
+    out.tm_mon = local.Month() - 1;
+    out.tm_mday = local.Day();
+    out.tm_hour = local.Hour();
+    out.tm_min = local.Minute();
+    out.tm_sec = local.Second();
+    return true;
 }
 
 /// Parses "MM/dd/yyyy HH:mm:ss"; false when the text is not in that form.
@@ -30,7 +37,7 @@ bool ParseLoginDay(const std::string& text, int& year, int& month, int& day) {
 
 }  // namespace
 
-std::string DataMgr::FormatLoginDay(std::time_t t) {
+std::string DataMgr::FormatLoginDay(std::int64_t t) {
     std::tm tm{};
     LocalDate(t, tm);
     char buf[96];
@@ -39,26 +46,44 @@ std::string DataMgr::FormatLoginDay(std::time_t t) {
     return buf;
 }
 
-void DataMgr::KeepDamaged(const std::string& key, const std::string& text, const std::string& error) {
+std::string DataMgr::KeepAside(const std::string& key, const std::string& text) {
     std::string backup = key + "_corrupt";
     for (int n = 2; PrefStore::HasKey(backup); ++n) backup = key + "_corrupt_" + std::to_string(n);
-    Log::Error("DataMgr: the saved record \"" + key + "\" cannot be read (" + error + "); kept under \"" + backup +
-               "\", starting from the defaults");
     PrefStore::SetString(backup, text);
     PrefStore::Save();
+    return backup;
+}
+
+void DataMgr::KeepDamaged(const std::string& key, const std::string& text, const std::string& error) {
+    const std::string backup = KeepAside(key, text);
+    Log::Error("DataMgr: the saved record \"" + key + "\" cannot be read (" + error + "); kept under \"" + backup +
+               "\", starting from the defaults");
+}
+
+void DataMgr::ReportBadFields(const std::string& key, const std::string& text, const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    const std::string backup = KeepAside(key, text);
+    std::string line = "DataMgr: the saved record \"" + key + "\" has " + std::to_string(problems.size()) +
+                       (problems.size() == 1 ? " field" : " fields") +
+                       " that cannot be read; the rest is kept, the text as it was is under \"" + backup + "\": ";
+    for (size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
+    Log::Warning(line);
 }
 
 void DataMgr::ReadCommon() {
     if (commonData) return;
     std::string error;
     std::optional<Common_Data> read;
+    std::vector<std::string> problems;
     if (PrefStore::HasKey(kCommon)) {
         const std::string text = PrefStore::GetString(kCommon);
-        read = Common_Data::FromText(text, error);
+        read = Common_Data::FromText(text, error, &problems);
         if (!read) KeepDamaged(kCommon, text, error);
+        else ReportBadFields(kCommon, text, problems);
     }
     if (read) {
         commonData = std::make_unique<Common_Data>(std::move(*read));
+        if (!problems.empty()) SaveData(kCommon);
     } else {
         commonData = std::make_unique<Common_Data>();
         PrefStore::SetString(kCommon, commonData->ToJson().dump());
@@ -71,11 +96,12 @@ void DataMgr::ReadPlayer() {
     if (playerData) return;
     std::string error;
     std::optional<Player_Data> read;
-    std::vector<std::string> repairs;
+    std::vector<std::string> repairs, problems;
     if (PrefStore::HasKey(kPlayer)) {
         const std::string text = PrefStore::GetString(kPlayer);
-        read = Player_Data::FromText(text, error, &repairs);
+        read = Player_Data::FromText(text, error, &repairs, &problems);
         if (!read) KeepDamaged(kPlayer, text, error);
+        else ReportBadFields(kPlayer, text, problems);
     }
     if (read) {
         playerData = std::make_unique<Player_Data>(std::move(*read));
@@ -83,7 +109,7 @@ void DataMgr::ReadPlayer() {
         for (std::string& line : PlayerRecordCheck::Repair(*playerData, ExcelMgr::soCore.get()))
             repairs.push_back(std::move(line));
         for (const std::string& line : repairs) Log::Warning("DataMgr: saved record \"PLAYER\": " + line);
-        if (!repairs.empty()) SaveData(kPlayer);
+        if (!repairs.empty() || !problems.empty()) SaveData(kPlayer);
     } else {
         playerData = std::make_unique<Player_Data>();
         playerData->AddCar(0);
@@ -121,10 +147,10 @@ void DataMgr::SaveAllData() {
 
 void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
     if (!commonData || !playerData) Initialize();
-    const std::time_t t = now();
+    const std::int64_t t = now();
     const std::string& stored = commonData->loginDay ? *commonData->loginDay : std::string();
     if (stored.empty()) {
-        Log::Info("人生第一次登录游戏");
+        Log::Debug("人生第一次登录游戏");
     } else {
         int y = 0, m = 0, d = 0;
         std::tm today{};
@@ -144,7 +170,7 @@ void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
     playerData->interDay_num = 0;
     playerData->dayFristInter = false;
     SaveData(kPlayer);
-    Log::Info("每日第一次登录");
+    Log::Debug("每日第一次登录");
     commonData->loginDay = FormatLoginDay(t);
     SaveData(kCommon);
     firstUpGame = true;

@@ -5,24 +5,13 @@
 
 #include "data/AssetsState.h"
 #include "data/DataMgr.h"
+#include "data/RecordReader.h"
 #include "data/SafeInt.h"
 #include "frame/GameStateData.h"
 #include "frame/MPI.h"
 #include "platform/core/Log.h"
 
 namespace nl {
-
-namespace {
-
-// An int field of the saved record; a number that is not an int as it stands is clamped and noted.
-void ReadInt(const nlohmann::json& j, const char* key, int& field, std::vector<std::string>* notes) {
-    bool changed = false;
-    if (!SafeInt::FromJson(j, field, changed))
-        throw nlohmann::json::type_error::create(302, std::string(key) + " must be a number", &j);
-    if (changed && notes) notes->push_back(std::string(key) + " " + j.dump() + " read as " + std::to_string(field));
-}
-
-}  // namespace
 
 void Player_Data::AddCar(int _id) {
     if (GetOwnCarAttribute(_id)) return;
@@ -38,30 +27,32 @@ CarUpAttribute* Player_Data::GetOwnCarAttribute(int _id) {
 }
 
 void Player_Data::AddVideo(int _num) {
-    video = SafeInt::Add(video, _num);
+    video = std::min(kMaxCount, SafeInt::Add(video, _num));
     DataMgr::Instance().SaveData("PLAYER");
 }
 
+void Player_Data::AddNitrogen(int n) { nitrogen = std::min(kMaxStock, SafeInt::Add(nitrogen, n)); }
+
 void Player_Data::AddCoin(int _coin, bool _isDynamic) {
-    coin = SafeInt::Add(coin, _coin);
+    coin = std::min(kMaxCurrency, SafeInt::Add(coin, _coin));
     DataMgr::Instance().SaveData("PLAYER");
     MPI::Instance().DisPatch("updateAsset_Event", float(_coin), _isDynamic, AssetsState::Coin);
 }
 
 void Player_Data::CutCoin(int _coin) {
-    coin = std::max(0, SafeInt::Sub(coin, _coin));
+    coin = std::clamp(SafeInt::Sub(coin, _coin), 0, kMaxCurrency);
     DataMgr::Instance().SaveData("PLAYER");
     MPI::Instance().DisPatch("updateAsset_Event", float(_coin), true, AssetsState::Coin);
 }
 
 void Player_Data::AddGem(int _gem, bool _isDynamic) {
-    gem = SafeInt::Add(gem, _gem);
+    gem = std::min(kMaxCurrency, SafeInt::Add(gem, _gem));
     DataMgr::Instance().SaveData("PLAYER");
     MPI::Instance().DisPatch("updateAsset_Event", float(_gem), _isDynamic, AssetsState::Gem);
 }
 
 void Player_Data::CutGem(int _gem) {
-    gem = std::max(0, SafeInt::Sub(gem, _gem));
+    gem = std::clamp(SafeInt::Sub(gem, _gem), 0, kMaxCurrency);
     DataMgr::Instance().SaveData("PLAYER");
 }
 
@@ -73,7 +64,7 @@ bool Player_Data::PayFinish(int raceLevel, int coins, bool isDynamic, const std:
     }
     DataMgr::SaveGroup group;
     AddCoin(coins, isDynamic);
-    level = SafeInt::Add(level, 1);
+    level = std::min(kMaxCount, SafeInt::Add(level, 1));
     if (advance) advance(*this);
     DataMgr::Instance().SaveData("PLAYER");
     return true;
@@ -82,7 +73,7 @@ bool Player_Data::PayFinish(int raceLevel, int coins, bool isDynamic, const std:
 int Player_Data::GetLevelPlayNumValue(int) {
     const int k = GameStateData::level + 1;
     int& count = levelPlayNumDic[k];
-    count = SafeInt::Add(count, 1);
+    count = std::min(kMaxCount, SafeInt::Add(count, 1));
     const int result = count;
     DataMgr::Instance().SaveData("PLAYER");
     return result;
@@ -114,66 +105,69 @@ nlohmann::ordered_json Player_Data::ToJson() const {
     j["showNos_btn"] = showNos_btn;
     j["nos_lv1"] = nos_lv1;
     j["nos_lv2"] = nos_lv2;
+    for (auto it = unknown.begin(); it != unknown.end(); ++it)
+        if (!j.contains(it.key())) j[it.key()] = it.value();
     return j;
 }
 
 std::optional<Player_Data> Player_Data::FromText(const std::string& text, std::string& error,
-                                                std::vector<std::string>* notes) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
+                                                std::vector<std::string>* notes, std::vector<std::string>* problems) {
+    std::optional<RecordReader> reader = RecordReader::Open(text, error);
+    if (!reader) return std::nullopt;
+    RecordReader& r = *reader;
     Player_Data d;
-    try {
-        auto get = [&](const char* key, auto& field) {
-            auto it = j.find(key);
-            if (it == j.end() || it->is_null()) return;
-            if constexpr (std::is_same_v<std::decay_t<decltype(field)>, int>) {
-                ReadInt(*it, key, field, notes);
-            } else {
-                field = it->get<std::decay_t<decltype(field)>>();
-            }
-        };
-        if (auto it = j.find("namer"); it != j.end())
-            d.namer = it->is_null() ? std::nullopt : std::optional<std::string>(it->get<std::string>());
-        get("gem", d.gem);
-        get("coin", d.coin);
-        get("nitrogen", d.nitrogen);
-        get("shield", d.shield);
-        get("video", d.video);
-        get("level", d.level);
-        get("level_sheet", d.level_sheet);
-        if (auto it = j.find("levelPlayNumDic"); it != j.end() && !it->is_null()) {
-            if (!it->is_object()) throw nlohmann::json::type_error::create(302, "levelPlayNumDic must be an object", &*it);
-            for (auto& [key, value] : it->items()) {
+    r.OptString("namer", d.namer);
+    r.Int("gem", d.gem);
+    r.Int("coin", d.coin);
+    r.Int("nitrogen", d.nitrogen);
+    r.Int("shield", d.shield);
+    r.Int("video", d.video);
+    r.Int("level", d.level);
+    r.Int("level_sheet", d.level_sheet);
+    if (const auto* dic = r.Find("levelPlayNumDic")) {
+        if (!dic->is_object()) {
+            r.Problem("levelPlayNumDic", *dic, "is not an object of play counts; {} is used");
+        } else {
+            for (auto it = dic->begin(); it != dic->end(); ++it) {
+                const std::string& key = it.key();
                 int level = 0;
                 auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), level);
-                if (ec != std::errc() || end != key.data() + key.size())
-                    throw nlohmann::json::type_error::create(302, "levelPlayNumDic key \"" + key + "\" is not a number", &value);
+                if (ec != std::errc() || end != key.data() + key.size()) {
+                    r.Problem("levelPlayNumDic key \"" + key + "\" with", it.value(), "is not a level number; left out");
+                    continue;
+                }
                 int count = 0;
-                ReadInt(value, ("levelPlayNumDic." + key).c_str(), count, notes);
-                d.levelPlayNumDic[level] = count;
+                if (r.IntValue(it.value(), "levelPlayNumDic." + key, count)) d.levelPlayNumDic[level] = count;
             }
         }
-        get("isClearance", d.isClearance);
-        if (auto it = j.find("ownCars"); it != j.end() && !it->is_null()) {
-            if (!it->is_array()) throw nlohmann::json::type_error::create(302, "ownCars must be an array", &*it);
-            for (const auto& car : *it) d.ownCars.push_back(CarUpAttribute::FromJson(car, notes));
-        }
-        get("currentCar", d.currentCar);
-        get("yxCar", d.yxCar);
-        get("dayFristInter", d.dayFristInter);
-        get("interDay_num", d.interDay_num);
-        get("bannerDay_num", d.bannerDay_num);
-        get("showNos_ui", d.showNos_ui);
-        get("showNos_btn", d.showNos_btn);
-        get("nos_lv1", d.nos_lv1);
-        get("nos_lv2", d.nos_lv2);
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-        return std::nullopt;
     }
+    r.Bool("isClearance", d.isClearance);
+    if (const auto* cars = r.Find("ownCars")) {
+        if (!cars->is_array()) {
+            r.Problem("ownCars", *cars, "is not a list of cars; no car is read from it");
+        } else {
+            for (size_t i = 0; i < cars->size(); ++i) {
+                const std::string name = "ownCars[" + std::to_string(i) + "]";
+                if (!(*cars)[i].is_object()) {
+                    r.Problem(name, (*cars)[i], "is not a car; left out");
+                    continue;
+                }
+                d.ownCars.push_back(CarUpAttribute::FromJson((*cars)[i], name, r));
+            }
+        }
+    }
+    r.Int("currentCar", d.currentCar);
+    r.Int("yxCar", d.yxCar);
+    r.Bool("dayFristInter", d.dayFristInter);
+    r.Int("interDay_num", d.interDay_num);
+    r.Int("bannerDay_num", d.bannerDay_num);
+    r.Int("showNos_ui", d.showNos_ui);
+    r.Bool("showNos_btn", d.showNos_btn);
+    r.Bool("nos_lv1", d.nos_lv1);
+    r.Bool("nos_lv2", d.nos_lv2);
+    d.unknown = r.Unknown();
+    if (notes) notes->insert(notes->end(), r.notes.begin(), r.notes.end());
+    if (problems) problems->insert(problems->end(), r.problems.begin(), r.problems.end());
     return d;
 }
 

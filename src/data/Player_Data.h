@@ -15,6 +15,14 @@
 namespace nl {
 
 struct Player_Data {
+    /// The ranges saved numbers are held to when the record is read (what the screens show), and
+    /// where the sums of the operations below stop.
+    static constexpr int kMaxCurrency = 999'999'999;  ///< coins and gems (nine digits, grouped)
+    static constexpr int kMaxStock = 99'999;          ///< nitro charges and shields in stock
+    static constexpr int kMaxCount = 9'999'999;       ///< races, videos and play counts
+    static constexpr int kMaxDayCount = 100'000;      ///< adverts of one day
+    static constexpr int kMaxUpgrades = 100'000;      ///< upgrade steps and levels of one car
+
     std::optional<std::string> namer;    ///< not used (null)
     int gem = 100;                       ///< gems
     int coin = 0;                        ///< coins
@@ -35,6 +43,8 @@ struct Player_Data {
     bool showNos_btn = false;            ///< the main view's nitro button has been revealed
     bool nos_lv1 = false;                ///< first remote trigger level of the nitro offer passed
     bool nos_lv2 = false;                ///< second remote trigger level passed
+    /// Saved members this build does not know, written back after the known ones.
+    nlohmann::ordered_json unknown = nlohmann::ordered_json::object();
 
     /// Adds an owned-car entry for `_id` unless one exists (does not save).
     void AddCar(int _id);
@@ -42,6 +52,8 @@ struct Player_Data {
     CarUpAttribute* GetOwnCarAttribute(int _id);
     /// `video` += `_num`; saves "PLAYER".
     void AddVideo(int _num);
+    /// `nitrogen` += `n`, stopping at kMaxStock (the caller saves).
+    void AddNitrogen(int n);
     /// `coin` += `_coin`; saves; posts "updateAsset_Event" (amount, `_isDynamic`, Coin).
     void AddCoin(int _coin, bool _isDynamic);
     /// `coin` = max(0, coin − `_coin`); saves; posts "updateAsset_Event" (amount, true, Coin).
@@ -60,11 +72,15 @@ struct Player_Data {
 
     /// The saved form, keys in field order.
     nlohmann::ordered_json ToJson() const;
-    /// Fills a default record (with no owned car) from saved text; missing keys keep their
-    /// defaults, unknown keys are ignored. std::nullopt (with `error`) when the text is not a record.
-    /// Numbers beyond int or with a fraction are clamped / cut, each noted in `notes` (when given).
+    /// Fills a default record (with no owned car) from saved text, field by field: missing keys
+    /// keep their defaults; a field of the wrong type (or an owned car, a play count that is
+    /// none) keeps its default and is named in `problems`; a text cut short keeps the fields
+    /// before the cut; unknown keys go to `unknown`. std::nullopt (with `error`) only when the
+    /// text is not a record at all. Numbers beyond int or with a fraction are clamped / cut, each
+    /// noted in `notes`.
     static std::optional<Player_Data> FromText(const std::string& text, std::string& error,
-                                               std::vector<std::string>* notes = nullptr);
+                                               std::vector<std::string>* notes = nullptr,
+                                               std::vector<std::string>* problems = nullptr);
 };
 
 }  // namespace nl

@@ -21,21 +21,22 @@ struct SafeInt {
     /// Reads a JSON number as an int: whole numbers beyond int are clamped, fractions are cut
     /// toward zero. Sets `changed` when the stored value was not an int as it stands. False when
     /// `j` is not a number or not finite (nothing is written then).
-    static bool FromJson(const nlohmann::json& j, int& out, bool& changed) {
+    template <class Json = nlohmann::json>
+    static bool FromJson(const Json& j, int& out, bool& changed) {
         if (j.is_number_unsigned()) {
-            const uint64_t u = j.get<uint64_t>();
+            const uint64_t u = j.template get<uint64_t>();
             out = u > uint64_t(INT_MAX) ? INT_MAX : int(u);
             changed = u > uint64_t(INT_MAX);
             return true;
         }
         if (j.is_number_integer()) {
-            const int64_t v = j.get<int64_t>();
+            const int64_t v = j.template get<int64_t>();
             out = Saturate(v);
             changed = out != v;
             return true;
         }
         if (j.is_number_float()) {
-            const double d = j.get<double>();
+            const double d = j.template get<double>();
             if (!std::isfinite(d)) return false;
             const double t = std::trunc(d);
             out = t >= double(INT_MAX) ? INT_MAX : t <= double(INT_MIN) ? INT_MIN : int(t);

@@ -90,16 +90,16 @@ TEST_F(DataMgrTest, ReadingKeepsDefaultsForMissingKeysAndIgnoresUnknownOnes) {
     EXPECT_EQ(data.playerData->ownCars[0].carID, 2);
 }
 
-TEST_F(DataMgrTest, DamagedRecordIsKeptAsideAndDefaultsUsed) {
-    PrefStore::SetString("PLAYER", R"({"coin": "lots")");
+TEST_F(DataMgrTest, ATextThatIsNoRecordIsKeptAsideAndDefaultsUsed) {
+    PrefStore::SetString("PLAYER", R"(lots of coins)");
     PrefStore::SetString("PLAYER_corrupt", "an older backup");
-    PrefStore::SetString("COMMON", R"({"guide": "x"})");
+    PrefStore::SetString("COMMON", R"([1, 2])");
     LogCapture log;
     data.Initialize();
-    EXPECT_TRUE(log.Contains("PLAYER"));
+    EXPECT_TRUE(log.Contains("the saved record \"PLAYER\" cannot be read (not a JSON object"));
     EXPECT_EQ(PrefStore::GetString("PLAYER_corrupt"), "an older backup");  // nothing else is deleted
-    EXPECT_EQ(PrefStore::GetString("PLAYER_corrupt_2"), R"({"coin": "lots")");
-    EXPECT_EQ(PrefStore::GetString("COMMON_corrupt"), R"({"guide": "x"})");
+    EXPECT_EQ(PrefStore::GetString("PLAYER_corrupt_2"), R"(lots of coins)");
+    EXPECT_EQ(PrefStore::GetString("COMMON_corrupt"), R"([1, 2])");
     EXPECT_EQ(PrefStore::GetString("PLAYER"), kNewPlayer);
     EXPECT_EQ(PrefStore::GetString("COMMON"), kNewCommon);
 }

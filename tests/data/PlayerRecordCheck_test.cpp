@@ -72,8 +72,13 @@ TEST_F(SavedRecordTest, EachOutOfRangeFieldIsRepairedLoggedAndSaved) {
         {R"("coin":-50)", "coin -50 is negative; set to 0", R"("coin":0,)"},
         {R"("gem":-1)", "gem -1 is negative", R"("gem":0,)"},
         {R"("nitrogen":-2)", "nitrogen -2 is negative", R"("nitrogen":0,)"},
-        {R"("coin":1e20)", "coin 1e+20 read as 2147483647", R"("coin":2147483647)"},
-        {R"("coin":99999999999)", "coin 99999999999 read as 2147483647", R"("coin":2147483647)"},
+        {R"("coin":1e20)", "coin 1e+20 read as 2147483647", R"("coin":999999999)"},
+        {R"("coin":99999999999)", "coin 2147483647 is above 999999999; set to 999999999", R"("coin":999999999)"},
+        {R"("level":2147483647)", "level 2147483647 is above 9999999", R"("level":9999999)"},
+        {R"("nitrogen":2147483647)", "nitrogen 2147483647 is above 99999", R"("nitrogen":99999)"},
+        {R"("ownCars":[{"carID":0,"carValues":[2147483647,0,0]}])", "carValues[0] 2147483647 is above 100000",
+         R"("carValues":[100000,0,0])"},
+        {R"("levelPlayNumDic":{"3":2147483647})", "levelPlayNumDic.3 2147483647 is above 9999999", R"({"3":9999999})"},
         {R"("coin":-1e20)", "coin -1e+20 read as -2147483648", R"("coin":0,)"},
         {R"("gem":12.75)", "gem 12.75 read as 12", R"("gem":12,)"},
         {R"("showNos_ui":-9)", "showNos_ui -9 is below -1", R"("showNos_ui":-1)"},
@@ -95,6 +100,92 @@ TEST_F(SavedRecordTest, EachOutOfRangeFieldIsRepairedLoggedAndSaved) {
     }
 }
 
+// A played record with one hostile value put in place of one field: everything else is kept,
+// the bad field takes its default and is named in one warning, the text is kept aside, and a
+// member this build does not know survives the save.
+TEST_F(SavedRecordTest, OneBadFieldCostsOnlyThatField) {
+    const nlohmann::ordered_json played = nlohmann::ordered_json::parse(R"({"namer":null,"gem":90,"coin":180,"nitrogen":3,)"
+        R"("shield":0,"video":1,"level":2,"level_sheet":2,"levelPlayNumDic":{"1":2,"2":1},"isClearance":false,)"
+        R"("ownCars":[{"carID":0,"isMax":false,"startLv":1,"carValues":[1,2,0],"expLvs":[4,5,0]},{"carID":3,"expLvs":[1,1,1]}],)"
+        R"("currentCar":5,"yxCar":0,"dayFristInter":false,"interDay_num":0,"bannerDay_num":0,"showNos_ui":2,)"
+        R"("showNos_btn":true,"nos_lv1":true,"nos_lv2":false,"futureField":{"a":1}})");
+    struct Case {
+        const char* field;  // the field whose value is replaced ("" for a cut text)
+        const char* value;  // the raw text put in its place
+        const char* named;  // part of the warning
+    };
+    const Case cases[] = {
+        {"coin", R"("abc")", R"(coin "abc" is not a number; 0 is used)"},
+        {"coin", "true", "coin true is not a number"},
+        {"coin", "NaN", R"(coin "NaN" is not a number)"},
+        {"coin", "Infinity", R"(coin "Infinity" is not a number)"},
+        {"coin", "-Infinity", R"(coin "-Infinity" is not a number)"},
+        {"coin", "1e400", R"(coin "1e400" is not a number)"},
+        {"coin", R"({"n":5})", R"(coin {"n":5} is not a number)"},
+        {"ownCars", R"("cars")", R"(ownCars "cars" is not a list of cars)"},
+        {"ownCars", R"([{"carID":0,"startLv":1,"carValues":[1,2,0],"expLvs":[4,5,0]},"car3"])", R"(ownCars[1] "car3" is not a car; left out)"},
+        {"ownCars", R"([{"carID":0,"startLv":1,"carValues":[1,2,0],"expLvs":[4,5,0]},{"carID":3,"expLvs":"max"}])", R"(ownCars[1].expLvs "max" is not a list)"},
+        {"levelPlayNumDic", R"({"1":2,"x":4,"2":1})", R"(levelPlayNumDic key "x" with 4 is not a level number; left out)"},
+        {"levelPlayNumDic", R"({"1":2,"2":"many"})", R"(levelPlayNumDic.2 "many" is not a number)"},
+        {"isClearance", R"("yes")", R"(isClearance "yes" is not true or false; false is used)"},
+        {"namer", "12", "namer 12 is not a text; null is used"},
+        {"", "", "the text breaks off after"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        std::string text;
+        if (*c.field) {
+            nlohmann::ordered_json j = played;
+            j[c.field] = "@@";
+            text = j.dump();
+            text.replace(text.find("\"@@\""), 4, c.value);
+        } else {
+            text = played.dump();
+            text.resize(text.find(R"("showNos_btn")") + 5);  // cut inside showNos_btn's key
+        }
+        data.Unload();
+        PrefStore::SetString("PLAYER", text);
+        PrefStore::DeleteKey("PLAYER_corrupt");
+        LogCapture log;
+        data.Initialize();
+        Player_Data& p = *data.playerData;
+        int warned = 0;
+        for (const auto& line : log.Lines())
+            if (line.level == LogLevel::Warning && line.text.find(c.named) != std::string::npos) ++warned;
+        EXPECT_EQ(warned, 1) << "one warning names the field";
+        EXPECT_EQ(PrefStore::GetString("PLAYER_corrupt"), text) << "the text as it was is kept";
+        // The rest of the progress is there.
+        EXPECT_EQ(p.level, 2);
+        EXPECT_EQ(p.level_sheet, 2);
+        EXPECT_EQ(p.gem, 90);
+        EXPECT_EQ(p.nitrogen, 3);
+        EXPECT_EQ(p.nos_lv1, *c.field != 0) << "after the cut, the defaults";
+        EXPECT_EQ(p.coin, std::string(c.field) == "coin" ? 0 : 180);
+        EXPECT_EQ(p.isClearance, false);
+        if (std::string(c.field) != "ownCars") {
+            ASSERT_NE(p.GetOwnCarAttribute(3), nullptr);
+            EXPECT_EQ(p.GetOwnCarAttribute(3)->expLvs, (std::array<int, 3>{1, 1, 1}));
+        }
+        if (std::string(c.field) != "ownCars" || std::string(c.value).find("carValues") != std::string::npos) {
+            ASSERT_NE(p.GetOwnCarAttribute(0), nullptr);
+            EXPECT_EQ(p.GetOwnCarAttribute(0)->expLvs, (std::array<int, 3>{4, 5, 0}));
+            EXPECT_EQ(p.currentCar, 5);
+        }
+        if (std::string(c.field) != "levelPlayNumDic") EXPECT_EQ(p.levelPlayNumDic.at(2), 1);
+        else EXPECT_EQ(p.levelPlayNumDic.at(1), 2);
+        if (*c.field) {
+            EXPECT_TRUE(p.showNos_btn);
+            EXPECT_NE(PrefStore::GetString("PLAYER").find(R"("futureField":{"a":1})"), std::string::npos)
+                << "an unknown field survives the save";
+        }
+        // The saved record reads cleanly now.
+        data.Unload();
+        LogCapture again;
+        data.Initialize();
+        EXPECT_FALSE(again.Contains("cannot be read")) << PrefStore::GetString("PLAYER");
+    }
+}
+
 TEST_F(SavedRecordTest, AHealthyRecordIsLeftAsItIs) {
     data.Initialize();
     const std::string saved = PrefStore::GetString("PLAYER");
@@ -105,14 +196,14 @@ TEST_F(SavedRecordTest, AHealthyRecordIsLeftAsItIs) {
     EXPECT_EQ(PrefStore::GetString("PLAYER"), saved);
 }
 
-TEST_F(SavedRecordTest, AdditionsStopAtTheEndsOfInt) {
+TEST_F(SavedRecordTest, AdditionsStopAtTheRecordsRangesAndTheEndsOfInt) {
     data.Initialize();
     Player_Data& p = *data.playerData;
-    p.coin = INT_MAX - 10;
+    p.coin = Player_Data::kMaxCurrency - 10;
     p.AddCoin(100, false);
-    EXPECT_EQ(p.coin, INT_MAX);
-    p.CutCoin(INT_MIN);  // a negative cut cannot wrap either
-    EXPECT_EQ(p.coin, INT_MAX);
+    EXPECT_EQ(p.coin, Player_Data::kMaxCurrency);
+    p.CutCoin(INT_MIN);  // a negative cut cannot wrap, nor pass the range
+    EXPECT_EQ(p.coin, Player_Data::kMaxCurrency);
     p.gem = INT_MIN + 1;
     p.AddGem(-100, false);
     EXPECT_EQ(p.gem, INT_MIN);
@@ -120,7 +211,10 @@ TEST_F(SavedRecordTest, AdditionsStopAtTheEndsOfInt) {
     EXPECT_EQ(p.gem, 0);
     p.video = INT_MAX;
     p.AddVideo(1);
-    EXPECT_EQ(p.video, INT_MAX);
+    EXPECT_EQ(p.video, Player_Data::kMaxCount);
+    p.nitrogen = Player_Data::kMaxStock - 1;
+    p.AddNitrogen(3);
+    EXPECT_EQ(p.nitrogen, Player_Data::kMaxStock);
 }
 
 TEST_F(SavedRecordTest, AFinishIsPaidOnceInOneCommit) {

@@ -86,8 +86,14 @@ TEST_F(GameRunTest, EachOutOfRangeSavedValueStillStartsAndFinishesARace) {
     struct Case {
         const char* saved;
         const char* logged;
+        int level = 1;  // the saved level after the race
     };
     const Case cases[] = {
+        // extremes the screens add to (the level shown, the nitro offer's charges)
+        {R"({"level":2147483647})", "level 2147483647 is above 9999999; set to 9999999", 9999999},  // and stays there
+        {R"({"nitrogen":2147483647,"level":1,"coin":2147483647})", "nitrogen 2147483647 is above 99999", 2},
+        {R"({"coin":"abc","level":3})", R"(coin "abc" is not a number; 0 is used)", 4},
+        {R"({"level":2,"ownCars":[{"carID":0}],"currentCar":6})", "currentCar 6 is not a model the car line 0 has reached", 3},
         {R"({"level_sheet":9999})", "level_sheet 9999 is past the level table"},
         {R"({"level_sheet":-3})", "level_sheet -3 is negative"},
         {R"({"currentCar":99})", "currentCar 99 is not in the car table"},
@@ -111,7 +117,7 @@ TEST_F(GameRunTest, EachOutOfRangeSavedValueStillStartsAndFinishesARace) {
         EXPECT_NE(r.output.find("and 1 finished races"), std::string::npos);
         const Player_Data p = SavedPlayer(data);
         EXPECT_GE(p.coin, 70);  // paid, and no wrap-around
-        EXPECT_EQ(p.level, 1);
+        EXPECT_EQ(p.level, c.level);
         EXPECT_GE(p.level_sheet, 0);
     }
 }
@@ -165,8 +171,12 @@ TEST_F(GameRunTest, FromAnotherFolderWithoutHomeItFindsItsResourcesAndSaysWhereI
     EXPECT_NE(text.str().find("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + data),
               std::string::npos)
         << text.str();
-    // The shipped channel is bound and reports reach analytics.jsonl.
-    EXPECT_NE(text.str().find("Channel:QLMGoogle"), std::string::npos);
+    // The shipped channel is bound (its trace line is in log.txt) and reports reach analytics.jsonl.
+    std::ifstream logFile(data + "/log.txt");
+    std::stringstream logText;
+    logText << logFile.rdbuf();
+    EXPECT_NE(logText.str().find("[debug] [NimboSdk] Channel:QLMGoogle"), std::string::npos);
+    EXPECT_EQ(text.str().find("Channel:QLMGoogle"), std::string::npos) << "the trace stays off the terminal";
     EXPECT_GT(fs::file_size(data + "/analytics.jsonl"), 0u);
 }
 
@@ -224,6 +234,13 @@ TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
               std::string::npos)
         << second.output;
     EXPECT_EQ(second.output.find("race ready"), std::string::npos);
+    // With its lock file deleted, the folder is still held: a game after that is refused too.
+    fs::remove(data + "/nitroloop.lock");
+    const GameResult afterDelete = Game(data, 1);
+    EXPECT_NE(afterDelete.exitCode, 0);
+    EXPECT_NE(afterDelete.output.find("is in use by another Nitro Loop"), std::string::npos) << afterDelete.output;
+    EXPECT_NE(afterDelete.output.find("(use --data-dir for a second game)"), std::string::npos);
+    EXPECT_EQ(afterDelete.output.find("race ready"), std::string::npos);
 
     // Once the first has gone (even killed), the folder is free again.
     kill(first, SIGKILL);

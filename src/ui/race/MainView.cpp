@@ -1,6 +1,7 @@
 #include "ui/race/MainView.h"
 
 #include "data/DataMgr.h"
+#include "data/SafeInt.h"
 #include "frame/GameManager.h"
 #include "frame/GameStateData.h"
 #include "data/MultMgr.h"
@@ -64,8 +65,7 @@ int Nos(size_t i) {
 }  // namespace
 
 std::string MainView::PlaceText(int place) {
-    const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
-    return "<size=60>" + std::to_string(place) + "</size>" + suffix;
+    return RaceScreenHelpers::PlaceText(place, 60, 0);
 }
 
 void MainView::DrawShowNosUi() {
@@ -127,7 +127,7 @@ void MainView::Start() { OpenUI(); }
 
 void MainView::OpenUI() {
     SoundMgr::Instance().PlayBGMusic("001_upgrade_bg");
-    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(p->level + 1)));
+    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(SafeInt::Add(p->level, 1))));
     SdkMgr::Instance()->SHowBanner();
     InitMain();
 }
@@ -153,7 +153,7 @@ void MainView::InitMain() {
 }
 
 void MainView::OnUpdateLevelTxtEvent() {
-    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(p->level + 1)));
+    if (Player_Data* p = P()) RaceScreenHelpers::Set(leveltxt.get(), RaceScreenHelpers::Format("main_level", std::to_string(SafeInt::Add(p->level, 1))));
     LevelProgress_Event(0, 6);
 }
 
@@ -194,11 +194,11 @@ void MainView::OnStartEvent(const PointerEvent&) {
         DrawShowNosUi();
         return PrepareOffer();
     }
-    if (p->level + 1 == Nos(1) && !p->nos_lv1) {
+    if (SafeInt::Add(p->level, 1) == Nos(1) && !p->nos_lv1) {
         p->nos_lv1 = true;
         return PrepareOffer();
     }
-    if (p->level + 1 == Nos(2) && !p->nos_lv2) {
+    if (SafeInt::Add(p->level, 1) == Nos(2) && !p->nos_lv2) {
         p->nos_lv2 = true;
         return PrepareOffer();
     }
@@ -229,7 +229,7 @@ void MainView::StartRace() {
     for (auto& go : disableOnGame) Show(go, false);
     if (Slider* s = levelSlider.get()) s->SetValue(0);
     if (Text* t = kmtxt.get()) t->text = "0";
-    if (Text* t = postxt.get()) t->text = "<size=60>6</size>TH";
+    if (Text* t = postxt.get()) t->text = PlaceText(6);
     for (auto& go : enableOnGame) Show(go, true);
     const Player_Data* p = P();
     Show(nitrogenBtn, p && p->showNos_btn);

@@ -1,6 +1,7 @@
 #include "ui/race/SettlementView.h"
 
 #include "data/DataMgr.h"
+#include "data/SafeInt.h"
 #include "data/ExcelMgr.h"
 #include "data/FixedMult.h"
 #include "data/MultMgr.h"
@@ -69,12 +70,11 @@ int SettlementView::RewardFor(int place) {
 }
 
 std::string SettlementView::PlaceText(int place) {
-    const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
-    return std::to_string(place) + "<size=36>" + suffix + "</size>";
+    return RaceScreenHelpers::PlaceText(place, 0, 36);
 }
 
 void SettlementView::AdvanceLevelSheet(Player_Data& p, int rows) {
-    p.level_sheet += 1;
+    p.level_sheet = SafeInt::Add(p.level_sheet, 1);
     if (p.level_sheet >= rows) {
         p.isClearance = true;
         p.level_sheet = std::max(0, rows - 1);
@@ -139,7 +139,7 @@ void SettlementView::OpenUI() {
     if (paid) {
         ReportGet(reward, "finish");
         // The bar counts the coins when they have flown in.
-        ShowCoins(p->coin - reward);
+        ShowCoins(SafeInt::Sub(p->coin, reward));
     }
 }
 

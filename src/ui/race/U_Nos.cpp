@@ -69,7 +69,7 @@ void U_Nos::Close() {
 void U_Nos::OnBtn1() {
     Player_Data* p = P();
     if (!p) return;
-    p->nitrogen += kFreeCharges;
+    p->AddNitrogen(kFreeCharges);
     DataMgr::Instance().SaveData(DataMgr::kPlayer);
     Close();
     LG_lEVEL::Report("nos", "free_get");
@@ -85,7 +85,7 @@ void U_Nos::OnBtn2() {
     {
         // The charges and the price are one change of the record.
         DataMgr::SaveGroup group;
-        p->nitrogen += kBoughtCharges;
+        p->AddNitrogen(kBoughtCharges);
         p->CutCoin(kPrice);
     }
     KVPairItems spend;
@@ -108,7 +108,7 @@ void U_Nos::OnAdvBtn() {
             }
             LG_lEVEL::Report("nos", "nos_ad");
             if (Player_Data* p = P()) {
-                p->nitrogen += kAdvertCharges;
+                p->AddNitrogen(kAdvertCharges);
                 DataMgr::Instance().SaveData(DataMgr::kPlayer);
             }
             view->Close();
