@@ -23,7 +23,7 @@ const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
-           "                 [--memory MB] [--fps-log FILE] [--region CODE] [--help]\n"
+           "                 [--memory MB] [--fps-log FILE] [--region CODE] [--verbose] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -34,6 +34,8 @@ const char* CommandLine::Usage() {
            "  --screenshot-dir DIR  where screenshots are saved (F12; the autopilot's too)\n"
            "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
            "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
+           "  --verbose             show the debug lines (SDK trace, saved records) on the terminal too;\n"
+           "                        they always go to log.txt in the data folder\n"
            "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n"
            "  --content-dir DIR     the game's content folder (default: beside the executable, in its\n"
            "                        install prefix's share/nitroloop/content, or the source tree's)\n"
@@ -99,6 +101,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.fixedDt = true;
         } else if (a == "--drive-log") {
             cl.driveLog = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--virtual-gamepad") {
             cl.virtualGamepad = true;
         } else if (a == "--track") {

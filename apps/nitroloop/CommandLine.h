@@ -19,6 +19,7 @@ struct CommandLine {
     std::string screenshotDir;  ///< where F12 and the autopilot save PNG screenshots
     std::string trackFile;      ///< a track recipe raced instead of the saved level's track
     bool driveLog = false;      ///< log the player's car twice a second while racing
+    bool verbose = false;       ///< debug lines on the terminal too (they always go to log.txt)
     bool virtualGamepad = false;  ///< a software controller driven by commands on stdin
     bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     std::string contentDir;     ///< the authored content folder (empty: found beside the executable)

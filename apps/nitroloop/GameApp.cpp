@@ -96,6 +96,7 @@ bool GameApp::Init() {
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
+    Log::SetVerbose(options_.verbose);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))

@@ -150,7 +150,7 @@ void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
     const std::int64_t t = now();
     const std::string& stored = commonData->loginDay ? *commonData->loginDay : std::string();
     if (stored.empty()) {
-        Log::Info("人生第一次登录游戏");
+        Log::Debug("人生第一次登录游戏");
     } else {
         int y = 0, m = 0, d = 0;
         std::tm today{};
@@ -170,7 +170,7 @@ void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
     playerData->interDay_num = 0;
     playerData->dayFristInter = false;
     SaveData(kPlayer);
-    Log::Info("每日第一次登录");
+    Log::Debug("每日第一次登录");
     commonData->loginDay = FormatLoginDay(t);
     SaveData(kCommon);
     firstUpGame = true;

@@ -47,7 +47,7 @@ bool MultMgr::IsCode(std::string_view code) {
 
 void MultMgr::Initialize() {
     getCountry = DeviceInfo::Region();
-    Log::Info("地区=====" + getCountry);
+    Log::Debug("地区=====" + getCountry);
     const std::string language = DeviceInfo::Language();
     std::string code = ChooseCode(DeviceInfo::Region(), language, getCountry);
     std::string from = "the locale (language \"" + language + "\", country \"" + getCountry + "\")";

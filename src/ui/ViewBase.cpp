@@ -61,7 +61,7 @@ void ViewBase::Print_UIComponentsDic() const {
             }
             value += e ? e->typeName : std::string("?");
         }
-        Log::Info("KEY: " + key + ",VALUE: " + value);
+        Log::Debug("KEY: " + key + ",VALUE: " + value);
     }
 }
 
