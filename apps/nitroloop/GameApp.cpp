@@ -13,12 +13,14 @@
 #include "PlaySession.h"
 #include "StopScreen.h"
 #include "data/DataMgr.h"
+#include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
 #include "race/Game_SceneCtrl.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
@@ -29,6 +31,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/render/Renderer.h"
 #include "race/RaceSounds.h"
 #include "sdk/NimboSdk.h"
@@ -104,12 +107,14 @@ bool GameApp::Init() {
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
+    Log::SetVerbose(options_.verbose);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
         Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
     if (options_.memoryMb > 0) DeviceInfo::SetSystemMemorySize(options_.memoryMb);
+    MultMgr::forcedCode = options_.region;
     if (!options_.commitJournal.empty()) PrefStore::SetCommitJournal(options_.commitJournal);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());
@@ -133,6 +138,8 @@ bool GameApp::Init() {
     // The SDK layer's exit (the pause menu's Quit) ends the run.
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
+    FrameReadout::Install();
+    if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
         AudioDevice::Open(true);
@@ -180,6 +187,7 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
         if (!options_.fixedDt) {
@@ -203,6 +211,7 @@ int GameApp::Run() {
             return 1;
         }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
+        else if (!options_.fixedDt) pacer.Wait(DeviceInfo::TargetFrameRate() > 0 ? DeviceInfo::TargetFrameRate() : 60);
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
     const int frames = Time::frameCount();
@@ -217,6 +226,7 @@ void GameApp::Shutdown() {
     errorListener_ = 0;
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
+    FrameReadout::Uninstall();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

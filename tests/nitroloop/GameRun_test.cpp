@@ -171,8 +171,12 @@ TEST_F(GameRunTest, FromAnotherFolderWithoutHomeItFindsItsResourcesAndSaysWhereI
     EXPECT_NE(text.str().find("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + data),
               std::string::npos)
         << text.str();
-    // The shipped channel is bound and reports reach analytics.jsonl.
-    EXPECT_NE(text.str().find("Channel:QLMGoogle"), std::string::npos);
+    // The shipped channel is bound (its trace line is in log.txt) and reports reach analytics.jsonl.
+    std::ifstream logFile(data + "/log.txt");
+    std::stringstream logText;
+    logText << logFile.rdbuf();
+    EXPECT_NE(logText.str().find("[debug] [NimboSdk] Channel:QLMGoogle"), std::string::npos);
+    EXPECT_EQ(text.str().find("Channel:QLMGoogle"), std::string::npos) << "the trace stays off the terminal";
     EXPECT_GT(fs::file_size(data + "/analytics.jsonl"), 0u);
 }
 
