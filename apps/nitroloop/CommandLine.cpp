@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+
+#include "data/MultMgr.h"
 
 namespace nl {
 
@@ -20,7 +23,8 @@ const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
-           "                 [--memory MB] [--fps-log FILE] [--mix-log FILE] [--help]\n"
+           "                 [--memory MB] [--fps-log FILE] [--mix-log FILE] [--region CODE]\n"
+           "                 [--verbose] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -31,6 +35,8 @@ const char* CommandLine::Usage() {
            "  --screenshot-dir DIR  where screenshots are saved (F12; the autopilot's too)\n"
            "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
            "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
+           "  --verbose             show the debug lines (SDK trace, saved records) on the terminal too;\n"
+           "                        they always go to log.txt in the data folder\n"
            "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n"
            "  --content-dir DIR     the game's content folder (default: beside the executable, in its\n"
            "                        install prefix's share/nitroloop/content, or the source tree's)\n"
@@ -42,6 +48,8 @@ const char* CommandLine::Usage() {
            "                        quality from it (up to 4096 Low, up to 8192 Medium, more High)\n"
            "  --fps-log FILE        write every frame's time, main-thread time and GPU wait (ms) as CSV\n"
            "  --mix-log FILE        record what the sounds of the run add up to as a WAV file and log its level\n"
+           "  --region CODE         play in the language of this region code instead of the locale's:\n"
+           "                        US ID TH BR JP ES MX AR CO PE CL VN CN (LANG=pt_BR.UTF-8 picks BR)\n"
            "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
            "Escape pause (then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
 }
@@ -95,6 +103,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.fixedDt = true;
         } else if (a == "--drive-log") {
             cl.driveLog = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--virtual-gamepad") {
             cl.virtualGamepad = true;
         } else if (a == "--track") {
@@ -125,6 +135,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text("--fps-log", "a file", cl.fpsLog)) return std::nullopt;
         } else if (a == "--memory") {
             if (!count("--memory", 1, "a whole number of megabytes of at least 1", cl.memoryMb)) return std::nullopt;
+        } else if (a == "--region") {
+            const std::string* v = value("--region");
+            if (!v) return std::nullopt;
+            std::string code;
+            for (char c : *v) code += char(std::toupper(static_cast<unsigned char>(c)));
+            if (!MultMgr::IsCode(code)) {
+                error = "--region needs one of US ID TH BR JP ES MX AR CO PE CL VN CN, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.region = code;
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;

@@ -6,6 +6,7 @@
 #include "frame/GameFrameEngine.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/Log.h"
+#include "platform/render/Font.h"
 #include "sdk/AnalyticsFile.h"
 #include "sdk/NimboSdk.h"
 #include "sdk/SdkSettings.h"
@@ -95,6 +96,8 @@ bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir,
         Log::Warning("the game's sprite atlases cannot be read: " +
                      (sprites.empty() ? "no content-sprites folder beside " + content : error));
     Log::Info("content: " + content);
+    // The installed game carries its fonts beside its content.
+    Font::AddSearchDir((root.parent_path() / "fonts").string());
 
     // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
     // Google Play channel; on the desktop the desktop host plays the phone host's part, so the

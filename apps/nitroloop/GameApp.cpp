@@ -12,6 +12,7 @@
 #include "DesktopBoot.h"
 #include "PlaySession.h"
 #include "data/DataMgr.h"
+#include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
 #include "platform/audio/AudioDevice.h"
@@ -89,16 +90,21 @@ bool GameApp::Init() {
     // One game per data folder: a second one would overwrite the first one's saves.
     std::string lockError;
     if (!dataLock_.Acquire(options_.dataDir, lockError)) {
-        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        if (dataLock_.inUse())
+            Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        else
+            Log::Error(lockError + "; the game cannot save there and exits (use --data-dir for a folder it can write)");
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
+    Log::SetVerbose(options_.verbose);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
         Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
     if (options_.memoryMb > 0) DeviceInfo::SetSystemMemorySize(options_.memoryMb);
+    MultMgr::forcedCode = options_.region;
     if (!options_.commitJournal.empty()) PrefStore::SetCommitJournal(options_.commitJournal);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());

@@ -69,7 +69,7 @@ void GameManager::BindLevelSheetSaver(std::function<void(int)> save) { LevelShee
 void GameManager::InitAwake() {
     if (GameFrameEngine::Tr) transform().SetParent(GameFrameEngine::Tr.get());
     GameStateData::firstFrame_Timer = Time::time();
-    Log::Info("<color=#00FF0B>GameManager============</color>");
+    Log::Debug("<color=#00FF0B>GameManager============</color>");
     SdkMgr* sdk = SdkMgr::Instance();
     if (GameFrameEngine::Tr) sdk->transform().SetParent(GameFrameEngine::Tr.get());
     ObjRef<GameManager> self(this);
@@ -254,7 +254,7 @@ std::string GameManager::NextSceneAddress() const {
 
 void GameManager::Loading() {
     const std::string address = NextSceneAddress();
-    Log::Info("GameManager.Loading " + address);
+    Log::Debug("GameManager.Loading " + address);
     // A scene that cannot be loaded falls back to level 1; when even that fails the game says so
     // and gives up instead of waiting for ever.
     const std::string fallback = LevelSceneAddress(0);
@@ -316,6 +316,6 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     if (records.saveAllData) records.saveAllData();
 }
 
-void GameManager::OnLoadingConnectingFalseComplete_Event() { Log::Info("OnLoadingConnectingFalseComplete_Event"); }
+void GameManager::OnLoadingConnectingFalseComplete_Event() { Log::Debug("OnLoadingConnectingFalseComplete_Event"); }
 
 }  // namespace nl

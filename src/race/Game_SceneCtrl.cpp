@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -235,6 +236,7 @@ void Game_SceneCtrl::GameStart() {
     if (player && player->carMover) {
         player->carMover->ActivateRace();
         player->carMover->ShowHideDisCounter(true);
+        if (DistanceCounter* own = player->carMover->disCounter()) own->givesWay = true;
     }
     for (auto& ai : ais)
         if (ai) ai->AI_Go();
@@ -258,11 +260,21 @@ void Game_SceneCtrl::BubbleSort(std::vector<ObjRef<DistanceCounter>>& list) {
         for (size_t k = 0; k + 1 < n; ++k)
             for (size_t j = 0; j + 1 < n - k; ++j)
                 if (dist(list[j]) < dist(list[j + 1])) std::swap(list[j], list[j + 1]);
+        // A car that has crossed the finish keeps the place it crossed in (the place the HUD showed
+        // then); the others take the places left over, in order of progress. A finished car stops
+        // moving along the track, so ranking it by progress would let the next car to cross pass
+        // it by a frame's worth of distance.
+        uint64_t taken = 0;
         for (size_t i = 0; i < n; ++i)
-            if (list[i]) {
-                list[i]->rank = int(i) + 1;
-                list[i]->Redraw();
-            }
+            if (list[i] && list[i]->finished && list[i]->rank >= 1 && list[i]->rank < 64) taken |= uint64_t(1) << list[i]->rank;
+        int next = 1;
+        for (size_t i = 0; i < n; ++i) {
+            DistanceCounter* c = list[i].get();
+            if (!c || c->finished) continue;
+            while (next < 63 && (taken >> next & 1u)) ++next;
+            c->rank = next++;
+            c->Redraw();
+        }
     }
     const float fraction = player && player->sPath ? player->sPath->GetCurrentProgress() : 0.0f;
     const float p = fraction * 100.0f;

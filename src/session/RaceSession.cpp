@@ -48,12 +48,21 @@ std::string RaceSession::GeneratedContentDir() {
 bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, int playerCar,
                         const std::string& contentRoot) {
     level_ = level;
+    seed_ = seed;
     const TrackRecipe* recipe = nullptr;
     for (const auto& l : content.levels)
         if (l.level == level) recipe = &l;
     if (!recipe) {
         Log::Error("RaceSession: no recipe for level " + std::to_string(level));
         return false;
+    }
+    // The loops as track fractions: laid distances over the laid length.
+    roadWidth_ = recipe->roadWidth;
+    loops_.clear();
+    {
+        const LevelBuilder::Layout layout = LevelBuilder::LayTrack(*recipe);
+        for (const auto& [entry, exit] : layout.loops)
+            if (layout.length > 0) loops_.emplace_back(double(entry / layout.length), double(exit / layout.length));
     }
     Util::SetRandomSeed(seed);
     // A fixed-dt run: loads finish within a frame, the calendar is the run's own, and nothing is
@@ -135,39 +144,6 @@ bool RaceSession::Setup(const RaceContent& content, int level, uint32_t seed, in
     return false;
 }
 
-void RaceSession::Autopilot() {
-    Game_SceneCtrl* c = ctrl();
-    if (!c || !c->player || !c->player->carMover) return;
-    CarMover* car = c->player->carMover.get();
-    InputControl* input = InputControl::Instance();
-    if (!input->isAccelerating) input->Throttle();
-    // Aim the target point back across the centre line, harder the farther out the car is.
-    Transform* projector = c->player->sPath ? c->player->sPath->CurrentProjector() : nullptr;
-    if (projector && car->sensitivity > 0) {
-        const float offset = glm::dot(car->transform().position() - projector->position(), projector->right());
-        input->ShiftOffsetInput = -0.5f * offset / car->sensitivity;
-    }
-    // A car that makes no headway (wedged against another car, rocking in a loop) asks for a reset.
-    const float now = Time::time();
-    const float here = c->player->sPath ? c->player->sPath->GetCurrentProgress() : 0;
-    if (stuckSince_ < 0 || here > stuckProgress_ + 0.002f || car->isRestart || car->isImpact) {
-        stuckSince_ = now;
-        stuckProgress_ = here;
-    } else if (now - stuckSince_ > 5.0) {
-        MPI::Instance().DisPatch("ResetSave_Event");
-        stuckSince_ = now;
-    }
-    Player_Data* p = DataMgr::Instance().playerData.get();
-    const float progress = c->player->sPath ? c->player->sPath->GetCurrentProgress() : 0;
-    if (p && p->nitrogen > 0 && progress > 0.15f && c->IsSetUpPlayerNos() && !car->isRestart) {
-        const float wanted = 0.15f + 0.7f * float(nitroStock - p->nitrogen) / float(std::max(1, nitroStock));
-        if (progress >= wanted) {
-            p->nitrogen -= 1;
-            MPI::Instance().DisPatch("Nitrogen_Event");
-        }
-    }
-}
-
 RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
     Result r;
     r.level = level_;
@@ -194,11 +170,15 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         return true;
     };
     const bool trace = std::getenv("NL_RACESIM_TRACE") != nullptr;
+    PlaytestDriver who(driver, seed_ * 2654435761u + uint32_t(level_));
+    RaceWatch watch;
+    watch.Begin(*c, loops_, roadWidth_);
     for (;;) {
-        Autopilot();
+        who.Drive(*c, nitroStock);
         StepFrame();
         ++r.frames;
         const double now = Time::timeAsDouble() - t0;
+        watch.Frame(now, who.resets());
         if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {
             if (car->isDead && !wasDead) ++r.deaths;
             r.rebirths = car->rebornCount;
@@ -271,6 +251,8 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         }
     }
     r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    watch.End();
+    r.playtest = watch.figures;
     for (size_t i = 0; i < hovers.size(); ++i) {
         AICarRace* h = hovers[i].get();
         if (!h) continue;

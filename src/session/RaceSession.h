@@ -1,16 +1,19 @@
 #pragma once
 // One headless race of a level for tools and tests: the level built from its recipe, the player's
-// car and the opponents loaded by the race controller, the start, and an autopilot for the player
-// (throttle held, lateral input steering back toward the centre line, nitro when stock allows,
-// the HUD's reset when the car has made no headway for 5 s),
-// stepped in frames of exactly 1/60 s.
+// car and the opponents loaded by the race controller, the start, and a driver for the player
+// (PlaytestDriver: the autopilot by default, or a model of a person), stepped in frames of
+// exactly 1/60 s, with a playtester's notes on the race (RaceWatch).
 
 #include <cstdint>
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/Player_Data.h"
+#include "session/PlaytestDriver.h"
+#include "session/RaceWatch.h"
 #include "world/RaceContent.h"
 
 namespace nl {
@@ -46,6 +49,8 @@ public:
         static constexpr int kMaxHovers = 6;
         std::array<Hover, kMaxHovers> hovers{};
         int hoverCount = 0;
+        /// The playtester's notes on the player's car (loops, falls, shoves, the HUD's place).
+        RaceWatch::Figures playtest;
     };
 
     /// Level `level` (1-based) of `content`: with `contentRoot` its generated scene is loaded from
@@ -59,8 +64,10 @@ public:
     /// Starts the race and drives until the player finishes (then lets the opponents come in for
     /// up to `afterSeconds`) or `limitSeconds` of simulated time have passed.
     Result Run(float limitSeconds = 180, float afterSeconds = 0);
-    /// Nitro charges the autopilot may fire.
+    /// Nitro charges the driver may fire.
     int nitroStock = 1;
+    /// Who drives the player's car.
+    PlaytestDriver::Model driver = PlaytestDriver::Model::Autopilot;
     /// The player record to race with (a career's: its car model, car line and upgrades); a new
     /// player's with `playerCar` when unset. Its nitro stock becomes `nitroStock`.
     std::optional<Player_Data> player;
@@ -70,10 +77,10 @@ public:
     Game_SceneCtrl* ctrl() const;
 
 private:
-    void Autopilot();
     int level_ = 0;
-    double stuckSince_ = -1;
-    float stuckProgress_ = 0;
+    uint32_t seed_ = 0;
+    float roadWidth_ = 16;
+    std::vector<std::pair<double, double>> loops_;  // (entry, exit) track fractions
 };
 
 }  // namespace nl

@@ -146,7 +146,17 @@ std::vector<RaceSweep::Summary> RaceSweep::Summarise(const std::vector<Outcome>&
         s.rebirths += r.rebirths;
         s.rebirthsMax = std::max(s.rebirthsMax, r.rebirths);
         s.deaths += r.deaths;
+        const RaceWatch::Figures& f = r.playtest;
+        if (f.loopsEntered > 0)
+            s.loopSpeedMin = s.loopsEntered == 0 ? f.loopSpeedMin : std::min(s.loopSpeedMin, f.loopSpeedMin);
+        s.loopsEntered += f.loopsEntered;
+        s.loopsCompleted += f.loopsCompleted;
+        s.falls += f.falls;
+        s.fallSecondsMax = std::max(s.fallSecondsMax, f.fallSecondsMax);
+        s.shoves += f.shoves;
+        s.contacts += f.contacts;
         if (!o.setUp || !r.finished) continue;
+        if (f.hudPlace != r.place || f.crossingPlace != r.place) ++s.placeMismatches;
         ++s.finished;
         s.placeMin = s.finished == 1 ? r.place : std::min(s.placeMin, r.place);
         s.placeMax = std::max(s.placeMax, r.place);
@@ -181,6 +191,18 @@ std::string RaceSweep::Json(const Outcome& o, bool withSeed) {
                   o.task.level, seed, r.finished ? "true" : "false", r.place, r.sim_seconds, r.frames, r.deaths,
                   r.rebirths, r.opponents, r.opponents_finished);
     std::string out = line;
+    {
+        const RaceWatch::Figures& f = r.playtest;
+        char notes[512];
+        std::snprintf(notes, sizeof notes,
+                      ", \"hud_place\": %d, \"crossing_place\": %d, \"loops_entered\": %d, \"loops_completed\": %d, \"loop_kmh_min\": %.1f, "
+                      "\"loop_exit_kmh_min\": %.1f, \"falls\": %d, \"fall_s_max\": %.2f, \"contacts\": %d, "
+                      "\"shoves\": %d, \"shove_m_max\": %.2f}",
+                      f.hudPlace, f.crossingPlace, f.loopsEntered, f.loopsCompleted, f.loopSpeedMin, f.loopExitSpeedMin, f.falls,
+                      f.fallSecondsMax, f.contacts, f.shoves, f.shoveMaxM);
+        out.pop_back();
+        out += notes;
+    }
     // Levels with hover racers add them; the lines of other levels stay as they were.
     if (r.hoverCount > 0) {
         out.pop_back();
@@ -203,13 +225,17 @@ std::string RaceSweep::Json(const Outcome& o, bool withSeed) {
 std::string RaceSweep::Json(const Summary& s) {
     std::string places;
     for (size_t i = 0; i < s.places.size(); ++i) places += (i ? ", " : "") + std::to_string(s.places[i]);
-    char line[640];
+    char line[1024];
     std::snprintf(line, sizeof line,
                   "{\"summary\": %d, \"runs\": %d, \"finish_rate\": %.3f, \"place_min\": %d, \"place_max\": %d, "
                   "\"place_mean\": %.2f, \"places\": [%s], \"time_min\": %.3f, \"time_median\": %.3f, "
-                  "\"time_max\": %.3f, \"rebirths\": %d, \"rebirths_max\": %d, \"deaths\": %d}",
+                  "\"time_max\": %.3f, \"rebirths\": %d, \"rebirths_max\": %d, \"deaths\": %d, "
+                  "\"loops_entered\": %d, \"loops_completed\": %d, \"loop_kmh_min\": %.1f, \"falls\": %d, "
+                  "\"fall_s_max\": %.2f, \"contacts\": %d, \"shoves\": %d, \"place_mismatches\": %d}",
                   s.level, s.runs, s.runs ? double(s.finished) / s.runs : 0.0, s.placeMin, s.placeMax, s.placeMean,
-                  places.c_str(), s.timeMin, s.timeMedian, s.timeMax, s.rebirths, s.rebirthsMax, s.deaths);
+                  places.c_str(), s.timeMin, s.timeMedian, s.timeMax, s.rebirths, s.rebirthsMax, s.deaths,
+                  s.loopsEntered, s.loopsCompleted, s.loopSpeedMin, s.falls, s.fallSecondsMax, s.contacts, s.shoves,
+                  s.placeMismatches);
     return line;
 }
 

@@ -35,6 +35,14 @@ public:
         double timeMin = 0, timeMedian = 0, timeMax = 0;  ///< race time of the finished runs, s
         int rebirths = 0, rebirthsMax = 0;
         int deaths = 0;
+        // The playtester's notes, summed over the runs.
+        int loopsEntered = 0, loopsCompleted = 0;
+        float loopSpeedMin = 0;       ///< lowest speed inside a loop, km/h (0: none entered)
+        int falls = 0;
+        float fallSecondsMax = 0;     ///< longest fall before its rebirth, s
+        int shoves = 0;
+        int contacts = 0;
+        int placeMismatches = 0;      ///< finished runs whose paid place differs from the HUD's
     };
     using RunOne = std::function<Outcome(const Task&)>;
 

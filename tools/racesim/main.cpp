@@ -2,7 +2,7 @@
 // drives the player's car with the autopilot in frames of exactly 1/60 s.
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
-//             [--limit SECONDS] [--after SECONDS] [--scenery]
+//             [--limit SECONDS] [--after SECONDS] [--scenery] [--driver autopilot|hold|lazy|nitro]
 //     racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
@@ -12,7 +12,10 @@
 // --career plays levels 1..N in order through the saved-record rules with garage visits between
 // the races (Career.h): one line per race, then the last level raced with a new car and with the
 // career's car. Headless races skip the render-only scenery; --scenery builds it anyway (the
-// races come out the same).
+// races come out the same). --driver picks who drives the player's car (PlaytestDriver.h): the
+// autopilot by default, or a model of a person; every race notes the loops entered and completed,
+// the falls off the road, the opponents' shoves and the HUD's place at the crossing (RaceWatch.h),
+// and a sweep ends with the totals a playtest is judged by.
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "platform/headless/Harness.h"
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
+#include "session/PlaytestDriver.h"
 #include "session/RaceSession.h"
 #include "world/LevelBuilder.h"
 #include "world/RaceContent.h"
@@ -40,8 +44,9 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
-                 "               [--scenery]\n"
-                 "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n");
+                 "               [--scenery] [--driver %s]\n"
+                 "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n",
+                 PlaytestDriver::Names());
 }
 
 bool ParseInt(const char* s, long& out) {
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
     bool all = false, json = false, builder = false, adverts = false, levelGiven = false;
     long career = 0;
     std::string recipes = RaceContent::DefaultDir();
+    PlaytestDriver::Model driver = PlaytestDriver::Model::Autopilot;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](long& v) { return i + 1 < argc && ParseInt(argv[++i], v); };
@@ -149,6 +155,13 @@ int main(int argc, char** argv) {
             recipes = argv[++i];
         } else if (a == "--career") {
             if (!next(career) || career < 1) return Usage(), 2;
+        } else if (a == "--driver" && i + 1 < argc) {
+            const auto model = PlaytestDriver::FromName(argv[++i]);
+            if (!model) {
+                std::fprintf(stderr, "racesim: no driver \"%s\" (%s)\n", argv[i], PlaytestDriver::Names());
+                return Usage(), 2;
+            }
+            driver = *model;
         } else if (a == "--adverts") {
             adverts = true;
         } else if (a == "--all") {
@@ -199,6 +212,9 @@ int main(int argc, char** argv) {
         o.task = task;
         Harness h;
         RaceSession session;
+        session.driver = driver;
+        // The nitro player has a few charges to fire (a new player's stock after the nitro offers).
+        if (driver == PlaytestDriver::Model::Nitro) session.nitroStock = 3;
         o.setUp = session.Setup(content, task.level, task.seed, 0, contentRoot);
         if (o.setUp) o.result = session.Run(float(limit), float(after));
         o.result.level = task.level;
@@ -208,8 +224,9 @@ int main(int argc, char** argv) {
     const bool ran = RaceSweep::Run(tasks, int(jobs), runOne, outcomes, error);
 
     if (!json)
-        std::printf("%-5s %-6s %-8s %-5s %8s %8s %7s %6s %8s %6s %9s %8s %8s\n", "level", "seed", "finished", "place",
-                    "sim_s", "wall_s", "frames", "deaths", "rebirths", "opps", "opps_done", "sim/wall", "below_m");
+        std::printf("%-5s %-6s %-8s %-5s %8s %8s %7s %6s %8s %6s %9s %8s %8s %3s %7s %5s %5s %6s\n", "level", "seed", "finished",
+                    "place", "sim_s", "wall_s", "frames", "deaths", "rebirths", "opps", "opps_done", "sim/wall", "below_m",
+                    "hud", "crossed", "loops", "falls", "shoves");
     bool allFinished = ran, setUp = true;
     double simTotal = 0, loopTotal = 0;
     for (const RaceSweep::Outcome& o : outcomes) {
@@ -225,10 +242,16 @@ int main(int argc, char** argv) {
         if (json)
             std::printf("%s\n", RaceSweep::Json(o, sweep).c_str());
         else
-            std::printf("%-5d %-6u %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f %8.2f\n", r.level, o.task.seed,
-                        r.finished ? "yes" : "NO", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
+        {
+            const RaceWatch::Figures& f = r.playtest;
+            char loops[16];
+            std::snprintf(loops, sizeof loops, "%d/%d", f.loopsCompleted, f.loopsEntered);
+            std::printf("%-5d %-6u %-8s %-5d %8.2f %8.3f %7d %6d %8d %6d %9d %8.0f %8.2f %3d %7d %5s %5d %6d\n", r.level,
+                        o.task.seed, r.finished ? "yes" : "NO", r.place, r.sim_seconds, r.wall_seconds, r.frames, r.deaths,
                         r.rebirths, r.opponents, r.opponents_finished,
-                        r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0, r.lowestBelowRoad);
+                        r.wall_seconds > 0 ? r.sim_seconds / r.wall_seconds : 0.0, r.lowestBelowRoad, f.hudPlace, f.crossingPlace, loops,
+                        f.falls, f.shoves);
+        }
         for (int i = 0; !json && i < r.hoverCount; ++i) {
             const auto& hv = r.hovers[size_t(i)];
             std::printf("      hover %d: finished %-3s time %7.2f rank %d resets %d (falls %d, crashes %d) below_m %.2f "
@@ -240,19 +263,59 @@ int main(int argc, char** argv) {
     if (sweep) {
         const auto summaries = RaceSweep::Summarise(outcomes);
         if (!json)
-            std::printf("\n%-5s %5s %8s %11s %10s %22s %9s %7s\n", "level", "runs", "finished", "place", "mean",
-                        "race time min/med/max", "rebirths", "deaths");
+            std::printf("\n%-5s %5s %8s %11s %10s %22s %9s %7s %7s %8s %5s %6s %8s %8s\n", "level", "runs", "finished",
+                        "place", "mean", "race time min/med/max", "rebirths", "deaths", "loops", "loop_kmh", "falls",
+                        "fall_s", "shoves", "hud!=won");
         for (const RaceSweep::Summary& s : summaries) {
             if (json) {
                 std::printf("%s\n", RaceSweep::Json(s).c_str());
             } else {
                 char places[16];
                 std::snprintf(places, sizeof places, "%d-%d", s.placeMin, s.placeMax);
-                std::printf("%-5d %5d %7.0f%% %11s %10.2f %7.1f %6.1f %7.1f %9d %7d\n", s.level, s.runs,
-                            s.runs ? 100.0 * s.finished / s.runs : 0.0, places, s.placeMean, s.timeMin, s.timeMedian,
-                            s.timeMax, s.rebirths, s.deaths);
+                char loops[16];
+                std::snprintf(loops, sizeof loops, "%d/%d", s.loopsCompleted, s.loopsEntered);
+                std::printf("%-5d %5d %7.0f%% %11s %10.2f %7.1f %6.1f %7.1f %9d %7d %7s %8.0f %5d %6.2f %8d %8d\n", s.level,
+                            s.runs, s.runs ? 100.0 * s.finished / s.runs : 0.0, places, s.placeMean, s.timeMin,
+                            s.timeMedian, s.timeMax, s.rebirths, s.deaths, loops, s.loopSpeedMin, s.falls,
+                            s.fallSecondsMax, s.shoves, s.placeMismatches);
             }
         }
+    }
+    // The totals a playtest is judged by.
+    {
+        int races = 0, finished = 0, entered = 0, completed = 0, falls = 0, earlyFalls = 0, shoves = 0, mismatches = 0;
+        float fallMax = 0;
+        std::vector<int> placeCount;
+        for (const RaceSweep::Outcome& o : outcomes) {
+            if (!o.setUp) continue;
+            const RaceSession::Result& r = o.result;
+            const RaceWatch::Figures& f = r.playtest;
+            ++races;
+            entered += f.loopsEntered;
+            completed += f.loopsCompleted;
+            falls += f.falls;
+            if (o.task.level <= 3) earlyFalls += f.falls;
+            fallMax = std::max(fallMax, f.fallSecondsMax);
+            shoves += f.shoves;
+            if (!r.finished) continue;
+            ++finished;
+            if (f.hudPlace != r.place || f.crossingPlace != r.place) ++mismatches;
+            if (int(placeCount.size()) < r.place) placeCount.resize(size_t(r.place), 0);
+            if (r.place >= 1) ++placeCount[size_t(r.place - 1)];
+        }
+        std::string places;
+        int spread = 0;
+        for (size_t i = 0; i < placeCount.size(); ++i) {
+            places += (i ? " " : "") + std::to_string(placeCount[i]);
+            spread += placeCount[i] > 0;
+        }
+        const double n = std::max(1, races);
+        std::fprintf(json ? stderr : stdout,
+                     "playtest (%s): %d/%d finished; loops %d/%d completed; falls %d (%.2f per race, %d on levels 1-3, "
+                     "longest %.2f s); shoves %d (%.2f per race); HUD place at the crossing or crossing order != place paid in %d; places "
+                     "1st.. %s (%d places)\n",
+                     PlaytestDriver::Name(driver), finished, races, completed, entered, falls, falls / n, earlyFalls,
+                     fallMax, shoves, shoves / n, mismatches, places.c_str(), spread);
     }
     std::fflush(stdout);
     const double process = std::chrono::duration<double>(std::chrono::steady_clock::now() - process0).count();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -40,7 +41,7 @@ struct Job {
     std::function<Outcome()> work;
     std::function<void(Outcome&)> finish;
     int priority = 0;
-    long seq = 0;
+    std::int64_t seq = 0;
     unsigned generation = 0;
     std::mutex m;
     std::condition_variable cv;
@@ -74,7 +75,7 @@ struct StoreState {
     std::map<GameObject*, InstanceRecord> instances;
     std::vector<std::weak_ptr<SceneInstance>> scenes;
     std::atomic<unsigned> generation{1};
-    long nextSeq = 0;
+    std::int64_t nextSeq = 0;
     bool listening = false;
 };
 

@@ -70,8 +70,7 @@ int SettlementView::RewardFor(int place) {
 }
 
 std::string SettlementView::PlaceText(int place) {
-    const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
-    return std::to_string(place) + "<size=36>" + suffix + "</size>";
+    return RaceScreenHelpers::PlaceText(place, 0, 36);
 }
 
 void SettlementView::AdvanceLevelSheet(Player_Data& p, int rows) {
