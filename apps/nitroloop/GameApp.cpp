@@ -11,10 +11,12 @@
 
 #include "DesktopBoot.h"
 #include "PlaySession.h"
+#include "StopScreen.h"
 #include "data/DataMgr.h"
 #include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
+#include "race/Game_SceneCtrl.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioMixdown.h"
 #include "platform/core/DateTime.h"
@@ -80,7 +82,16 @@ void ReadGamepadCommands() {
 
 }  // namespace
 
+std::string GameApp::StopText(const std::string& reason) const {
+    std::string text = reason;
+    if (!firstError_.empty() && firstError_.find(reason) == std::string::npos) text += "\n\nThe first error: " + firstError_;
+    return text + "\n\n(" + options_.dataDir + "/log.txt has every line)";
+}
+
 bool GameApp::Init() {
+    errorListener_ = Log::AddListener([this](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error && firstError_.empty()) firstError_ = text.substr(0, 600);
+    });
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -151,6 +162,7 @@ bool GameApp::Init() {
     // Every level scene carries the race screens; fingers reach them without a window too (the
     // autopilot's presses).
     RaceScreens::Install();
+    GameManager::levelSceneHasRace = [] { return Game_SceneCtrl::InstanceIfAny() != nullptr; };
     // The race's crashes, finish and nitro sound through the sound manager, like the screens.
     RaceSounds::playOnce = [](std::string_view name) { SoundMgr::Instance().PlaySoundFX(std::string(name)); };
     RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
@@ -172,6 +184,7 @@ bool GameApp::Init() {
 
 int GameApp::Run() {
     if (!Init()) {
+        if (!GameManager::stopReason.empty()) StopScreen::Show(StopText(GameManager::stopReason));
         Shutdown();
         return 1;
     }
@@ -195,6 +208,7 @@ int GameApp::Run() {
             return 2;
         }
         if (GameManager::bootFailed || (flow_ && flow_->failed())) {
+            StopScreen::Show(StopText(GameManager::stopReason.empty() ? "its content cannot be loaded" : GameManager::stopReason));
             Shutdown();
             Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
             return 1;
@@ -211,6 +225,8 @@ int GameApp::Run() {
 }
 
 void GameApp::Shutdown() {
+    Log::RemoveListener(errorListener_);
+    errorListener_ = 0;
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
     FrameReadout::Uninstall();

@@ -107,6 +107,11 @@ Routine Game_SceneCtrl::InitRes() {
     Gm().currentState = IngameState::Ingame_None;
     if (raceCam) raceCam->ChangeCameraPos(0, false);
     isReady = true;
+    // Without the menu nothing would ever start the race: it starts at once.
+    if (ui_canvas && !u_mainView && !carLoadFailed) {
+        Log::Error("Game_SceneCtrl: the race scene has no main view (see the lines above); the race starts without its menu");
+        GameStart();
+    }
 }
 
 Routine Game_SceneCtrl::ExecuteAsync(std::function<void(std::function<void()>)> action) {
@@ -331,6 +336,10 @@ void Game_SceneCtrl::GameEnd() {
 
 Routine Game_SceneCtrl::SettlementDelay() {
     co_await RealSeconds{0.5f};
+    if (ui_canvas && !u_SettlementView && settleWithoutView) {
+        Log::Error("Game_SceneCtrl: the race scene has no settlement view (see the lines above); the race is paid and the game goes on without it");
+        settleWithoutView();
+    }
     if (u_SettlementView) u_SettlementView->SetActive(true);
     if (u_mainView) u_mainView->SetActive(false);
     settlementShown = true;
