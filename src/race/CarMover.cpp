@@ -235,6 +235,38 @@ void CarMover::Update() {
     if (waitingRestart && isRestart && Time::frameCount() % 120 == 0) BeRebornCar(true);
 }
 
+void CarMover::FixedUpdate() {
+    // The loop rail. A loop asks many g of the car; springs and tyres alone would bounce it off
+    // or press its body into the road and stall it. Between the loop's grip markers, while the
+    // car is near the road, each physics step puts it on the road at its ride height, lined up
+    // with the road (its heading across the road stays its own), moving along the road at its
+    // own speed plus its own sideways drift. Grip gravity (the vehicle's) keeps the speed free
+    // of the climb, so a held throttle goes round at speed.
+    if (!activate || isRestart || isImpact || !vehicle_ || !vehicle_->gripGround || !rb_ || rb_->isKinematic()) return;
+    CarRace* root = carRace.get();
+    SplineComputer* track = root ? root->sComputer.get() : nullptr;
+    if (!track) return;
+    SplineSample s;
+    const Vec3 pos = transform().position();
+    track->Project(s, pos, railHint_, 0.0, 1.0);
+    const Vec3 rel = pos - s.position;
+    Level* level = CurrentLevel();
+    const float half = 0.5f * (level ? level->roadWidth : 16.0f) * std::max(1.0f, s.size);
+    const float across = glm::dot(rel, s.right);
+    const float above = glm::dot(rel, s.up);
+    if (std::abs(across) > half || std::abs(above - rideHeight) > 2.5f) return;  // off it: it falls
+    const Vec3 v = rb_->velocity();
+    const float ahead = std::max(0.0f, glm::dot(v, s.direction));
+    const float sideways = glm::dot(v, s.right);
+    Vec3 heading = transform().forward() - s.up * glm::dot(transform().forward(), s.up);
+    if (glm::dot(heading, s.direction) < 0.2f) heading = s.direction;  // never turned across or back
+    transform().SetPositionAndRotation(s.position + s.right * across + s.up * rideHeight,
+                                       math::LookRotation(math::SafeNormalize(heading), s.up));
+    Physics::SyncTransforms();
+    rb_->SetVelocity(s.direction * ahead + s.right * sideways);
+    rb_->SetAngularVelocity(s.up * glm::dot(rb_->angularVelocity(), s.up));
+}
+
 void CarMover::AirCheck() {
     Transform* target = TargetPoint();
     if (!target || !vehicle_) return;
@@ -416,7 +448,46 @@ void CarMover::OnCollisionEnter(const Collision& collision) {
 void CarMover::RestartCheck() {
     if (isRestart) return;
     Transform* target = TargetPoint();
-    if (target && math::Distance(transform().position(), target->position()) > beRebornDis) BeRebornCar();
+    if (target && math::Distance(transform().position(), target->position()) > beRebornDis) {
+        BeRebornCar();
+        return;
+    }
+    if (isImpact) return;
+    // Off the road: reborn within a second of leaving it, not after falling for seconds. The
+    // player's camera holds on the track meanwhile.
+    const float dt = Time::deltaTime();
+    offRoadFor_ = OffRoad() ? offRoadFor_ + dt : 0.0f;
+    if (offRoadFor_ > 0 && !isAI)
+        if (RacerCamera* cam = RaceCam()) cam->isActive = false;
+    // Stalled: the throttle is down and the car does not move (wedged, on its roof, hanging in a
+    // loop it came into too slowly).
+    // On a loop's wall or roof (not its flat approach).
+    const bool looping = vehicle_ && vehicle_->gripGround && transform().up().y < 0.7f;
+    const bool throttle = inputs && inputs->throttle > 0.25f;
+    const bool stalled = throttle && (currentSpeed < 8 || (looping && currentSpeed < loopStallSpeed));
+    stallFor_ = stalled ? stallFor_ + dt : 0.0f;
+    const float stallLimit = looping && currentSpeed < loopStallSpeed ? loopStallTime : stallRebirth;
+    if (offRoadFor_ > offRoadRebirth || stallFor_ > stallLimit) {
+        offRoadFor_ = stallFor_ = 0;
+        BeRebornCar();
+    }
+}
+
+bool CarMover::OffRoad() {
+    CarRace* root = carRace.get();
+    SplineComputer* track = root ? root->sComputer.get() : nullptr;
+    if (!track) return false;
+    SplineSample s;
+    const Vec3 pos = transform().position();
+    track->Project(s, pos, roadHint_, 0.0, 1.0);
+    const Vec3 rel = pos - s.position;
+    Level* level = CurrentLevel();
+    const float half = 0.5f * (level ? level->roadWidth : 16.0f) * std::max(1.0f, s.size);
+    const float across = std::abs(glm::dot(rel, s.right));
+    const float above = glm::dot(rel, s.up);
+    // Beside the road or under it; in a loop also well away from its road (fallen off the top).
+    const bool looping = vehicle_ && vehicle_->gripGround;
+    return across > half + 1.5f || above < -1.5f || (looping && above > 4.0f);
 }
 
 SplineSample CarMover::ChooseRebirthSample() const {
@@ -532,6 +603,7 @@ void CarMover::PlaceCommon(const SplineSample& s) {
         rb_->SetAngularVelocity(Vec3(0));
     }
     currentSpeed = 0;
+    offRoadFor_ = stallFor_ = 0;
     waitingRestart = false;
     if (rb_) rb_->SetIsKinematic(false);
     isRestart = false;
