@@ -334,7 +334,11 @@ void CarMover::HandleSteering() {
         if (wheels[i]) wheels[i]->steerAngle = currentSteerAngle;
 }
 
-void CarMover::AI_MoveForward() { inputs->throttle = speedReduce; }
+void CarMover::AI_MoveForward() {
+    inputs->throttle = aiBlocked ? 0.0f : speedReduce;
+    // Boxed in behind a car: brake while closing on it, never ram it.
+    inputs->brake = aiBlocked && aiClosing_ > 1.0f ? std::min(1.0f, 0.15f * aiClosing_) : 0.0f;
+}
 
 void CarMover::AI_Steer() {
     if (Time::time() > ai_SteerT) {
@@ -342,7 +346,81 @@ void CarMover::AI_Steer() {
         targetNextPositionX = RandomRange(-offsetX, offsetX);
         ai_SteerT = Time::time() + RandomRange(steer.x, steer.y);
     }
+    float lane = targetNextPositionX;
+    if (AI_Avoid(lane)) {
+        // Keep clear for now; the wandering lane comes back once the way is free.
+        targetNextPositionX = lane;
+    }
     SteerTargetToLane();
+}
+
+bool CarMover::AI_Avoid(float& lane) {
+    aiBlocked = false;
+    aiClosing_ = 0;
+    Game_SceneCtrl* c = Ctrl();
+    CarRace* root = carRace.get();
+    Transform* projector = root && root->sPath ? root->sPath->CurrentProjector() : nullptr;
+    if (!c || !projector || !rb_) return false;
+    // Gaps across the road, m: a car's width and a little more beside it; a lane when passing.
+    constexpr float kBeside = 3.4f, kPass = 4.6f, kAhead = 30.0f, kBehind = 7.0f;
+    const Vec3 pos = transform().position();
+    const Vec3 right = projector->right(), forward = projector->forward();
+    const float mine = glm::dot(pos - projector->position(), right);
+    const Vec3 myVelocity = rb_->velocity();
+    struct Near {
+        float lane, ahead, need, closing;
+    };
+    std::array<Near, 8> near{};
+    int count = 0;
+    auto consider = [&](CarRace* other) {
+        if (!other || other == root || !other->carMover || count >= int(near.size())) return;
+        CarMover* m = other->carMover.get();
+        if (!m->activate || m->isRestart) return;
+        const Vec3 d = m->transform().position() - pos;
+        const float ahead = glm::dot(d, forward);
+        const float gap = glm::dot(d, right);
+        if (ahead < -kBehind || ahead > kAhead || std::abs(gap) > kPass + 1.0f) return;
+        const Vec3 theirVelocity = m->body() ? m->body()->velocity() : Vec3(0);
+        near[size_t(count++)] = {mine + gap, ahead, ahead < 5.0f ? kBeside : kPass,
+                                 glm::dot(myVelocity - theirVelocity, forward)};
+    };
+    consider(c->player.get());
+    for (auto& ai : c->ais) consider(ai.get());
+    if (count == 0) return false;
+    // A lane is clear when no car is there, and no car beside this one stands between them.
+    auto clear = [&](float x) {
+        for (int i = 0; i < count; ++i) {
+            const Near& n = near[size_t(i)];
+            if (std::abs(x - n.lane) < n.need) return false;
+            if (n.ahead < 6.0f && n.lane > std::min(x, mine) - n.need && n.lane < std::max(x, mine) + n.need)
+                return false;
+        }
+        return true;
+    };
+    // The wandering lane if it is clear, else the clear lane nearest to it beside one of the cars.
+    if (clear(lane)) return false;
+    float best = 0, bestCost = 1e9f;
+    for (int i = 0; i < count; ++i)
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = near[size_t(i)].lane + side * near[size_t(i)].need;
+            if (x < -offsetX || x > offsetX || !clear(x)) continue;
+            const float cost = std::abs(x - mine) + 0.25f * std::abs(x - lane);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = x;
+            }
+        }
+    // A car just ahead that this one is not clear of yet: off the throttle, and the brake while
+    // closing on it.
+    for (int i = 0; i < count; ++i) {
+        const Near& n = near[size_t(i)];
+        if (n.ahead > 0 && n.ahead < 14.0f && std::abs(mine - n.lane) < 2.6f) {
+            aiBlocked = true;
+            aiClosing_ = std::max(aiClosing_, n.closing);
+        }
+    }
+    if (bestCost < 1e9f) lane = best;
+    return true;
 }
 
 void CarMover::SteerTargetToLane() {

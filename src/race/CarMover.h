@@ -151,8 +151,15 @@ public:
     bool OffRoad();
     /// Opponent: lane from the car's current offset, clamped to the band.
     void SetInitSteer();
-    /// Opponent: a new random lane when its time has come; target point to the lane.
+    /// Opponent: a new random lane when its time has come; target point to the lane. A car in
+    /// its way or beside it overrides the lane (AI_Avoid).
     void AI_Steer();
+    /// Opponent: the lane that keeps clear of the other cars, or none. An opponent closing on a
+    /// car ahead passes it on the side with room, one running beside a car keeps a lane's gap,
+    /// and one not yet clear of the car just ahead lifts off and brakes while closing (`aiBlocked`).
+    bool AI_Avoid(float& lane);
+    /// Opponent: no way past the car ahead this frame (throttle lifted).
+    bool aiBlocked = false;
     /// Opponent throttle = speedReduce.
     void AI_MoveForward();
     /// Opponent body colour from raceColors.
@@ -211,6 +218,7 @@ private:
     ObjRef<GameObject> trail_, trail_1_, nitrogenFX_, smoke_;
     SplineComputer::Hint roadHint_;
     SplineComputer::Hint railHint_;
+    float aiClosing_ = 0;  // m/s an opponent closes on the car it is boxed in behind
     float offRoadFor_ = 0;  // s off the road so far
     float stallFor_ = 0;    // s stalled so far
     RoutineHandle nitroRoutine_{};

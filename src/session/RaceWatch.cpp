@@ -141,12 +141,17 @@ void RaceWatch::Frame(double now, int resets) {
     if (!car->isRestart) progress_ = p;
 
     // Opponent contacts and how far each moved the car off its own lane.
-    const float offLane = std::abs(across - car->targetNextPositionX);
+    // Off its lane: away from the lane it held at the contact and from the one it holds now
+    // (a driver moving to a new lane is not pushed off the old one).
+    const float lane = car->targetNextPositionX;
+    float offLane = std::min(std::abs(across - lane), std::abs(across - shoveLane_));
     if (auto* probe = static_cast<OpponentContacts*>(probe_.get())) {
         if (probe->count != contactsSeen_) {
             figures.contacts += probe->count - contactsSeen_;
             contactsSeen_ = probe->count;
             if (shoveUntil_ < 0) {
+                shoveLane_ = lane;
+                offLane = std::abs(across - lane);
                 shoveBase_ = offLane;
                 shoveMove_ = 0;
             }
