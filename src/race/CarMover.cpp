@@ -212,6 +212,7 @@ void CarMover::ActivateRace() {
 
 void CarMover::Update() {
     if (!Playing() || !activate) return;
+    GhostCheck();
     RestartCheck();
     if (isAI) {
         AI_MoveForward();
@@ -686,9 +687,40 @@ void CarMover::PlaceCommon(const SplineSample& s) {
     if (rb_) rb_->SetIsKinematic(false);
     isRestart = false;
     ++rebornCount;
+    SetGhost(true);
     // The rebirth flash (drawing only).
     if (GameObject* flash = FindChild(transform(), "rebirthFX"))
         if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Emit(kRebirthFlash);
+}
+
+void CarMover::SetGhost(bool on) {
+    ghost_ = on;
+    ghostUntil_ = Time::time() + rebirthGhost;
+    Game_SceneCtrl* c = Ctrl();
+    if (!c || !collider_) return;
+    auto pair = [&](CarRace* other) {
+        if (!other || other == carRace.get() || !other->carMover) return;
+        CarMover* m = other->carMover.get();
+        if (Collider* theirs = m->carCollider()) Physics::IgnoreCollision(*collider_, *theirs, on || m->ghost());
+    };
+    pair(c->player.get());
+    for (auto& ai : c->ais) pair(ai.get());
+}
+
+void CarMover::GhostCheck() {
+    if (!ghost_ || Time::time() < ghostUntil_) return;
+    Game_SceneCtrl* c = Ctrl();
+    if (!c) return;
+    const Vec3 pos = transform().position();
+    bool close = false;
+    auto near = [&](CarRace* other) {
+        if (other && other != carRace.get() && other->carMover &&
+            math::Distance(other->carMover->transform().position(), pos) < 5.0f)
+            close = true;
+    };
+    near(c->player.get());
+    for (auto& ai : c->ais) near(ai.get());
+    if (!close) SetGhost(false);
 }
 
 void CarMover::PlacePlayer(const SplineSample& s) {

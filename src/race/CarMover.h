@@ -115,6 +115,9 @@ public:
     float stallRebirth = 2.0f;
     float loopStallSpeed = 25;
     float loopStallTime = 0.75f;
+    /// A reborn car passes through the other cars this long (and until none is close), s: a
+    /// car at rest on the road is no wall for the field at full speed.
+    float rebirthGhost = 1.5f;
     /// Height of the car's object above the road when it stands on its wheels, m.
     float rideHeight = 0.6f;
     /// How far back the rebirth point lies, track fraction.
@@ -149,6 +152,8 @@ public:
     void RestartCheck();
     /// Off the road this frame: beside it, under it, or well off a loop's road.
     bool OffRoad();
+    /// Passing through the other cars after a rebirth.
+    bool ghost() const { return ghost_; }
     /// Opponent: lane from the car's current offset, clamped to the band.
     void SetInitSteer();
     /// Opponent: a new random lane when its time has come; target point to the lane. A car in
@@ -218,7 +223,13 @@ private:
     ObjRef<GameObject> trail_, trail_1_, nitrogenFX_, smoke_;
     SplineComputer::Hint roadHint_;
     SplineComputer::Hint railHint_;
-    float aiClosing_ = 0;  // m/s an opponent closes on the car it is boxed in behind
+    float aiClosing_ = 0;
+    bool ghost_ = false;
+    float ghostUntil_ = 0;
+    /// Contacts with the other cars off (on) or back on (off, where neither car is a ghost).
+    void SetGhost(bool on);
+    /// Ends the ghost time once it is over and no car is close.
+    void GhostCheck();  // m/s an opponent closes on the car it is boxed in behind
     float offRoadFor_ = 0;  // s off the road so far
     float stallFor_ = 0;    // s stalled so far
     RoutineHandle nitroRoutine_{};
