@@ -5,12 +5,16 @@
 // the themed world. Counters: median and 95th-percentile frame time in ms around engine frame +
 // render + present (glFinish included, so software GL is fully counted), the processor time of a
 // frame over all threads (cpu_ms), draw calls, triangles.
+// Also the resident memory after the race's frames (rss_mib) and the process's peak (peak_mib).
+// `--gles` runs it on an OpenGL ES 3.0 context (the phones' renderer path).
 // Run it under a display, e.g.:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/ci/bench/race_look_bench
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,17 @@ using namespace nl;
 namespace {
 
 constexpr int kW = 540, kH = 960;
+bool gGles = false;  // --gles
+
+// A "VmRSS" / "VmHWM" line of /proc/self/status, MiB (0 where there is none).
+double StatusMiB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::atof(line.c_str() + n + 1) / 1024.0;
+    return 0;
+}
 
 // Processor time of the whole process (the software rasterizer's threads included), s: the work a
 // frame costs, which the load of a shared machine changes far less than the frame's wall time.
@@ -74,7 +89,7 @@ int DensestLevel(const RaceContent& content) {
 }
 
 void BM_RaceLook(benchmark::State& state) {
-    static bool open = DesktopWindow::Open(DesktopWindow::Options{kW, kH, "Nitro Loop bench", false, false, false});
+    static bool open = DesktopWindow::Open(DesktopWindow::Options{kW, kH, "Nitro Loop bench", false, false, false, gGles});
     if (!open) {
         state.SkipWithError("no display: run under xvfb-run");
         return;
@@ -176,6 +191,9 @@ void BM_RaceLook(benchmark::State& state) {
         state.counters["engine_ms"] = engineMs;
         state.counters["submit_ms"] = submitMs;
         state.counters["finish_ms"] = finishMs;
+        state.counters["rss_mib"] = StatusMiB("VmRSS");
+        state.counters["peak_mib"] = StatusMiB("VmHWM");
+        state.counters["gles"] = gGles ? 1 : 0;
     }
     MPI::Instance().Clear();
     Game_SceneCtrl::carLoader = nullptr;
@@ -191,4 +209,16 @@ BENCHMARK(BM_RaceLook)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gles") == 0) gGles = true;
+        else argv[kept++] = argv[i];
+    }
+    argc = kept;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,22 @@ target_compile_options(nl_warnings INTERFACE -Wall -Wextra)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   target_compile_options(nl_warnings INTERFACE -Wno-restrict)
 endif()
+# clang over libstdc++ 12 reports the deprecated std::get_temporary_buffer that the library's own
+# std::stable_sort calls, at every caller. Only that pairing is excused; g++ and libc++ builds
+# still report deprecated calls of ours.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  include(CheckCXXSourceCompiles)
+  set(CMAKE_REQUIRED_FLAGS "-std=c++20 -Werror")
+  check_cxx_source_compiles([[
+#include <algorithm>
+#include <vector>
+int main() { std::vector<int> v{2, 1}; std::stable_sort(v.begin(), v.end()); return v[0]; }
+]] NL_STABLE_SORT_WITHOUT_DEPRECATION)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT NL_STABLE_SORT_WITHOUT_DEPRECATION)
+    target_compile_options(nl_warnings INTERFACE -Wno-deprecated-declarations)
+  endif()
+endif()
 if(NL_WERROR)
   target_compile_options(nl_warnings INTERFACE -Werror)
 endif()
@@ -17,11 +33,25 @@ if(NL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# lld links these programs (large, with debug information) several times faster than the default
+# linker, which matters most when one changed source relinks every test program.
+option(NL_USE_LLD "Link with lld when the compiler accepts -fuse-ld=lld" ON)
+if(NL_USE_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld NL_HAVE_LLD)
+  if(NL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Adds every direct sub-folder of `root` that has a CMakeLists.txt.
 function(nl_add_subsystems root)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
   list(SORT children)
   foreach(child ${children})
+    if(NOT NL_BUILD_DESKTOP AND child STREQUAL "desktop")
+      continue()
+    endif()
     if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${root}/${child} AND EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)
       add_subdirectory(${CMAKE_SOURCE_DIR}/${root}/${child} ${CMAKE_BINARY_DIR}/${root}/${child})
     endif()
@@ -44,13 +74,21 @@ function(nl_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE nl_warnings)
 endfunction()
 
-# nl_test(name SOURCES a_test.cpp ... DEPS lib ... [LABELS display])
-# One GoogleTest program; its cases are registered with CTest one by one.
+# nl_test(name SOURCES a_test.cpp ... DEPS lib ... [LABELS display] [COST seconds])
+# One GoogleTest program; its cases are registered with CTest one by one. COST, about how long
+# each case takes, lets a first ctest run (which has no timings of its own yet) start the long
+# cases first instead of leaving them for last.
 function(nl_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "COST" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     return()
   endif()
+  # A test of a library this build leaves out (the desktop's, on a phone-shaped build) goes too.
+  foreach(dep ${A_DEPS})
+    if(dep MATCHES "^nl_" AND NOT TARGET ${dep})
+      return()
+    endif()
+  endforeach()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # Pictures and logs that tests keep for a look go to the build folder, never the source tree.
@@ -59,6 +97,9 @@ function(nl_test name)
   set(props ENVIRONMENT "NL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  if(A_COST)
+    list(APPEND props COST ${A_COST})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+
+#include "data/MultMgr.h"
 
 namespace nl {
 
@@ -20,7 +23,7 @@ const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
-           "                 [--memory MB] [--help]\n"
+           "                 [--memory MB] [--fps-log FILE] [--region CODE] [--verbose] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -31,6 +34,8 @@ const char* CommandLine::Usage() {
            "  --screenshot-dir DIR  where screenshots are saved (F12; the autopilot's too)\n"
            "  --track FILE          race this track recipe (content/recipes/levels/*.json) on every level\n"
            "  --drive-log           log the car's speed, lateral offset and progress twice a second\n"
+           "  --verbose             show the debug lines (SDK trace, saved records) on the terminal too;\n"
+           "                        they always go to log.txt in the data folder\n"
            "  --gles                draw through OpenGL ES 3.0 (the phones' renderer) instead of OpenGL 3.3\n"
            "  --content-dir DIR     the game's content folder (default: beside the executable, in its\n"
            "                        install prefix's share/nitroloop/content, or the source tree's)\n"
@@ -40,8 +45,11 @@ const char* CommandLine::Usage() {
            "  --commit-journal FILE append an entry before and after every commit of prefs.db\n"
            "  --memory MB           play as a device with this much memory: the boot picks the render\n"
            "                        quality from it (up to 4096 Low, up to 8192 Medium, more High)\n"
+           "  --fps-log FILE        write every frame's time, main-thread time and GPU wait (ms) as CSV\n"
+           "  --region CODE         play in the language of this region code instead of the locale's:\n"
+           "                        US ID TH BR JP ES MX AR CO PE CL VN CN (LANG=pt_BR.UTF-8 picks BR)\n"
            "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
-           "Escape pause (then Escape resume, Q quit), F11 fullscreen, F12 screenshot.\n";
+           "Escape pause (then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
 }
 
 std::string CommandLine::DefaultDataDir() {
@@ -93,6 +101,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             cl.fixedDt = true;
         } else if (a == "--drive-log") {
             cl.driveLog = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--virtual-gamepad") {
             cl.virtualGamepad = true;
         } else if (a == "--track") {
@@ -117,8 +127,20 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text("--content-dir", "a folder", cl.contentDir)) return std::nullopt;
         } else if (a == "--commit-journal") {
             if (!text("--commit-journal", "a file", cl.commitJournal)) return std::nullopt;
+        } else if (a == "--fps-log") {
+            if (!text("--fps-log", "a file", cl.fpsLog)) return std::nullopt;
         } else if (a == "--memory") {
             if (!count("--memory", 1, "a whole number of megabytes of at least 1", cl.memoryMb)) return std::nullopt;
+        } else if (a == "--region") {
+            const std::string* v = value("--region");
+            if (!v) return std::nullopt;
+            std::string code;
+            for (char c : *v) code += char(std::toupper(static_cast<unsigned char>(c)));
+            if (!MultMgr::IsCode(code)) {
+                error = "--region needs one of US ID TH BR JP ES MX AR CO PE CL VN CN, not '" + *v + "'";
+                return std::nullopt;
+            }
+            cl.region = code;
         } else if (a == "--screenshot-dir") {
             const std::string* v = value("--screenshot-dir");
             if (!v) return std::nullopt;

@@ -19,11 +19,14 @@ struct CommandLine {
     std::string screenshotDir;  ///< where F12 and the autopilot save PNG screenshots
     std::string trackFile;      ///< a track recipe raced instead of the saved level's track
     bool driveLog = false;      ///< log the player's car twice a second while racing
+    bool verbose = false;       ///< debug lines on the terminal too (they always go to log.txt)
     bool virtualGamepad = false;  ///< a software controller driven by commands on stdin
     bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     std::string contentDir;     ///< the authored content folder (empty: found beside the executable)
     std::string commitJournal;  ///< a journal of every save's commit (for the kill trials)
+    std::string fpsLog;         ///< CSV of every frame's time, main-thread time and GPU wait
     int memoryMb = 0;           ///< the device's memory as the boot reads it (0: the machine's own)
+    std::string region;         ///< a region code (US, TH, BR, ...) in place of the locale's ("" for none)
     bool help = false;
 
     /// Parses argv; on a bad argument returns nullopt and sets `error`.

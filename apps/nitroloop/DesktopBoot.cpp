@@ -4,8 +4,10 @@
 #include <filesystem>
 
 #include "frame/GameFrameEngine.h"
+#include "frame/GameManager.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/Log.h"
+#include "platform/render/Font.h"
 #include "sdk/AnalyticsFile.h"
 #include "sdk/NimboSdk.h"
 #include "sdk/SdkSettings.h"
@@ -77,7 +79,8 @@ bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir,
     const std::string content = fs::absolute(ContentDir(contentDir)).lexically_normal().string();
     std::string error;
     if (!ContentStore::Initialize(content, &error)) {
-        Log::Error("the game's content cannot be read: " + error);
+        GameManager::stopReason = "the game's content cannot be read: " + error;
+        Log::Error(GameManager::stopReason);
         return false;
     }
     const fs::path root = fs::path(content).lexically_normal();
@@ -95,6 +98,8 @@ bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir,
         Log::Warning("the game's sprite atlases cannot be read: " +
                      (sprites.empty() ? "no content-sprites folder beside " + content : error));
     Log::Info("content: " + content);
+    // The installed game carries its fonts beside its content.
+    Font::AddSearchDir((root.parent_path() / "fonts").string());
 
     // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
     // Google Play channel; on the desktop the desktop host plays the phone host's part, so the
@@ -113,7 +118,15 @@ bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir,
     ContentHandle start = ContentStore::LoadSceneAsync(GameFrameEngine::kStartScene, LoadSceneMode::Single, true);
     start.WaitForCompletion();
     if (start.Status() != AsyncOperationStatus::Succeeded) {
-        Log::Error(std::string("the start scene ") + GameFrameEngine::kStartScene + " cannot be loaded: " + start.OperationException());
+        GameManager::stopReason = std::string("the start scene ") + GameFrameEngine::kStartScene + " cannot be loaded: " +
+                                  start.OperationException();
+        Log::Error(GameManager::stopReason);
+        return false;
+    }
+    if (!GameFrameEngine::Tr) {
+        GameManager::stopReason = std::string("the start scene ") + GameFrameEngine::kStartScene +
+                                  " holds no boot object (GameFrameEngine); its file is damaged and the game cannot start";
+        Log::Error(GameManager::stopReason);
         return false;
     }
     return true;

@@ -11,12 +11,16 @@
 
 #include "DesktopBoot.h"
 #include "PlaySession.h"
+#include "StopScreen.h"
 #include "data/DataMgr.h"
+#include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
+#include "race/Game_SceneCtrl.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/HostFile.h"
 #include "platform/core/Log.h"
@@ -27,6 +31,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/render/Renderer.h"
 #include "race/RaceSounds.h"
 #include "sdk/NimboSdk.h"
@@ -76,7 +81,16 @@ void ReadGamepadCommands() {
 
 }  // namespace
 
+std::string GameApp::StopText(const std::string& reason) const {
+    std::string text = reason;
+    if (!firstError_.empty() && firstError_.find(reason) == std::string::npos) text += "\n\nThe first error: " + firstError_;
+    return text + "\n\n(" + options_.dataDir + "/log.txt has every line)";
+}
+
 bool GameApp::Init() {
+    errorListener_ = Log::AddListener([this](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error && firstError_.empty()) firstError_ = text.substr(0, 600);
+    });
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -86,16 +100,21 @@ bool GameApp::Init() {
     // One game per data folder: a second one would overwrite the first one's saves.
     std::string lockError;
     if (!dataLock_.Acquire(options_.dataDir, lockError)) {
-        Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        if (dataLock_.inUse())
+            Log::Error(lockError + "; this game exits (use --data-dir for a second game)");
+        else
+            Log::Error(lockError + "; the game cannot save there and exits (use --data-dir for a folder it can write)");
         return false;
     }
     Log::SetFile(options_.dataDir + "/log.txt");
+    Log::SetVerbose(options_.verbose);
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     if (options_.dataDir == CommandLine::DefaultDataDir() && !(xdg && *xdg) && !(home && *home))
         Log::Warning("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + options_.dataDir);
     DeviceInfo::SetDataDir(options_.dataDir);
     if (options_.memoryMb > 0) DeviceInfo::SetSystemMemorySize(options_.memoryMb);
+    MultMgr::forcedCode = options_.region;
     if (!options_.commitJournal.empty()) PrefStore::SetCommitJournal(options_.commitJournal);
     PrefStore::Open(options_.dataDir);
     if (!options_.seedGiven) options_.seed = uint32_t(std::random_device{}());
@@ -119,6 +138,8 @@ bool GameApp::Init() {
     // The SDK layer's exit (the pause menu's Quit) ends the run.
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
+    FrameReadout::Install();
+    if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
         AudioDevice::Open(true);
@@ -139,6 +160,7 @@ bool GameApp::Init() {
     // Every level scene carries the race screens; fingers reach them without a window too (the
     // autopilot's presses).
     RaceScreens::Install();
+    GameManager::levelSceneHasRace = [] { return Game_SceneCtrl::InstanceIfAny() != nullptr; };
     // The race's crashes, finish and nitro sound through the sound manager, like the screens.
     RaceSounds::playOnce = [](std::string_view name) { SoundMgr::Instance().PlaySoundFX(std::string(name)); };
     RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
@@ -159,11 +181,13 @@ bool GameApp::Init() {
 
 int GameApp::Run() {
     if (!Init()) {
+        if (!GameManager::stopReason.empty()) StopScreen::Show(StopText(GameManager::stopReason));
         Shutdown();
         return 1;
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
         if (!options_.fixedDt) {
@@ -181,11 +205,13 @@ int GameApp::Run() {
             return 2;
         }
         if (GameManager::bootFailed || (flow_ && flow_->failed())) {
+            StopScreen::Show(StopText(GameManager::stopReason.empty() ? "its content cannot be loaded" : GameManager::stopReason));
             Shutdown();
             Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
             return 1;
         }
         if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
+        else if (!options_.fixedDt) pacer.Wait(DeviceInfo::TargetFrameRate() > 0 ? DeviceInfo::TargetFrameRate() : 60);
     }
     const int races = flow_ ? flow_->racesFinished() : 0;
     const int frames = Time::frameCount();
@@ -196,8 +222,11 @@ int GameApp::Run() {
 }
 
 void GameApp::Shutdown() {
+    Log::RemoveListener(errorListener_);
+    errorListener_ = 0;
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
+    FrameReadout::Uninstall();
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

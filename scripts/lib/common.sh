@@ -110,12 +110,12 @@ nl_step() {
   exit "$rc"
 }
 
-# The lines of a log that tell what went wrong: compiler and linker errors, failed tests,
-# sanitizer reports; the log's tail when none of those are found.
+# The lines of a log that tell what went wrong: compiler and linker errors, failed tests and their
+# assertions, sanitizer reports; the log's tail when none of those are found.
 nl_last_errors() {
   local log="$1" found
-  found="$(grep -nE 'error:|Error [0-9]+|undefined reference|FAILED|Failed|\*\*\*Failed|\(Failed\)|\(Timeout\)|\(Subprocess aborted\)|\(SEGFAULT\)|ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|CMake Error|fatal:' "$log" \
-    | grep -v "tests failed out of" | tail -n 25 || true)"
+  found="$(grep -nE 'error:|: In (static |member )*function|required from here|Error [0-9]+$|undefined reference|CMake Error|\*\*\*(Failed|Timeout|Exception|Not Run)|\[  FAILED  \]|: Failure$|^[[:space:]]+[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Not Run)\)$|ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|^SUMMARY: |fatal:' "$log" \
+    | tail -n 25 || true)"
   if [[ -n "$found" ]]; then
     echo "$found"
   else

@@ -84,18 +84,18 @@ void AALoadMgr::ReleaseInstance(GameObject* obj) {
 
 void AALoadMgr::PreLoadAssets(const std::string& label) {
     if (label.empty()) {
-        Log::Info("预加载的标签为空???");
+        Log::Debug("预加载的标签为空???");
         return;
     }
     ContentStore::DownloadDependenciesAsync(label).Completed([label](const ContentHandle& h) {
-        if (h.Status() == AsyncOperationStatus::Succeeded) Log::Info("预加载 完成!!!");
+        if (h.Status() == AsyncOperationStatus::Succeeded) Log::Debug("预加载 完成!!!");
         else Log::Error("PreLoad下载依赖项失败 " + label);
     });
 }
 
 void AALoadMgr::PreLoadAssets(const std::vector<std::string>& keysOrLabels) {
     if (keysOrLabels.empty()) {
-        Log::Info("预加载的标签为空???");
+        Log::Debug("预加载的标签为空???");
         return;
     }
     for (size_t i = 0; i < keysOrLabels.size(); ++i) {
@@ -103,8 +103,8 @@ void AALoadMgr::PreLoadAssets(const std::vector<std::string>& keysOrLabels) {
         const bool last = i + 1 == keysOrLabels.size();
         ContentStore::DownloadDependenciesAsync(entry).Completed([entry, last](const ContentHandle& h) {
             if (h.Status() == AsyncOperationStatus::Succeeded) {
-                Log::Info("预加载 " + entry + " 成功");
-                if (last) Log::Info("预加载 完成!!!");
+                Log::Debug("预加载 " + entry + " 成功");
+                if (last) Log::Debug("预加载 完成!!!");
             } else {
                 const std::string text = h.OperationException();
                 Log::Error(text.empty() ? "预加载失败= '" + entry + "'." : text);

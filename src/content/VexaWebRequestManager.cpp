@@ -33,7 +33,7 @@ Routine VexaWebRequestManager::GetRoutine(std::string url, RequestCallback actio
 WebTextRequest VexaWebRequestManager::RequestGet(const std::string& url) {
     auto state = std::make_shared<WebTextRequest::State>();
     HttpClient::Shared().Send(HttpRequest::Get(url), [state](const HttpResponse& r) {
-        if (r.Ok()) Log::Info("Form upload complete!");
+        if (r.Ok()) Log::Debug("Form upload complete!");
         else Log::Error(r.error);
         state->ok = r.Ok();
         state->text = r.body;
@@ -53,7 +53,7 @@ void VexaWebRequestManager::DownloadFile(const std::string& url, const std::stri
 }
 
 Routine VexaWebRequestManager::DownloadRoutine(std::string url, std::string path, int timeout, RequestCallback actionResult) {
-    Log::Info(url + "==" + path);
+    Log::Debug(url + "==" + path);
     HttpRequest get = HttpRequest::Get(url);
     if (timeout > 0) get.timeoutSeconds = timeout;
     HttpRequestScope request(HttpClient::Shared().Send(std::move(get), nullptr));
@@ -87,7 +87,7 @@ Routine VexaWebRequestManager::DownloadAgainRoutine(std::string url, std::string
         --n;
         // Real time: a paused game (time scale 0) must not hold back the retry.
         co_await RealSeconds{1.0f};
-        Log::Info("尝试重新下==" + std::to_string(n));
+        Log::Debug("尝试重新下==" + std::to_string(n));
     }
     Log::Error("达到最大重试次数，下载失败。");
     if (actionResult) actionResult(nullptr);

@@ -4,6 +4,7 @@
 
 #include "data/ExcelMgr.h"
 #include "data/PlayerRecordCheck.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "services/Debugger.h"
@@ -12,12 +13,18 @@ namespace nl {
 
 namespace {
 
-bool LocalDate(std::time_t t, std::tm& out) {
-#if defined(_WIN32)
-    return localtime_s(&out, &t) == 0;
-#else
-    return localtime_r(&t, &out) != nullptr;
-#endif
+// The local calendar fields of Unix time `t` (through DateTime, which stays right past 2038
+// where time_t is 32 bits).
+bool LocalDate(std::int64_t t, std::tm& out) {
+    const DateTime local = DateTime::FromEpochSeconds(t, 0, DateTimeKind::Utc).ToLocalTime();
+    out = std::tm{};
+    out.tm_year = local.Year() - 1900;
+    out.tm_mon = local.Month() - 1;
+    out.tm_mday = local.Day();
+    out.tm_hour = local.Hour();
+    out.tm_min = local.Minute();
+    out.tm_sec = local.Second();
+    return true;
 }
 
 /// Parses "MM/dd/yyyy HH:mm:ss"; false when the text is not in that form.
@@ -30,7 +37,7 @@ bool ParseLoginDay(const std::string& text, int& year, int& month, int& day) {
 
 }  // namespace
 
-std::string DataMgr::FormatLoginDay(std::time_t t) {
+std::string DataMgr::FormatLoginDay(std::int64_t t) {
     std::tm tm{};
     LocalDate(t, tm);
     char buf[96];
@@ -140,10 +147,10 @@ void DataMgr::SaveAllData() {
 
 void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
     if (!commonData || !playerData) Initialize();
-    const std::time_t t = now();
+    const std::int64_t t = now();
     const std::string& stored = commonData->loginDay ? *commonData->loginDay : std::string();
     if (stored.empty()) {
-        Log::Info("人生第一次登录游戏");
+        Log::Debug("人生第一次登录游戏");
     } else {
         int y = 0, m = 0, d = 0;
         std::tm today{};
@@ -163,7 +170,7 @@ void DataMgr::LoginDayCheck(std::function<void(int)> callback) {
     playerData->interDay_num = 0;
     playerData->dayFristInter = false;
     SaveData(kPlayer);
-    Log::Info("每日第一次登录");
+    Log::Debug("每日第一次登录");
     commonData->loginDay = FormatLoginDay(t);
     SaveData(kCommon);
     firstUpGame = true;

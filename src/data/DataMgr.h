@@ -2,6 +2,7 @@
 // The store of the two saved records, "PLAYER" and "COMMON", in the preference store, and the
 // daily-login check that resets the advert counters of the day.
 
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ public:
     bool canSaveBackground = false;            ///< focus-loss saving allowed (set by Initialize)
     bool firstUpGame = false;                  ///< first login of a day seen this run (not saved)
     /// The clock of the daily check (seconds since the epoch); tests set it.
-    std::function<std::time_t()> now = [] { return std::time(nullptr); };
+    std::function<std::int64_t()> now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 
     /// The save mode (always the preference store).
     SaveType fileSaveType() const { return SaveType::PlayerPrefs; }
@@ -58,7 +59,7 @@ public:
     void LoginDayCheck(std::function<void(int)> callback);
 
     /// The stored form of a local time: "MM/dd/yyyy HH:mm:ss".
-    static std::string FormatLoginDay(std::time_t t);
+    static std::string FormatLoginDay(std::int64_t t);
     /// Forgets the loaded records (tests and the debug panel's data reset).
     void Unload();
 

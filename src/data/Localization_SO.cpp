@@ -18,17 +18,30 @@ void Localization_SO::Rebuild() {
         Log::Error("没有多语言数据!!!");
         return;
     }
-    std::string column;
-    for (char c : _language) column += char(std::tolower(static_cast<unsigned char>(c)));
+    const int column = ColumnOf(_language);
     for (const auto& row : multi_data->items) {
-        if (column == "cn") localDic[row.dic_key] = row.cn_value;
-        else if (column == "us") localDic[row.dic_key] = row.us_value;
-        else if (column == "jp") localDic[row.dic_key] = row.jp_value;
-        else {
+        if (const std::optional<std::string>* text = row.Text(column)) {
+            localDic[row.dic_key] = *text;
+        } else {
             Log::Warning("缺== " + _language);
             localDic[row.dic_key] = std::string();
         }
     }
+}
+
+int Localization_SO::ColumnOf(const std::string& code) {
+    std::string column;
+    for (char c : code) column += char(std::tolower(static_cast<unsigned char>(c)));
+    return MultilingualExcelItem::ColumnIndex(column + "_value");
+}
+
+std::string Localization_SO::TextIn(const std::string& key, const std::string& code) {
+    if (!multi_data) return std::string();
+    const int column = ColumnOf(code);
+    for (const auto& row : multi_data->items)
+        if (row.dic_key == key)
+            if (const std::optional<std::string>* text = row.Text(column)) return text->value_or(std::string());
+    return std::string();
 }
 
 std::string Localization_SO::GetText(const std::string& msg) {

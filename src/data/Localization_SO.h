@@ -25,6 +25,11 @@ public:
     static void SetLanguage(const std::string& language);
     /// The text of `msg`, or `msg` + "  [" + code + "] No text defined !" for an unknown key.
     static std::string GetText(const std::string& msg);
+    /// The text of `key` in the column of `code`, without changing the language ("" when the
+    /// table, the row or the column is missing). The language list names each language so.
+    static std::string TextIn(const std::string& key, const std::string& code);
+    /// The index in MultilingualExcelItem::kColumns of the column of `code` (-1 when none).
+    static int ColumnOf(const std::string& code);
     /// Rebuilds the map for the current code (logs "没有多语言数据!!!" without a table).
     static void Rebuild();
 };

@@ -5,7 +5,9 @@
 #include "data/ExcelMgr.h"
 #include "data/Localization_SO.h"
 #include "platform/core/Log.h"
+#include "frame/MPI.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/prefs/PrefStore.h"
 #include "services/Util.h"
 
 namespace nl {
@@ -37,10 +39,42 @@ std::string MultMgr::ChooseCode(std::string_view region, std::string_view langua
     return "US";
 }
 
+bool MultMgr::IsCode(std::string_view code) {
+    for (const char* c : languageCountry)
+        if (code == c) return true;
+    return false;
+}
+
 void MultMgr::Initialize() {
     getCountry = DeviceInfo::Region();
-    Log::Info("地区=====" + getCountry);
-    SetLanguage(ChooseCode(DeviceInfo::Region(), DeviceInfo::Language(), getCountry));
+    Log::Debug("地区=====" + getCountry);
+    const std::string language = DeviceInfo::Language();
+    std::string code = ChooseCode(DeviceInfo::Region(), language, getCountry);
+    std::string from = "the locale (language \"" + language + "\", country \"" + getCountry + "\")";
+    const std::string saved = PrefStore::GetString(kLanguageKey, "");
+    if (!forcedCode.empty()) {
+        code = forcedCode;
+        from = "--region";
+    } else if (IsCode(saved)) {
+        code = saved;
+        from = "the player's choice in the settings";
+    } else if (!saved.empty()) {
+        Log::Warning("the saved language \"" + saved + "\" is no region code; using " + code + " from " + from);
+    }
+    Log::Info("region code " + code + " from " + from);
+    SetLanguage(code);
+}
+
+bool MultMgr::ChooseLanguage(const std::string& code) {
+    if (!IsCode(code)) {
+        Log::Warning("no language for the region code \"" + code + "\"");
+        return false;
+    }
+    SetLanguage(code);
+    PrefStore::SetString(kLanguageKey, code);
+    PrefStore::Save();
+    MPI::Instance().DisPatch("REST_MULTILINGUAL");
+    return true;
 }
 
 void MultMgr::SetLanguage(const std::string& _language) {

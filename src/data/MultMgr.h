@@ -19,9 +19,19 @@ public:
     std::string getCountry;                   ///< the device locale's country as read at boot
     static inline bool isInit = false;        ///< a code has been applied
     static inline std::string atlasTag = "us";  ///< not read
+    /// A code that replaces the locale's choice at boot ("" for none): `--region CODE`.
+    static inline std::string forcedCode;
+    /// The preference key of the language the player chose in the settings.
+    static constexpr const char* kLanguageKey = "LANGUAGE";
 
-    /// Reads the device country (logs "地区=====" + country), picks the code and applies it.
+    /// Reads the device country (logs "地区=====" + country), picks the code and applies it. A
+    /// forced code wins, then the player's saved choice, then the rules over the device locale.
     void Initialize();
+    /// The player's choice in the settings: applies `code`, keeps it in the preference store for
+    /// the next starts and posts "REST_MULTILINGUAL". False (and nothing changes) for an unknown code.
+    bool ChooseLanguage(const std::string& code);
+    /// One of the thirteen codes (upper case).
+    static bool IsCode(std::string_view code);
     /// Applies a code: sets isInit and multiCountry, points the text map at the configuration
     /// root's text table and sets its language (rebuilt only when the code changes).
     /// Does not post "REST_MULTILINGUAL".

@@ -188,9 +188,14 @@ void Decode(const json& j, MultilingualExcelItem& v, const std::string& p) {
     Object(j, p);
     Field(j, "id", v.id, p);
     Field(j, "dic_key", v.dic_key, p);
-    Field(j, "cn_value", v.cn_value, p);
-    Field(j, "us_value", v.us_value, p);
-    Field(j, "jp_value", v.jp_value, p);
+    v.columns = 0;
+    for (size_t i = 0; i < MultilingualExcelItem::kColumns.size(); ++i) {
+        const auto& column = MultilingualExcelItem::kColumns[i];
+        const auto it = j.find(column.name);
+        if (it == j.end()) continue;
+        Decode(*it, v.*column.field, p + "." + std::string(column.name));
+        v.columns |= uint16_t(1u << i);
+    }
 }
 template <class TItem>
 void DecodeTable(const json& j, ExcelDataBase<TItem>& v, const std::string& p) {

@@ -11,7 +11,7 @@ namespace nl {
 NL_REGISTER_COMPONENT(GameFrameEngine, "GameFrameEngine", );
 
 void GameFrameEngine::Awake() {
-    Log::Info("++[GameFrameEngine]++");
+    Log::Debug("++[GameFrameEngine]++");
     if (isDontAwake) return;
     isDontAwake = true;
     gameObject().SetName("GameFrameEngine");

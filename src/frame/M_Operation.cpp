@@ -135,7 +135,7 @@ void M_Operation::Init(std::function<void()> callback) {
 }
 
 void M_Operation::OnRequestRemoteConfigCompleted(const std::string& config) {
-    Log::Info("云控配置: " + config);
+    Log::Debug("云控配置: " + config);
     configs = OperationConfig{};
 
     nlohmann::json json;
@@ -150,7 +150,7 @@ void M_Operation::OnRequestRemoteConfigCompleted(const std::string& config) {
 
     if (absent) {
         isOperation = 0;
-        Log::Info("未加载到云控");
+        Log::Debug("未加载到云控");
     } else {
         isOperation = 1;
         auto array = [&](const char* key, std::vector<int>& field) {
@@ -173,15 +173,15 @@ void M_Operation::OnRequestRemoteConfigCompleted(const std::string& config) {
         }
         if (auto it = json.find("rc_is_adrevive"); it != json.end()) {
             std::string text = ValueText(*it);
-            Log::Info("rc_is_adrevive ContainsKey " + text);
-            if (!ReadArrayField("rc_is_adrevive", *it, configs.rc_is_adrevive)) Log::Info(" rc_is_adrevive 转换失败");
+            Log::Debug("rc_is_adrevive ContainsKey " + text);
+            if (!ReadArrayField("rc_is_adrevive", *it, configs.rc_is_adrevive)) Log::Debug(" rc_is_adrevive 转换失败");
         } else {
-            Log::Info("无 rc_is_adrevive");
+            Log::Debug("无 rc_is_adrevive");
         }
         auto at = [](const std::vector<int>& v, size_t i) { return i < v.size() ? std::to_string(v[i]) : std::string(); };
-        Log::Info("加载到云控==" + at(configs.rc_is_adrevive, 0) + "," + at(configs.rc_is_adrevive, 1));
+        Log::Debug("加载到云控==" + at(configs.rc_is_adrevive, 0) + "," + at(configs.rc_is_adrevive, 1));
         std::string dump = "加载到云控==" + configs.ToJson().dump();
-        Log::Info(dump);
+        Log::Debug(dump);
         ZOZ::Debugger::Log(dump);
     }
 

@@ -11,7 +11,7 @@ void RoutineHost::Add(const Action& action) {
     for (;;) {
         auto next = std::make_shared<List>(*current);
         next->push_back(action);
-        if (cb.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
+        if (cb.compare_exchange(current, std::shared_ptr<const List>(std::move(next)))) return;
     }
 }
 
@@ -25,7 +25,7 @@ void RoutineHost::Remove(const Action& action) {
                 break;
             }
         if (next->size() == current->size()) return;  // nothing equal: the list stays
-        if (cb.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
+        if (cb.compare_exchange(current, std::shared_ptr<const List>(std::move(next)))) return;
     }
 }
 

@@ -2,11 +2,11 @@
 // The persistent object that runs per-frame listeners and routines for plain (non-component)
 // objects on behalf of RoutineMgr.
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
 #include "frame/EventAction.h"
+#include "platform/core/AtomicSharedPtr.h"
 #include "platform/core/Component.h"
 
 namespace nl {
@@ -28,7 +28,7 @@ public:
 private:
     using List = std::vector<Action>;
     /// `cb`: the multicast list, replaced as a whole on every change.
-    std::atomic<std::shared_ptr<const List>> cb{std::make_shared<const List>()};
+    AtomicSharedPtr<const List> cb{std::make_shared<const List>()};
 };
 
 }  // namespace nl

@@ -769,6 +769,7 @@ void CarMover::OnFinish() {
         vehicle_->SetEnabled(false);
     }
     if (rb_) rb_->SetIsKinematic(true);
+    if (disCounter_) disCounter_->finished = true;  // the place it crossed in stays its place
     const int rank = GetRank();
     Level* level = CurrentLevel();
     Transform* slots = level ? level->EndPoint.get() : nullptr;
@@ -810,7 +811,7 @@ void CarMover::Test_Acceleration(float v) {
 void CarMover::Test_Control(float v) {
     const GameTotal_SO& total = RaceTuning::Total();
     sensitivity = std::clamp(v, 0.0f, total.control_limit) / total.control_sensitivity;
-    Log::Info(Util::StringFormat("Test_Control=sensitivity={0}", sensitivity));
+    Log::Debug(Util::StringFormat("Test_Control=sensitivity={0}", sensitivity));
 }
 
 }  // namespace nl

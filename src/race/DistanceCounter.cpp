@@ -1,6 +1,7 @@
 #include "race/DistanceCounter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceInfo.h"
@@ -21,26 +22,87 @@ std::string DistanceCounter::Ordinal(int rank) {
 
 void DistanceCounter::Redraw() { text = Ordinal(rank); }
 
+namespace {
+
+// The labels shown now, for keeping them apart (a handful of cars: a linear scan is enough).
+std::vector<DistanceCounter*>& Shown() {
+    static std::vector<DistanceCounter*> shown = [] {
+        std::vector<DistanceCounter*> v;
+        v.reserve(16);  // a race's cars and hover racers: enabling a label never allocates
+        return v;
+    }();
+    return shown;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+}  // namespace
+
+void DistanceCounter::OnEnable() {
+    auto& shown = Shown();
+    if (std::find(shown.begin(), shown.end(), this) == shown.end()) shown.push_back(this);
+}
+
+void DistanceCounter::OnDisable() {
+    auto& shown = Shown();
+    shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+}
+
+float DistanceCounter::FontSize(float depth, float h) const {
+    // Larger up close, never smaller than can be read.
+    return std::clamp(h * 0.05f * 12.0f / depth, h * 0.022f, h * 0.045f);
+}
+
+bool DistanceCounter::ScreenBox(const Camera& cam, float w, float h, Rect& box, float& depth) const {
+    if (text.empty()) return false;
+    const Vec3 p = cam.WorldToScreenPoint(transform().position(), w, h);
+    if (p.z <= 0.5f || p.z > drawDistance) return false;
+    const float size = FontSize(p.z, h);
+    const float bw = size * 0.62f * float(text.size()) + size * 0.4f, bh = size * 1.3f;
+    box = Rect{p.x - bw * 0.5f, p.y - bh * 0.5f, bw, bh};
+    depth = p.z;
+    return box.y >= h * kHudBottom && box.yMax() <= h * (1 - kHudTop);
+}
+
+bool DistanceCounter::LabelBox(const Camera& cam, float w, float h, Rect& box, float& depth) const {
+    if (!ScreenBox(cam, w, h, box, depth)) return false;
+    // A rival's label keeps the spot over the player's own; otherwise the nearer one (at the same
+    // distance, the better place).
+    for (DistanceCounter* other : Shown()) {
+        if (other == this || !other->isActiveAndEnabled()) continue;
+        Rect ob;
+        float od = 0;
+        if (!other->ScreenBox(cam, w, h, ob, od) || !Overlap(box, ob)) continue;
+        if (givesWay != other->givesWay) {
+            if (givesWay) return false;
+            continue;
+        }
+        if (od < depth || (od == depth && other->rank < rank)) return false;
+    }
+    return true;
+}
+
 void DistanceCounter::LateUpdate() {
     if (text.empty() || Renderer::isNull()) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     const float w = float(DeviceInfo::ScreenWidth()), h = float(DeviceInfo::ScreenHeight());
-    const Vec3 p = cam->WorldToScreenPoint(transform().position(), w, h);
-    if (p.z <= 0.5f || p.z > drawDistance) return;
-    // Larger up close, never smaller than can be read; a dark shadow keeps it clear over the sky.
+    Rect box;
+    float depth = 0;
+    if (!LabelBox(*cam, w, h, box, depth)) return;
     TextStyle style;
-    style.fontSize = std::clamp(h * 0.05f * 12.0f / p.z, h * 0.022f, h * 0.045f);
+    style.fontSize = FontSize(depth, h);
     style.bold = true;
     style.richText = false;
     style.wrap = false;
     style.alignment = TextAnchor::MiddleCenter;
-    const float bw = style.fontSize * 4, bh = style.fontSize * 1.5f;
-    const Rect box{p.x - bw * 0.5f, p.y - bh * 0.5f, bw, bh};
+    // A dark shadow keeps it clear over the sky.
     TextStyle shadow = style;
     shadow.color = Color(0, 0, 0, 0.75f);
     const float o = std::max(1.0f, style.fontSize * 0.06f);
-    UiDrawList::DrawText(text, Rect{box.x + o, box.y - o, bw, bh}, shadow);
+    UiDrawList::DrawText(text, Rect{box.x + o, box.y - o, box.width, box.height}, shadow);
     UiDrawList::DrawText(text, box, style);
 }
 

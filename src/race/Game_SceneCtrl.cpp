@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -105,6 +106,11 @@ Routine Game_SceneCtrl::InitRes() {
     Gm().currentState = IngameState::Ingame_None;
     if (raceCam) raceCam->ChangeCameraPos(0, false);
     isReady = true;
+    // Without the menu nothing would ever start the race: it starts at once.
+    if (ui_canvas && !u_mainView && !carLoadFailed) {
+        Log::Error("Game_SceneCtrl: the race scene has no main view (see the lines above); the race starts without its menu");
+        GameStart();
+    }
 }
 
 Routine Game_SceneCtrl::ExecuteAsync(std::function<void(std::function<void()>)> action) {
@@ -233,6 +239,7 @@ void Game_SceneCtrl::GameStart() {
     if (player && player->carMover) {
         player->carMover->ActivateRace();
         player->carMover->ShowHideDisCounter(true);
+        if (DistanceCounter* own = player->carMover->disCounter()) own->givesWay = true;
     }
     for (auto& ai : ais)
         if (ai) ai->AI_Go();
@@ -256,11 +263,21 @@ void Game_SceneCtrl::BubbleSort(std::vector<ObjRef<DistanceCounter>>& list) {
         for (size_t k = 0; k + 1 < n; ++k)
             for (size_t j = 0; j + 1 < n - k; ++j)
                 if (dist(list[j]) < dist(list[j + 1])) std::swap(list[j], list[j + 1]);
+        // A car that has crossed the finish keeps the place it crossed in (the place the HUD showed
+        // then); the others take the places left over, in order of progress. A finished car stops
+        // moving along the track, so ranking it by progress would let the next car to cross pass
+        // it by a frame's worth of distance.
+        uint64_t taken = 0;
         for (size_t i = 0; i < n; ++i)
-            if (list[i]) {
-                list[i]->rank = int(i) + 1;
-                list[i]->Redraw();
-            }
+            if (list[i] && list[i]->finished && list[i]->rank >= 1 && list[i]->rank < 64) taken |= uint64_t(1) << list[i]->rank;
+        int next = 1;
+        for (size_t i = 0; i < n; ++i) {
+            DistanceCounter* c = list[i].get();
+            if (!c || c->finished) continue;
+            while (next < 63 && (taken >> next & 1u)) ++next;
+            c->rank = next++;
+            c->Redraw();
+        }
     }
     const float fraction = player && player->sPath ? player->sPath->GetCurrentProgress() : 0.0f;
     const float p = fraction * 100.0f;
@@ -317,6 +334,10 @@ void Game_SceneCtrl::GameEnd() {
 
 Routine Game_SceneCtrl::SettlementDelay() {
     co_await RealSeconds{0.5f};
+    if (ui_canvas && !u_SettlementView && settleWithoutView) {
+        Log::Error("Game_SceneCtrl: the race scene has no settlement view (see the lines above); the race is paid and the game goes on without it");
+        settleWithoutView();
+    }
     if (u_SettlementView) u_SettlementView->SetActive(true);
     if (u_mainView) u_mainView->SetActive(false);
     settlementShown = true;

@@ -60,6 +60,9 @@ public:
     std::vector<int> _lvGrogress1;
     /// The views (found on the scene's "Canvas" by their type names when not set).
     ObjRef<GameObject> u_mainView, u_SettlementView, u_Nos;
+    /// Pays the finished race and goes on to the repair station, for a race scene without its
+    /// settlement view (bound by the race screens).
+    static inline std::function<void()> settleWithoutView;
     /// Spin of the nitro-offer preview.
     TweenPtr carpos_tw;
     /// The settlement view was opened (after the 0.5 s delay).

@@ -16,13 +16,13 @@ void Level::ShowEndFx(bool show) {
 }
 
 void Level::SetIgnoreLayerCollision(Collider& collider) {
-    Log::Info("SetIgnoreLayerCollision");
+    Log::Debug("SetIgnoreLayerCollision");
     for (auto& c : deathImpacts)
         if (c) Physics::IgnoreCollision(collider, *c, true);
 }
 
 void Level::RestoreCollision(Collider& collider) {
-    Log::Info("RestoreCollision");
+    Log::Debug("RestoreCollision");
     for (auto& c : deathImpacts)
         if (c) Physics::IgnoreCollision(collider, *c, false);
 }
@@ -31,7 +31,7 @@ void Level::FindDeathImpacts() {
     deathImpacts.clear();
     for (GameObject* go : GameObject::FindGameObjectsWithTag("Impact"))
         for (Collider* c : go->GetComponents<Collider>()) deathImpacts.emplace_back(c);
-    Log::Info("找到 " + std::to_string(deathImpacts.size()) + " 个Impact标签的碰撞体");
+    Log::Debug("找到 " + std::to_string(deathImpacts.size()) + " 个Impact标签的碰撞体");
 }
 
 double Level::FinishPercent() {

@@ -2,7 +2,9 @@
 
 #include "data/DataMgr.h"
 #include "frame/MPI.h"
+#include "platform/core/GameObject.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/NitroCountDisplay.h"
 #include "race/RaceSounds.h"
 
 namespace nl {
@@ -14,6 +16,9 @@ bool PlayerNitro::Fire() {
     p->nitrogen -= 1;
     DataMgr::Instance().SaveData(DataMgr::kPlayer);
     MPI::Instance().DisPatch("Nitrogen_Event");
+    // The HUD's stock follows a charge fired by key or controller as it follows its own button.
+    if (ctrl->u_mainView)
+        if (auto* view = ctrl->u_mainView->GetComponent<NitroCountDisplay>()) view->PlayerNitrogenEvent();
     RaceSounds::Play("017_nos");
     return true;
 }

@@ -91,11 +91,13 @@ void RacePause::Resume() {
     for (auto& source : hushed_)
         if (source) source->UnPause();
     hushed_.clear();
-    Log::Info("race resumed");
+    // Leaving the game lets the clock go as the scene closes; that is no resume to report.
+    if (!quitting_) Log::Info("race resumed");
 }
 
 void RacePause::Quit() {
     Log::Info("quit from the pause menu");
+    quitting_ = true;
     // The channel decides how the app leaves (a host may ask first); without one, the platform's quit.
     try {
         Nimbo::NimboSdk* sdk = Nimbo::NimboSdk::Instance();

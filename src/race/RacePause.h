@@ -54,6 +54,7 @@ public:
 private:
     void Draw() const;
     Reason reason_ = Reason::None;
+    bool quitting_ = false;
     float scaleBefore_ = 1;
     int resumedFrame_ = -1;
     int pointerListener_ = -1;

@@ -14,17 +14,17 @@ NL_REGISTER_COMPONENT(UIEventSystems, "UIEventSystems", .Field("listensToScreen"
 namespace {
 
 template <class A>
-void AddTo(std::atomic<std::shared_ptr<const std::vector<A>>>& list, const A& action) {
+void AddTo(AtomicSharedPtr<const std::vector<A>>& list, const A& action) {
     auto current = list.load();
     for (;;) {
         auto next = std::make_shared<std::vector<A>>(*current);
         next->push_back(action);
-        if (list.compare_exchange_weak(current, std::shared_ptr<const std::vector<A>>(std::move(next)))) return;
+        if (list.compare_exchange(current, std::shared_ptr<const std::vector<A>>(std::move(next)))) return;
     }
 }
 
 template <class A>
-void RemoveFrom(std::atomic<std::shared_ptr<const std::vector<A>>>& list, const A& action) {
+void RemoveFrom(AtomicSharedPtr<const std::vector<A>>& list, const A& action) {
     auto current = list.load();
     for (;;) {
         auto next = std::make_shared<std::vector<A>>(*current);
@@ -34,7 +34,7 @@ void RemoveFrom(std::atomic<std::shared_ptr<const std::vector<A>>>& list, const 
                 break;
             }
         if (next->size() == current->size()) return;
-        if (list.compare_exchange_weak(current, std::shared_ptr<const std::vector<A>>(std::move(next)))) return;
+        if (list.compare_exchange(current, std::shared_ptr<const std::vector<A>>(std::move(next)))) return;
     }
 }
 

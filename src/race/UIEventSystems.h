@@ -6,13 +6,13 @@
 // (a button over the surface, an advert's panel) is not the surface's, and neither are that
 // finger's later moves and its release.
 
-#include <atomic>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "frame/EventAction.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/AtomicSharedPtr.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/input/PointerEvent.h"
@@ -30,10 +30,10 @@ public:
     /// Take every pointer event of the screen (the HUD surface is full-screen).
     bool listensToScreen = true;
     /// Pointer-down callbacks, called with the pointer data.
-    std::atomic<std::shared_ptr<const std::vector<PointerDownAction>>> PointerDownHandler_Event{
+    AtomicSharedPtr<const std::vector<PointerDownAction>> PointerDownHandler_Event{
         std::make_shared<const std::vector<PointerDownAction>>()};
     /// Drag callbacks (no arguments).
-    std::atomic<std::shared_ptr<const std::vector<DragAction>>> drag_Event{
+    AtomicSharedPtr<const std::vector<DragAction>> drag_Event{
         std::make_shared<const std::vector<DragAction>>()};
     /// Finger position at the previous drag event, px.
     Vec2 _lastTouchPos{0.0f};

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/core/FloatChars.h"
 #include "sdk/CommonTool.h"
 #include "sdk/NimboSdk.h"
 #include "sdk/SdkSettings.h"
@@ -170,7 +171,7 @@ std::optional<ServerInfo> HttpApi::ParseOldInfoBody(const std::string& body) {
     std::string secondsText = body.substr(bar + 1);
     while (!secondsText.empty() && std::isspace(static_cast<unsigned char>(secondsText.back()))) secondsText.pop_back();
     double seconds = 0;
-    auto [end, ec] = std::from_chars(secondsText.data(), secondsText.data() + secondsText.size(), seconds);
+    auto [end, ec] = nl::FloatFromChars(secondsText.data(), secondsText.data() + secondsText.size(), seconds);
     if (ec != std::errc() || end != secondsText.data() + secondsText.size() || !std::isfinite(seconds)) return std::nullopt;
     // Beyond this the milliseconds do not fit 64 bits: no server time, an unreadable body.
     if (std::fabs(seconds) >= 9.0e15) return std::nullopt;

@@ -31,6 +31,7 @@ public:
     /// Loads the archive from the store and marks the server running (`autoSyncTime` below 1 becomes 5).
     void StartServer(float autoSyncTime);
     void Start(float syncIntervalSeconds) override { StartServer(syncIntervalSeconds); }
+    using nl::Behaviour::Start;  // the engine's start callback stays visible beside the server's
     void GetKeys(std::function<void(const CloudArchiveGetKeysResult&)> success, ActionString fail) override;
     void GetData(const std::string& key, std::function<void(const CloudArchiveGetDateResult&)> success,
                  ActionString fail) override;

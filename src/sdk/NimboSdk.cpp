@@ -106,7 +106,7 @@ void NimboSdk::OnDestroy() {
 }
 
 void NimboSdk::Log(const std::string& content) {
-    if (LOG_MODE.load()) nl::Log::Info("[NIMBO_VEXA] " + content);
+    if (LOG_MODE.load()) nl::Log::Debug("[NIMBO_VEXA] " + content);
 }
 
 void NimboSdk::SetPersistentDataPath(const std::string& path) {
@@ -147,7 +147,7 @@ void NimboSdk::Initialize() {
         if (_localHostCloudArchiveServer) _localHostCloudArchiveServer->Start(30);
     }
 
-    nl::Log::Info(SdkText::Format("[NimboSdk] Channel:{0}", {channelName}));
+    nl::Log::Debug(SdkText::Format("[NimboSdk] Channel:{0}", {channelName}));
 
     // Debug switch: a marker file in the data folder (or four levels above it, where a phone's
     // shared storage is reachable) turns the SDK log on for the run.
@@ -172,7 +172,7 @@ void NimboSdk::Initialize() {
         auto pay = SdkClassRegistry::Create<IPayResult>(PAY_RESULT_CLASS_NAME, "IPayResult");
         auto gift = SdkClassRegistry::Create<IGiftResult>(GIFT_RESULT_CLASS_NAME, "IGiftResult");
         _sdkListener = std::make_unique<BaskSdkListener>(std::move(pay), std::move(gift));
-        nl::Log::Info(SdkText::Format("[NIMBO_VEXA_TOOL] 构建sdk实例 {0}", {row->ClassFullName}));
+        nl::Log::Debug(SdkText::Format("[NIMBO_VEXA_TOOL] 构建sdk实例 {0}", {row->ClassFullName}));
         _sdk = SdkClassRegistry::Create<BaseSdk>(row->ClassFullName, "BaseSdk");
     } else {
         nl::Log::Error(SdkText::Format("未绑定SDK Class Channel:{0} 采用默认实现：DemoSdk", {channelName}));
@@ -202,7 +202,7 @@ void NimboSdk::ShowVideo(const std::string& sceneName, Action success, Action fa
 }
 bool NimboSdk::GetVideoFlag() { return _sdk && _sdk->HasVideo(); }
 bool NimboSdk::HasVideo() {
-    nl::Log::Info("[SDK调用成功] HasVideo 已过时 请改用 GetVideoFlag");
+    nl::Log::Debug("[SDK调用成功] HasVideo 已过时 请改用 GetVideoFlag");
     return GetVideoFlag();
 }
 bool NimboSdk::IsClickTriggerVideo() { return _sdk && _sdk->IsClickTriggerVideo(); }
@@ -216,7 +216,7 @@ void NimboSdk::OnRewardVideoCallBack(bool success) {
 }
 bool NimboSdk::GetIntersFlag() { return _sdk && _sdk->HasInters(); }
 bool NimboSdk::HasInters() {
-    nl::Log::Info("[SDK调用成功] HasInters 已过时 请改用 GetIntersFlag");
+    nl::Log::Debug("[SDK调用成功] HasInters 已过时 请改用 GetIntersFlag");
     return GetIntersFlag();
 }
 void NimboSdk::ShowInters(const std::string& sceneName, Action onClose) {
@@ -239,7 +239,7 @@ void NimboSdk::ShowNativeAd(const std::string& scene) { if (_sdk) _sdk->ShowNati
 void NimboSdk::HideNative() { if (_sdk) _sdk->HideNative(); }
 bool NimboSdk::GetBigNativeFlag() { return _sdk && _sdk->HasBigNative(); }
 bool NimboSdk::HasBigNative() {
-    nl::Log::Info("[SDK调用成功] HasBigNative 已过时,请改用GetBigNativeFlag");
+    nl::Log::Debug("[SDK调用成功] HasBigNative 已过时,请改用GetBigNativeFlag");
     return GetBigNativeFlag();
 }
 void NimboSdk::ShowBigNative(const std::string& scene) { if (_sdk) _sdk->ShowBigNative(scene); }
@@ -385,7 +385,7 @@ void NimboSdk::DoEventMultiple(const std::string& eventName, const KVFlatList* k
 void NimboSdk::DoEventMultiple(const std::string& eventName, const KVItems& items, EventLevel level) { Track(eventName, items, level); }
 void NimboSdk::TrackUserProperty(const KVItems& items) {
     if (!UserPropertyIsEnable) {
-        nl::Log::Info("[NimboSdk] 用户属性开关已关闭，略过上报");
+        nl::Log::Debug("[NimboSdk] 用户属性开关已关闭，略过上报");
         return;
     }
     if (_sdk) _sdk->TrackUserProperty(items);
@@ -432,14 +432,14 @@ void NimboSdk::LoadCdnConfig(const std::string& url, std::function<void(const nl
     nl::HttpClient::Shared().Send(std::move(request), [complete = std::move(complete)](const nl::HttpResponse& r) {
         nlohmann::json result = nlohmann::json::object();
         if (!r.Ok()) {
-            nl::Log::Info("load config error");
+            nl::Log::Debug("load config error");
         } else {
             auto parsed = nlohmann::json::parse(r.body, nullptr, false);
             if (parsed.is_object()) {
                 result = std::move(parsed);
-                nl::Log::Info("load config done");
+                nl::Log::Debug("load config done");
             } else {
-                nl::Log::Info("load config error");
+                nl::Log::Debug("load config error");
             }
         }
         Invoke(complete, result);

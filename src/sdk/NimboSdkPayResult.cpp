@@ -7,9 +7,9 @@ namespace Nimbo {
 void NimboSdkPayResult::OnPayResult(bool success, const std::string& productId, const std::string&,
                                     const std::string& failedCode, const std::string& failedMsg) {
     if (success)
-        nl::Log::Info("支付成功：" + productId);
+        nl::Log::Debug("支付成功：" + productId);
     else
-        nl::Log::Info("支付失败，productId=" + productId + "，failedCode=" + failedCode + "，failedMsg=" + failedMsg);
+        nl::Log::Debug("支付失败，productId=" + productId + "，failedCode=" + failedCode + "，failedMsg=" + failedMsg);
 }
 
 }  // namespace Nimbo

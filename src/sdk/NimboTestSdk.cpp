@@ -9,50 +9,50 @@
 namespace Nimbo {
 
 void NimboTestSdk::OnCreate() {
-    nl::Log::Info("[NimboTestSdk] OnCreate...");
-    nl::Log::Info("[NimboTestSdk] OnCreate Done!");
+    nl::Log::Debug("[NimboTestSdk] OnCreate...");
+    nl::Log::Debug("[NimboTestSdk] OnCreate Done!");
 }
 
 void NimboTestSdk::InitSdk(Action success, Action) {
-    nl::Log::Info("[NimboTestSdk] InitSdk 成功！");
+    nl::Log::Debug("[NimboTestSdk] InitSdk 成功！");
     Invoke(success);
 }
 
 void NimboTestSdk::LoginGoogle(std::function<void(const std::string&, const std::string&)> success, Action) {
-    nl::Log::Info("[NimboTestSdk] Login 成功！");
+    nl::Log::Debug("[NimboTestSdk] Login 成功！");
     Invoke(success, std::string(DemoSdk::kPlaceholderUserId), std::string(DemoSdk::kPlaceholderUserName));
 }
 
 void NimboTestSdk::Login(Action success, Action) { Invoke(success); }
 
 void NimboTestSdk::ShowVideo(const std::string&, Action success, Action) {
-    nl::Log::Info("[NimboTestSdk] ShowVideo 成功！");
+    nl::Log::Debug("[NimboTestSdk] ShowVideo 成功！");
     Invoke(success);
 }
 
 bool NimboTestSdk::HasVideo() {
-    nl::Log::Info("[NimboTestSdk] HasVideo 返回true");
+    nl::Log::Debug("[NimboTestSdk] HasVideo 返回true");
     return true;
 }
 
 void NimboTestSdk::Pay(int price, const std::string& productId, const std::string& productName, const std::string& productDesc) {
-    nl::Log::Info(SdkText::Format("[NimboTestSdk] Pay price:{0} productId:{1} productName:{2} productDesc:{3} 触发支付成功！",
+    nl::Log::Debug(SdkText::Format("[NimboTestSdk] Pay price:{0} productId:{1} productName:{2} productDesc:{3} 触发支付成功！",
                                   {std::to_string(price), productId, productName, productDesc}));
     if (SdkListener) SdkListener->InvokeOnPayResult(true, productId, NewGuid(), "", "");
 }
 
 bool NimboTestSdk::CanShareRecord() {
-    nl::Log::Info("[NimboTestSdk] CanShareRecord 返回true");
+    nl::Log::Debug("[NimboTestSdk] CanShareRecord 返回true");
     return true;
 }
 
 void NimboTestSdk::ShareRecord(Action success, ActionString, Action, const std::string&, const std::vector<std::string>&) {
-    nl::Log::Info("[NimboTestSdk] ShareRecord 分享成功!");
+    nl::Log::Debug("[NimboTestSdk] ShareRecord 分享成功!");
     Invoke(success);
 }
 
 void NimboTestSdk::ShareApp(const std::string&, const std::string&, const std::string&, ActionBool result) {
-    nl::Log::Info("[NimboTestSdk] ShareApp 分享成功!");
+    nl::Log::Debug("[NimboTestSdk] ShareApp 分享成功!");
     Invoke(result, true);
 }
 

@@ -7,7 +7,7 @@
 namespace ZOZ {
 
 void Debugger::Log(std::string_view message) {
-    if (logEnabled) nl::Log::Info(std::string(kLogPrefix).append(message));
+    if (logEnabled) nl::Log::Debug(std::string(kLogPrefix).append(message));
 }
 
 void Debugger::LogWarning(std::string_view message) {

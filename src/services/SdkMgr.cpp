@@ -67,7 +67,7 @@ SdkMgr::PlayerRecord& SdkMgr::Record() {
     return *boundRecord;
 }
 
-void SdkMgr::Awake() { Log::Info("<color=yellow>SdkMgr============</color>"); }
+void SdkMgr::Awake() { Log::Debug("<color=yellow>SdkMgr============</color>"); }
 
 void SdkMgr::InitSDK(std::function<void(bool)> cb) {
     ObjRef<SdkMgr> self(this);
@@ -114,7 +114,7 @@ void SdkMgr::ShowRewardVideoAd(std::function<void(bool)> callback, const std::st
     if (toastFn)
         toastFn("ad loading...");
     else
-        Log::Info("ad loading...");
+        Log::Debug("ad loading...");
 }
 
 bool SdkMgr::ReadyCheck(const std::string& key1) {
@@ -131,7 +131,7 @@ bool SdkMgr::ReadyCheck(const std::string& key1) {
 void SdkMgr::ShowInterstitialAd(const std::string& key1) {
     if (sdkAdvert == Ad_Type::TestAd) return;
     PlayerRecord& rec = Record();
-    Log::Info("ShowInters :" + std::to_string(rec.interDay_num()) + "," + std::to_string(rec.level()));
+    Log::Debug("ShowInters :" + std::to_string(rec.interDay_num()) + "," + std::to_string(rec.level()));
     const std::vector<int>& inter = M_Operation::Instance().configs.rc_ad_inter;
     if (rec.interDay_num() >= At(inter, 3) || At(inter, 0) != 1) return;
     if (rec.dayFristInter()) {
@@ -141,14 +141,14 @@ void SdkMgr::ShowInterstitialAd(const std::string& key1) {
         }
         inter_num = 0;
         if (ReadyCheck(key1)) {
-            Log::Info("ShowInters=====111");
+            Log::Debug("ShowInters=====111");
             ++rec.interDay_num();
             Nimbo::NimboSdk::Instance()->ShowInters(key1, nullptr);
         }
     } else {
         rec.dayFristInter() = true;
         if (At(inter, 1) == rec.level() + 1 && ReadyCheck(key1)) {
-            Log::Info("ShowInters=====000");
+            Log::Debug("ShowInters=====000");
             Nimbo::NimboSdk::Instance()->ShowInters(key1, nullptr);
             ++rec.interDay_num();
         }
@@ -161,11 +161,11 @@ void SdkMgr::SHowBanner() {
     PlayerRecord& rec = Record();
     if (rec.level() <= 0) return;
     const std::vector<int>& banner = M_Operation::Instance().configs.rc_ad_banner;
-    Log::Info("ShowBanner :" + std::to_string(At(banner, 0)) + "," + std::to_string(At(banner, 1)) + "," +
+    Log::Debug("ShowBanner :" + std::to_string(At(banner, 0)) + "," + std::to_string(At(banner, 1)) + "," +
               std::to_string(rec.bannerDay_num()));
     if (At(banner, 0) != 1) return;
     if (rec.bannerDay_num() < At(banner, 1)) {
-        Log::Info("ShowBanner OK");
+        Log::Debug("ShowBanner OK");
         Nimbo::NimboSdk::Instance()->ShowBanner(Nimbo::BannerType::Bottom);
         bannerShowing_ = true;
         ++rec.bannerDay_num();
@@ -173,7 +173,7 @@ void SdkMgr::SHowBanner() {
 }
 
 void SdkMgr::HideBanner() {
-    Log::Info("HideBanner");
+    Log::Debug("HideBanner");
     bannerShowing_ = false;
     Nimbo::NimboSdk::Instance()->HideBanner();
 }
@@ -188,6 +188,6 @@ void SdkMgr::SetUserProperty(const KVPairItems* items) {
     WithBag(*items, [](const Nimbo::KVItems& bag) { Nimbo::NimboSdk::Instance()->TrackUserProperty(bag); });
 }
 
-void SdkMgr::ShowRewardVideoAd_Test() { Log::Info("ShowRewardVideoAd_Testvideo==============HasRewardedVideoAd==false"); }
+void SdkMgr::ShowRewardVideoAd_Test() { Log::Debug("ShowRewardVideoAd_Testvideo==============HasRewardedVideoAd==false"); }
 
 }  // namespace nl

@@ -20,7 +20,7 @@ std::string SecondsText(float v) {
 }  // namespace
 
 Time_Meter* Time_Meter::CreateTimer(const std::string& clockNamer) {
-    Log::Info("开启的计时器===" + clockNamer);
+    Log::Debug("开启的计时器===" + clockNamer);
     return GameObject::Create(clockNamer)->AddComponent<Time_Meter>();
 }
 
@@ -28,7 +28,7 @@ float Time_Meter::Time_Time() const { return isIgnoreTimeScale ? Time::realtimeS
 
 void Time_Meter::StartTimer(float timer, CompleteEvent onCompleted_, UpdateEvent updateAction_, bool isIgnoreTimeScale_,
                             bool isLoop, bool isDestory_) {
-    Log::Info("开始计时：" + SecondsText(timer));
+    Log::Debug("开始计时：" + SecondsText(timer));
     timeTarget = timer;
     if (onCompleted_) onCompleted = std::move(onCompleted_);
     if (updateAction_) updateEvent = std::move(updateAction_);
@@ -63,7 +63,7 @@ void Time_Meter::Update() {
 }
 
 void Time_Meter::RestartTimer() {
-    Log::Info("重新开始计时");
+    Log::Debug("重新开始计时");
     offsetTime = 0;
     timeStart = Time_Time();
 }
@@ -91,13 +91,13 @@ void Time_Meter::ConnitueTimer() {
 }
 
 void Time_Meter::OnApplicationPause(bool pause) {
-    Log::Info(std::string("Time_Meter OnApplicationPause: ") + (pause ? "True" : "False"));
+    Log::Debug(std::string("Time_Meter OnApplicationPause: ") + (pause ? "True" : "False"));
     if (pause) PauseTimer();
     else ConnitueTimer();
 }
 
 void Time_Meter::ChangeTimer(float time) {
-    Log::Info("改变时间==" + SecondsText(time));
+    Log::Debug("改变时间==" + SecondsText(time));
     timeTarget += time;
 }
 
@@ -126,9 +126,9 @@ std::string Time_Meter::FormatCutDownDay(int s) {
 
 Routine Time_Meter::CutDownTimer(int s) {
     for (;;) {
-        Log::Info(FormatCutDown(s));
+        Log::Debug(FormatCutDown(s));
         if (s <= 0) {
-            Log::Info("00:00:00   ====跳出");
+            Log::Debug("00:00:00   ====跳出");
             co_return;
         }
         co_await Seconds{1};
@@ -138,9 +138,9 @@ Routine Time_Meter::CutDownTimer(int s) {
 
 Routine Time_Meter::CutDownTimerDay(int s) {
     for (;;) {
-        Log::Info(FormatCutDownDay(s));
+        Log::Debug(FormatCutDownDay(s));
         if (s <= 0) {
-            Log::Info("00:00:00   ====跳出");
+            Log::Debug("00:00:00   ====跳出");
             co_return;
         }
         co_await Seconds{1};

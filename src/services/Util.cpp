@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Texture.h"
@@ -81,7 +82,7 @@ F RoundDecimal(int digit, F num) {
     }
     if (digit > 0) kept.insert(kept.size() - static_cast<size_t>(digit), ".");
     F value{};
-    std::from_chars(kept.data(), kept.data() + kept.size(), value);
+    nl::FloatFromChars(kept.data(), kept.data() + kept.size(), value);
     return negative ? -value : value;
 }
 
@@ -256,7 +257,7 @@ int Util::ProbabilityChoose(const std::vector<int>& rArr, int total, bool state)
 int Util::ProbabilityChoose(const std::vector<float>& rArr, float total, bool state) {
     float weights = 0;
     for (float w : rArr) weights += w;
-    Log::Info("ProbabilityChoose weight sum: " + ShortestText(weights));
+    Log::Debug("ProbabilityChoose weight sum: " + ShortestText(weights));
     float r = static_cast<float>(RandomRange(0, static_cast<int>(total)));
     if (state) {
         for (size_t i = 0; i < rArr.size(); ++i) {
@@ -562,7 +563,7 @@ void Util::SetSprite(RectTransform& imgRect, const Sprite& sprite, const std::st
     const float w = sprite.rect.width, h = sprite.rect.height;
     if (w <= 0) return;
     const float a = h / w;
-    Log::Info(StringFormat("{0}=={1}=={2}", w, h, a));
+    Log::Debug(StringFormat("{0}=={1}=={2}", w, h, a));
     FitByRatio(imgRect, a, type, fixedSize);
 }
 

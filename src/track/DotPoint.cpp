@@ -122,7 +122,7 @@ float DotPoint::GetSplineLength() {
     }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.7g", sum);
-    Log::Info(std::string("样条线总长: <color=red>") + buf + "</color> m");
+    Log::Debug(std::string("样条线总长: <color=red>") + buf + "</color> m");
     return float(sum);
 }
 

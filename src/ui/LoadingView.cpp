@@ -99,7 +99,7 @@ void LoadingView::LateUpdate() {
 void LoadingView::ShowState(bool bol) {
     if (qidongBtn) qidongBtn->SetActive(bol);
     if (loadingProgressBar) loadingProgressBar->gameObject().SetActive(!bol);
-    if (!bol) Log::Info("ShowState");
+    if (!bol) Log::Debug("ShowState");
 }
 
 }  // namespace nl

@@ -1,9 +1,12 @@
 #include "ui/SettingView.h"
 
+#include "data/Localization_SO.h"
+#include "data/MultMgr.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "services/SoundMgr.h"
 
 namespace nl {
@@ -36,6 +39,7 @@ void SettingView::Awake() {
     musicBtn = ObjectOf(GetUIComponent<Button>("musicBtn"));
     soundBtn = ObjectOf(GetUIComponent<Button>("soundBtn"));
     shockBtn = ObjectOf(GetUIComponent<Button>("shockBtn"));
+    languageTxt = GetUIComponent<Text>("languageTxt");
 }
 
 void SettingView::OpenUI(const std::vector<std::any>& args) {
@@ -52,6 +56,11 @@ void SettingView::UpdataSetView() {
     if (Image* s = sound.get()) s->spriteName = soundOn ? sound_on_spr : sound_off_spr;
     ShowMarks(soundBtn.get(), soundOn);
     ShowMarks(shockBtn.get(), SoundMgr::vibrate_on == 1);
+    if (Text* t = languageTxt.get()) {
+        const std::string& code = MultMgr::Instance().GetLanguage();
+        const std::string name = Localization_SO::TextIn("language_name", code);
+        t->text = name.empty() ? code : name;
+    }
 }
 
 void SettingView::OnClickBUt(const std::string& btnName) {
@@ -73,6 +82,10 @@ void SettingView::OnClickBUt(const std::string& btnName) {
     } else if (btnName == "shockBtn") {
         SoundMgr::vibrate_on = SoundMgr::vibrate_on == 1 ? 0 : 1;
         sounds.PlayVibrate(ShockType::Common);
+    } else if (btnName == "languageBtn") {
+        MultMgr& m = MultMgr::Instance();
+        const auto& codes = MultMgr::languageCountry;
+        m.ChooseLanguage(codes[size_t(m.GetLanguageIndex() + 1) % codes.size()]);
     }
     sounds.PlaySoundFX("Button");
     UpdataSetView();

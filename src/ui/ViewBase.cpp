@@ -54,10 +54,14 @@ void ViewBase::Print_UIComponentsDic() const {
         std::string value;
         for (const auto& c : list) {
             if (!value.empty()) value += ",";
-            const auto* e = c ? ComponentRegistry::FindByType(typeid(*c.get())) : nullptr;
+            const ComponentRegistry::Entry* e = nullptr;
+            if (c) {
+                const auto& component = *c;
+                e = ComponentRegistry::FindByType(typeid(component));
+            }
             value += e ? e->typeName : std::string("?");
         }
-        Log::Info("KEY: " + key + ",VALUE: " + value);
+        Log::Debug("KEY: " + key + ",VALUE: " + value);
     }
 }
 

@@ -139,7 +139,7 @@ void VirtualListComponent::CalcShowCount() {
         if (view) viewHeight = view->rect().height;
     }
     if (Step() > 0) maxShowCount = int(std::ceil(viewHeight / Step())) + 1;
-    Log::Info("maxShowCount=" + std::to_string(maxShowCount));
+    Log::Debug("maxShowCount=" + std::to_string(maxShowCount));
 }
 
 void VirtualListComponent::Update() {
@@ -181,7 +181,7 @@ void VirtualListComponent::Update() {
         if (!first->rectTr || !topMarker) break;
         first->rectTr->GetWorldCorners(headCorners);
         if (headCorners[1].y > topMarker->transform().position().y) break;
-        Log::Info("尾部越界删除");
+        Log::Debug("尾部越界删除");
         m_virtualListItems.pop_back();
         tail->OnUnSpawn();
         tail->sortIndex = first->sortIndex - 1;

@@ -81,6 +81,8 @@ void TrackRoad::Build() {
     auto* renderer = GetComponent<MeshRenderer>();
     if (!renderer) renderer = gameObject().AddComponent<MeshRenderer>();
     renderer->mesh = mesh;
+    // The road takes shadows; what it casts falls on itself (the deck under it casts for it).
+    renderer->castShadows = false;
     if (!renderer->material) renderer->material = std::make_shared<Material>(Color::White());
 }
 

@@ -69,8 +69,12 @@ TrackSurvey TrackSurvey::Make(SplineComputer& spline, float roadWidth, const std
 }
 
 const TrackSurvey::Sample& TrackSurvey::At(float distance) const {
-    const long i = std::lround(distance / step);
-    return samples[size_t(std::clamp(i, 0L, long(samples.size()) - 1))];
+    // Clamped before rounding: where long is 32 bits a far distance (or NaN) would not fit it.
+    const float at = distance / step;
+    const size_t last = samples.size() - 1;
+    if (!(at > 0.0f)) return samples[0];
+    if (at >= float(last)) return samples[last];
+    return samples[size_t(std::llround(at))];
 }
 
 void TrackSurvey::Index() {

@@ -36,6 +36,16 @@ TEST(SOCoreSource, DefaultsForMissingKeysAndErrorsNamingThePlace) {
 
     EXPECT_FALSE(SOCoreSource::FromJson(R"({"carsExcelData": {"items": [{"id": 0}, {"upValue": 3}]}})", "core.asset", error));
     EXPECT_EQ(error, "core.asset: SOCoreSource.carsExcelData.items[1].upValue: expected an array, got a number");
+    // A text row has the columns it names; a named null column is there, with a null text.
+    root = SOCoreSource::FromJson(R"({"multilingualExcelData": {"items": [{"dic_key": "a", "us_value": "A", "th_value": null}]}})",
+                                  "core.asset", error);
+    ASSERT_TRUE(root);
+    const MultilingualExcelItem& row = root->multilingualExcelData.items.at(0);
+    ASSERT_NE(row.Text(MultilingualExcelItem::ColumnIndex("us_value")), nullptr);
+    EXPECT_EQ(*row.Text(MultilingualExcelItem::ColumnIndex("us_value")), "A");
+    ASSERT_NE(row.Text(MultilingualExcelItem::ColumnIndex("th_value")), nullptr);
+    EXPECT_FALSE(*row.Text(MultilingualExcelItem::ColumnIndex("th_value")));
+    EXPECT_EQ(row.Text(MultilingualExcelItem::ColumnIndex("vn_value")), nullptr);
     EXPECT_FALSE(SOCoreSource::FromJson(R"({"gameTotal_SO": {"raceColors": ["#12345G"]}})", "core.asset", error));
     EXPECT_NE(error.find("gameTotal_SO.raceColors[0]"), std::string::npos);
 }
@@ -101,13 +111,15 @@ TEST_F(GameConfig, LevelsGrowFromOneToFiveOpponentsWithSomeFog) {
     EXPECT_GE(ExcelMgr::soCore->gameTotal_SO.raceColors.size(), 6u);
 }
 
-TEST_F(GameConfig, TextsInThreeLanguagesAndEverySound) {
+TEST_F(GameConfig, TextsInEveryRegionsLanguageAndEverySound) {
     std::set<std::string> keys;
     for (const auto& row : ExcelMgr::soCore->multilingualExcelData.items) {
         EXPECT_TRUE(keys.insert(row.dic_key).second) << "duplicate key " << row.dic_key;
-        EXPECT_TRUE(row.cn_value && !row.cn_value->empty()) << row.dic_key;
-        EXPECT_TRUE(row.us_value && !row.us_value->empty()) << row.dic_key;
-        EXPECT_TRUE(row.jp_value && !row.jp_value->empty()) << row.dic_key;
+        for (size_t i = 0; i < MultilingualExcelItem::kColumns.size(); ++i) {
+            const std::optional<std::string>* text = row.Text(int(i));
+            ASSERT_NE(text, nullptr) << row.dic_key << " has no " << MultilingualExcelItem::kColumns[i].name;
+            EXPECT_TRUE(*text && !(*text)->empty()) << row.dic_key << "." << MultilingualExcelItem::kColumns[i].name;
+        }
     }
     EXPECT_GE(keys.size(), 20u);
     const AudioConfig& audio = ExcelMgr::soCore->audioConfig;

@@ -80,6 +80,8 @@ struct TextsTest : ::testing::Test {
         rows[0].us_value = "Start";
         rows[0].jp_value = "スタート";
         rows[1].dic_key = "empty";  // every column null
+        // A table whose content names only the Chinese, English and Japanese columns.
+        for (auto& row : rows) row.columns = 0b111;
         Localization_SO::_language.clear();
     }
     ~TextsTest() override {

@@ -171,8 +171,12 @@ TEST_F(GameRunTest, FromAnotherFolderWithoutHomeItFindsItsResourcesAndSaysWhereI
     EXPECT_NE(text.str().find("neither HOME nor XDG_DATA_HOME is set: saves, log and analytics go to " + data),
               std::string::npos)
         << text.str();
-    // The shipped channel is bound and reports reach analytics.jsonl.
-    EXPECT_NE(text.str().find("Channel:QLMGoogle"), std::string::npos);
+    // The shipped channel is bound (its trace line is in log.txt) and reports reach analytics.jsonl.
+    std::ifstream logFile(data + "/log.txt");
+    std::stringstream logText;
+    logText << logFile.rdbuf();
+    EXPECT_NE(logText.str().find("[debug] [NimboSdk] Channel:QLMGoogle"), std::string::npos);
+    EXPECT_EQ(text.str().find("Channel:QLMGoogle"), std::string::npos) << "the trace stays off the terminal";
     EXPECT_GT(fs::file_size(data + "/analytics.jsonl"), 0u);
 }
 
@@ -230,6 +234,13 @@ TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
               std::string::npos)
         << second.output;
     EXPECT_EQ(second.output.find("race ready"), std::string::npos);
+    // With its lock file deleted, the folder is still held: a game after that is refused too.
+    fs::remove(data + "/nitroloop.lock");
+    const GameResult afterDelete = Game(data, 1);
+    EXPECT_NE(afterDelete.exitCode, 0);
+    EXPECT_NE(afterDelete.output.find("is in use by another Nitro Loop"), std::string::npos) << afterDelete.output;
+    EXPECT_NE(afterDelete.output.find("(use --data-dir for a second game)"), std::string::npos);
+    EXPECT_EQ(afterDelete.output.find("race ready"), std::string::npos);
 
     // Once the first has gone (even killed), the folder is free again.
     kill(first, SIGKILL);

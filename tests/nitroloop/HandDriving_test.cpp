@@ -289,7 +289,10 @@ protected:
             EXPECT_EQ(text->find("</b>"), std::string::npos);
             EXPECT_EQ(text->find("ALSA lib"), std::string::npos);
         }
-        EXPECT_NE(log.find("Log ► OutsideInitCompleted"), std::string::npos);  // the text itself stays
+        // The maker's trace goes to log.txt only: the terminal keeps the game's own lines.
+        EXPECT_NE(file.find("[debug] Log ► OutsideInitCompleted"), std::string::npos);
+        EXPECT_EQ(log.find("OutsideInitCompleted"), std::string::npos);
+        EXPECT_EQ(log.find("\"ownCars\""), std::string::npos);  // nor the raw saved records
     }
 
     fs::path dir_;

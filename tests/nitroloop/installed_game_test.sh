@@ -66,12 +66,16 @@ grep -qx 'Icon=nitroloop' "$desktop" || fail "the desktop entry names no icon"
 icon=$prefix/share/icons/hicolor/256x256/apps/nitroloop.png
 [ "$(head -c 8 "$icon" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the icon is not a PNG"
 [ ! -e "$prefix/share/nitroloop/content/recipes" ] || fail "the content sources were installed"
+for font in DejaVuSans.ttf DejaVuSans-Bold.ttf NotoSansThai-Regular.ttf NotoSansThai-Bold.ttf wqy-microhei.ttc; do
+  [ -s "$prefix/share/nitroloop/fonts/$font" ] || fail "the game's font $font was not installed"
+done
 
 cd "$work/elsewhere"
 run_entry "$prefix" "$work/game.out" --headless --autopilot --races 1 --fixed-dt --seed 1 --data-dir "$data" \
   || { tail -40 "$work/game.out"; fail "the installed game did not finish its race"; }
 grep -q "content: $prefix/share/nitroloop/content\$" "$work/game.out" || { grep 'content' "$work/game.out" | head; fail "the content was not the installed one"; }
 grep -q "and 1 finished races" "$work/game.out" || fail "no race finished"
+grep -q "fonts: $prefix/share/nitroloop/fonts/DejaVuSans.ttf" "$work/game.out" || { grep 'ont' "$work/game.out" | head; fail "the fonts were not the installed ones"; }
 [ -s "$data/prefs.db" ] && [ -s "$data/analytics.jsonl" ] || fail "nothing saved in the data folder"
 [ -z "$(ls -A "$work/elsewhere")" ] || fail "the game wrote into its working folder: $(ls -A "$work/elsewhere")"
 [ ! -e "$work/home" ] || fail "the game wrote under HOME: $(find "$work/home" | head)"

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/DOTween.h"
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
@@ -52,6 +53,97 @@ TEST(RankingTest, TiesKeepTheirOrderAndALoneCarIsFirstWithoutRedraw) {
     ctrl->BubbleSort(alone);
     EXPECT_EQ(list[3]->rank, 1);
     EXPECT_EQ(list[3]->text, "");  // not redrawn
+}
+
+TEST(RankingTest, ACarThatCrossedTheFinishKeepsItsPlace) {
+    Harness h;
+    auto* ctrl = GameObject::Create("Game_SceneCtrl")->AddComponent<Game_SceneCtrl>();
+    struct Car {
+        float distance;
+        bool finished;
+        int rank;  // before the sort (a finished car's place)
+    };
+    struct Case {
+        const char* what;
+        std::vector<Car> cars;
+        std::vector<int> ranks;  // after the sort, in the cars' order
+    };
+    const Case cases[] = {
+        // The leader crossed and stopped at the line; the next car is a frame further on.
+        {"finished leader stays first", {{0.95f, true, 1}, {0.951f, false, 2}}, {1, 2}},
+        // A car crossed second while the car ahead by progress (behind it on the road, say reborn)
+        // has not: the one still racing takes the place left over.
+        {"places left over go by progress", {{0.95f, true, 2}, {0.97f, false, 1}, {0.5f, false, 3}}, {2, 1, 3}},
+        {"two finished, two racing", {{0.95f, true, 1}, {0.95f, true, 2}, {0.2f, false, 4}, {0.96f, false, 3}}, {1, 2, 4, 3}},
+        {"nobody finished: by progress", {{0.3f, false, 0}, {0.6f, false, 0}, {0.1f, false, 0}}, {2, 1, 3}},
+    };
+    for (const auto& c : cases) {
+        std::vector<ObjRef<DistanceCounter>> list;
+        std::vector<DistanceCounter*> cars;
+        for (const auto& car : c.cars) {
+            auto* d = GameObject::Create("car")->AddComponent<DistanceCounter>();
+            d->distance = car.distance;
+            d->finished = car.finished;
+            d->rank = car.rank;
+            list.emplace_back(d);
+            cars.push_back(d);
+        }
+        for (int frame = 0; frame < 3; ++frame) {  // and stays so frame after frame
+            ctrl->BubbleSort(list);
+            for (size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(cars[i]->rank, c.ranks[i]) << c.what << ", car " << i;
+        }
+    }
+}
+
+TEST(RankLabelsTest, ANearerLabelKeepsItsSpotAndNoneReachesIntoTheHud) {
+    Harness h;
+    Camera* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    cam->fieldOfView = 70;
+    struct Label {
+        const char* name;
+        Vec3 at;  // in front of the camera, m
+        int rank;
+        bool drawn;
+    };
+    const Label labels[] = {
+        {"near", {0, 0, 12}, 3, true},
+        {"behind the near one on the screen", {0.2f, 0.1f, 30}, 1, false},
+        {"beside, clear of the others", {6, 0, 12}, 2, true},
+        {"down over the speedometer", {0, -7, 12}, 4, false},
+        {"up under the progress bar", {0, 9, 12}, 5, false},
+    };
+    std::vector<DistanceCounter*> counters;
+    for (const auto& l : labels) {
+        auto* c = GameObject::Create(l.name)->AddComponent<DistanceCounter>();
+        c->transform().SetPosition(l.at);
+        c->rank = l.rank;
+        c->Redraw();
+        counters.push_back(c);
+    }
+    std::vector<Rect> drawn;
+    for (size_t i = 0; i < counters.size(); ++i) {
+        Rect box;
+        float depth = 0;
+        const bool shown = counters[i]->LabelBox(*cam, 540, 960, box, depth);
+        EXPECT_EQ(shown, labels[i].drawn) << labels[i].name;
+        if (!shown) continue;
+        EXPECT_GE(box.y, 960 * DistanceCounter::kHudBottom) << labels[i].name;
+        EXPECT_LE(box.yMax(), 960 * (1 - DistanceCounter::kHudTop)) << labels[i].name;
+        for (const Rect& other : drawn)
+            EXPECT_FALSE(box.x < other.xMax() && other.x < box.xMax() && box.y < other.yMax() && other.y < box.yMax())
+                << labels[i].name;
+        drawn.push_back(box);
+    }
+    // The near label hidden (a car reborn, its label off): the one behind it shows again.
+    counters[0]->gameObject().SetActive(false);
+    Rect box;
+    float depth = 0;
+    EXPECT_TRUE(counters[1]->LabelBox(*cam, 540, 960, box, depth));
+    // The player's own label, nearest of all, gives way to the rival's it would cover.
+    counters[0]->gameObject().SetActive(true);
+    counters[0]->givesWay = true;
+    EXPECT_FALSE(counters[0]->LabelBox(*cam, 540, 960, box, depth));
+    EXPECT_TRUE(counters[1]->LabelBox(*cam, 540, 960, box, depth));
 }
 
 struct MilestoneRace : RaceWorld {
@@ -171,6 +263,38 @@ TEST_F(RaceWorld, FinishParksTheCarAndOpensTheSettlementAfterHalfASecondOfRealTi
     EXPECT_TRUE(view->activeSelf());
     EXPECT_EQ(LevelEvents("level_node", "finish"), 1);
     Time::SetTimeScale(1);
+}
+
+TEST_F(RaceWorld, TheOpponentThatCrossedFirstKeepsFirstAndThePlayerIsPaidTheHudPlace) {
+    Build(1);
+    int hudPlace = 0;
+    MPI::Instance().AddEventListener<float, int>("LevelProgress_Event", [&](float, int place) { hudPlace = place; });
+    ctrl()->GameStart();
+    h.Step(2);
+    const GameObject* line = GameObject::Find("Finish");
+    ASSERT_NE(line, nullptr);
+    const double finish = track()->Project(line->transform().position());
+    // The opponent crosses first and stops on the line.
+    CarMover* ai = opponent(0);
+    Put(ai, finish - 0.004, -4);
+    Put(player(), finish - 0.02, 4);
+    h.Step(1);
+    ai->body()->SetIsKinematic(false);
+    ai->body()->SetVelocity(ai->transform().forward() * 30.0f);
+    h.RunUntil([&] { return !ai->activate; }, 300);
+    ASSERT_FALSE(ai->activate) << "the opponent never crossed";
+    // The player, coming in behind, is measured a few centimetres further on than the opponent
+    // was when it stopped (each car is measured once a frame, before it moves): it is second, on
+    // the HUD and in the result.
+    Put(player(), ai->disCounter()->distance - 3 / double(ctrl()->currentLevel->SplineLength), 4);
+    h.Step(2);
+    ASSERT_EQ(gm()->currentState, IngameState::Ingame_Playing);
+    player()->disCounter()->distance = ai->disCounter()->distance + 0.0001f;
+    ctrl()->BubbleSort(ctrl()->allDistance);
+    EXPECT_EQ(hudPlace, 2);
+    ctrl()->GameEnd();
+    EXPECT_EQ(GameStateData::rank, 2);
+    EXPECT_EQ(ctrl()->PlayerRank(), 2);
 }
 
 // ---- nitro ------------------------------------------------------------------------------------

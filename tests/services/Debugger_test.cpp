@@ -14,7 +14,7 @@ TEST(DebuggerTest, PrefixesLevelsAndSwitch) {
     ZOZ::Debugger::LogError("没有多语言数据!!!");
     ASSERT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(log.Lines()[0].text, "<color=#0099bc><b>Log ► </b></color>SDK Initializenit==True");
-    EXPECT_EQ(log.Lines()[0].level, nl::LogLevel::Info);
+    EXPECT_EQ(log.Lines()[0].level, nl::LogLevel::Debug);  // a trace line: log.txt, not the terminal
     EXPECT_EQ(log.Lines()[1].text, "<color=#FFFE00><b>Warning ► </b></color>计时已经结束！");
     EXPECT_EQ(log.Lines()[1].level, nl::LogLevel::Warning);
     EXPECT_EQ(log.Lines()[2].text, "<color=red><b>Error ► </b></color>没有多语言数据!!!");

@@ -30,7 +30,7 @@ struct Record {
 struct Plain {
     int b = 1;
     int a = 2;
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Plain, b, a)
+    friend void to_json(nlohmann::json& j, const Plain& p) { j = nlohmann::json{{"b", p.b}, {"a", p.a}}; }
 };
 
 class JsonHelperTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 
 #include "data/DataMgr.h"
 #include "data/ExcelMgr.h"
+#include "data/MultMgr.h"
 #include "data/Player_Data.h"
 #include "platform/content/ContentFixture.h"
 #include "platform/content/ContentStore.h"
@@ -51,6 +52,7 @@ protected:
         ExcelMgr::Initialize([&] { configured = true; });
         ASSERT_TRUE(h.WaitUntil([&] { return configured; }));
         SoundMgr::Instance().SetAudioConfig(ExcelMgr::soCore->audioConfig);
+        MultMgr::Instance().SetLanguage("US");  // the labels' texts
         DataMgr::Instance().playerData = std::make_unique<Player_Data>();
         UIMgr::Instance().ResetState();
         ASSERT_TRUE(UIMgr::Instance().ui_canvas) << "the canvas \"ZOZCanvas\" did not load";

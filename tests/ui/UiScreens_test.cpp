@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataMgr.h"
+#include "data/ExcelMgr.h"
+#include "data/MultMgr.h"
 #include "data/Player_Data.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
@@ -101,6 +103,12 @@ protected:
         ASSERT_TRUE(ContentStore::Mount(NL_SPRITE_CONTENT_DIR, &error)) << error;
 #endif
         SoundMgr::Instance().ResetState();
+        // The texts of the labels, in English.
+        ExcelMgr::soCore.reset();
+        bool configured = false;
+        ExcelMgr::Initialize([&] { configured = true; });
+        ASSERT_TRUE(h.WaitUntil([&] { return configured; }));
+        MultMgr::Instance().SetLanguage("US");
         DataMgr::Instance().playerData = std::make_unique<Player_Data>();
         DataMgr::Instance().playerData->gem = 120;
         DataMgr::Instance().playerData->coin = 2450;
@@ -114,6 +122,7 @@ protected:
     }
     void TearDown() override {
         DataMgr::Instance().playerData.reset();
+        ExcelMgr::soCore.reset();
         ContentStore::Reset();
         DeviceInfo::ResetOverrides();
         Log::SetEcho(true);

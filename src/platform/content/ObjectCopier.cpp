@@ -39,7 +39,8 @@ GameObject* CopyNode(const GameObject& from, Transform* parent, CopyMap& map, st
 
     for (const auto& c : from.components()) {
         if (c.get() == &ft || c->IsDestroyed()) continue;
-        const ComponentRegistry::Entry* e = ComponentRegistry::FindByType(typeid(*c));
+        const Component& source = *c;
+        const ComponentRegistry::Entry* e = ComponentRegistry::FindByType(typeid(source));
         if (!e || e->isTransform) continue;  // not serialised: nothing known to copy
         std::shared_ptr<Component> copy = e->create();
         go->AddComponentShared(copy);

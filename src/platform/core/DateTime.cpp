@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "platform/core/Time.h"
 
@@ -23,11 +24,19 @@ year_month_day Civil(std::int64_t ticks) {
     return year_month_day(sys_days(std::chrono::days(days)));
 }
 
-// Offset of the local zone at the Unix time `seconds`, in seconds.
-long OffsetAt(std::time_t seconds) {
+// Offset of the local zone at the Unix time `seconds`, in seconds. Where time_t is 32 bits
+// (32-bit ARM) an instant outside its range is moved by whole 28-year cycles, after which the
+// calendar (weekdays and leap years alike, within 1901-2099) and so the zone's rules repeat.
+std::int64_t OffsetAt(std::int64_t seconds) {
+    constexpr std::int64_t kCycle = (std::int64_t(28) * 365 + 7) * 86400;  // 10227 days
+    constexpr std::int64_t kMax = std::numeric_limits<std::time_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::time_t>::min();
+    while (seconds > kMax) seconds -= kCycle;
+    while (seconds < kMin) seconds += kCycle;
+    const std::time_t t = static_cast<std::time_t>(seconds);
     std::tm local{};
-    localtime_r(&seconds, &local);
-    return local.tm_gmtoff;
+    localtime_r(&t, &local);
+    return static_cast<std::int64_t>(local.tm_gmtoff);
 }
 
 std::int64_t RoundTicks(double ticks) { return static_cast<std::int64_t>(std::llround(ticks)); }
@@ -100,8 +109,7 @@ DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 DateTime DateTime::Today() { return Now().Date(); }
 
 std::int64_t DateTime::LocalUtcOffset(const DateTime& utc) {
-    const std::time_t seconds = static_cast<std::time_t>((utc.ticks_ - kUnixEpochTicks) / kTicksPerSecond);
-    return static_cast<std::int64_t>(OffsetAt(seconds)) * kTicksPerSecond;
+    return OffsetAt((utc.ticks_ - kUnixEpochTicks) / kTicksPerSecond) * kTicksPerSecond;
 }
 
 std::int64_t DateTime::LocalBaseUtcOffset() {

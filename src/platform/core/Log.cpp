@@ -37,6 +37,7 @@ struct LogState {
     std::mutex mutex;
     RotatingFile file;
     bool echo = true;
+    bool verbose = false;
     bool colour = StderrWantsColour();
     bool trueColour = TerminalHasTrueColour();
     int nextId = 1;
@@ -58,6 +59,7 @@ const char* LevelName(LogLevel level) {
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
+        case LogLevel::Debug: return "debug";
     }
     return "?";
 }
@@ -94,19 +96,23 @@ void Log::Write(LogLevel level, std::string_view text) {
     {
         std::lock_guard lock(s.mutex);
         const bool toFile = s.file.isOpen();
+        const bool echo = s.echo && (level != LogLevel::Debug || s.verbose);
         // Rich-text tags: colours on a terminal, left out everywhere else.
-        if (s.echo && s.colour) {
-            const char* mark = level == LogLevel::Error ? "\x1b[1;31m" : level == LogLevel::Warning ? "\x1b[33m" : "";
+        if (echo && s.colour) {
+            const char* mark = level == LogLevel::Error     ? "\x1b[1;31m"
+                               : level == LogLevel::Warning ? "\x1b[33m"
+                               : level == LogLevel::Debug   ? "\x1b[2m"
+                                                            : "";
             s.shown.clear();
             LogTags::ToAnsiInto(text, s.trueColour, s.shown);
             std::fprintf(stderr, "%s[%s]%s %.*s\n", mark, LevelName(level), *mark ? "\x1b[0m" : "", int(s.shown.size()),
                          s.shown.data());
             Trim(s.shown);
         }
-        if ((s.echo && !s.colour) || toFile) {
+        if ((echo && !s.colour) || toFile) {
             s.plain.clear();
             LogTags::StripInto(text, s.plain);
-            if (s.echo && !s.colour) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(s.plain.size()), s.plain.data());
+            if (echo && !s.colour) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), int(s.plain.size()), s.plain.data());
             if (toFile) {
                 s.fileLine.clear();
                 s.fileLine.append("[").append(LevelName(level)).append("] ").append(s.plain).append("\n");
@@ -146,6 +152,11 @@ void Log::SetFile(const std::string& path) {
 void Log::SetEcho(bool on) {
     std::lock_guard lock(State().mutex);
     State().echo = on;
+}
+
+void Log::SetVerbose(bool on) {
+    std::lock_guard lock(State().mutex);
+    State().verbose = on;
 }
 
 int Log::AddListener(Listener listener) {

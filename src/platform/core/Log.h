@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: info, warning and error lines to stderr and to log.txt in the data folder.
-// Rich-text tags in the texts (<color=…>, <b>, …) show as colours when stderr is a terminal and
+// Debug lines (the maker's trace, the raw saved records, SDK chatter) go to log.txt and to the
+// listeners only; the terminal shows them too once SetVerbose(true) (--verbose). Rich-text tags in the texts (<color=…>, <b>, …) show as colours when stderr is a terminal and
 // are left out of the file and of a redirected stderr; listeners get the texts as written.
 
 #include <functional>
@@ -10,7 +11,8 @@
 
 namespace nl {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug: for log.txt (and a verbose terminal) only.
+enum class LogLevel { Info, Warning, Error, Debug };
 
 class Log {
 public:
@@ -19,12 +21,15 @@ public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
     /// Also appends every line to this file from now on ("" stops writing to a file). At 4 MB the
     /// file becomes "<path>.1" (replacing the older one) and a new one starts.
     static void SetFile(const std::string& path);
     /// Turns the stderr copy on or off (tests switch it off to keep their output readable).
     static void SetEcho(bool on);
+    /// Debug lines on stderr too (off by default).
+    static void SetVerbose(bool on);
 
     /// A listener sees every line (tests use it to assert on log texts). Returns an id for RemoveListener.
     /// Listeners run in the order they were added, outside the log's lock: one may write lines and

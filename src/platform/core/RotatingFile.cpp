@@ -1,5 +1,8 @@
 #include "platform/core/RotatingFile.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <cstdio>
 
 namespace nl {
@@ -11,9 +14,10 @@ bool RotatingFile::Open(const std::string& path, uint64_t maxBytes) {
     maxBytes_ = maxBytes;
     file_ = std::fopen(path.c_str(), "a");
     if (!file_) return false;
-    std::fseek(file_, 0, SEEK_END);
-    const long at = std::ftell(file_);
-    size_ = at > 0 ? uint64_t(at) : 0;
+    // The size through the file system: ftell's long is 32 bits on 32-bit ARM.
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(path, ec);
+    size_ = ec ? 0 : uint64_t(bytes);
     return true;
 }
 

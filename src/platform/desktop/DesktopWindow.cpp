@@ -11,6 +11,8 @@
 #include "platform/desktop/Letterbox.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
+#include "platform/render/FrameReadout.h"
+#include "platform/render/GpuGarbage.h"
 #include "platform/render/Renderer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,6 +46,8 @@ struct State {
     std::map<SDL_JoystickID, SDL_GameController*> pads;
     GLuint moveFbo = 0, moveColor = 0;       // the picture on its way into the middle
     int moveWidth = 0, moveHeight = 0;
+    bool gles = false;                       // the context is OpenGL ES 3.0
+    int contexts = 0;                        // GL contexts made for this window
 };
 
 State& S() {
@@ -63,6 +67,7 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_AC_BACK: return KeyCode::Escape;  // a phone's back button: pause, then back from screens
     case SDLK_BACKSPACE: return KeyCode::Backspace;
     case SDLK_TAB: return KeyCode::Tab;
     case SDLK_LSHIFT: return KeyCode::LeftShift;
@@ -244,6 +249,8 @@ bool DesktopWindow::Open(const Options& o) {
         return false;
     }
     SDL_GL_MakeCurrent(s.window, s.context);
+    s.gles = o.gles;
+    s.contexts = 1;
     s.fullscreen = o.fullscreen;
     s.quit = false;
     s.aspectWidth = std::max(1, o.width);
@@ -261,6 +268,31 @@ bool DesktopWindow::Open(const Options& o) {
         Log::Warning(std::string("DesktopWindow: no game controllers (") + SDL_GetError() + ")");
     return true;
 }
+
+bool DesktopWindow::RecreateContext() {
+    State& s = S();
+    if (s.window == nullptr || s.context == nullptr) return false;
+    ReleasePictureMove();
+    Renderer::Shutdown();
+    SDL_GL_DeleteContext(s.context);
+    s.context = SDL_GL_CreateContext(s.window);
+    if (s.context == nullptr) {
+        Log::Error(std::string("DesktopWindow: the GL context was lost and no new one can be made (") + SDL_GetError() + ")");
+        Close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(s.window, s.context);
+    ++s.contexts;
+    s.vsync = -100;  // the new context has its own swap interval
+    if (!Renderer::Init(s.gles)) {
+        Close();
+        return false;
+    }
+    Log::Info("DesktopWindow: new GL context (" + std::to_string(s.contexts) + " made); meshes and textures upload again");
+    return true;
+}
+
+int DesktopWindow::contextCount() { return S().contexts; }
 
 void DesktopWindow::Close() {
     State& s = S();
@@ -320,6 +352,7 @@ bool DesktopWindow::PumpEvents() {
         case SDL_KEYUP:
             if (e.key.repeat) break;
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) SetFullscreen(!s.fullscreen);
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3) FrameReadout::Toggle();
             Input::FeedKey(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -379,11 +412,28 @@ bool DesktopWindow::PumpEvents() {
             if (s.pads.count(e.caxis.which) != 0)
                 Input::FeedGamepadAxis(int(e.caxis.which), MapPadAxis(e.caxis.axis), std::max(-1.0f, float(e.caxis.value) / 32767.0f));
             break;
+        // The phone's life cycle. Going to the background loses the focus (the game saves) and
+        // pauses; coming back, a context the system took away is made again.
         case SDL_APP_WILLENTERBACKGROUND:
+            Engine::SetApplicationFocus(false);
             Engine::SetApplicationPause(true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
+            if (s.context != nullptr && SDL_GL_MakeCurrent(s.window, s.context) != 0) {
+                Log::Warning(std::string("DesktopWindow: the GL context did not survive the background (") + SDL_GetError() + ")");
+                RecreateContext();
+            }
             Engine::SetApplicationPause(false);
+            Engine::SetApplicationFocus(true);
+            break;
+        case SDL_APP_LOWMEMORY:
+            Log::Warning("DesktopWindow: the system is low on memory");
+            GpuGarbage::Collect();
+            break;
+        case SDL_APP_TERMINATING:
+            // The last chance to save: the system ends the process after this.
+            Engine::SetApplicationFocus(false);
+            s.quit = true;
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -421,7 +471,11 @@ void DesktopWindow::Present() {
         s.vsync = vsync;
     }
     PlacePicture();
+    // The swap waits for the picture to be finished (all of it, on software GL): the GPU's part
+    // of the frame as the main thread sees it.
+    const Uint64 before = SDL_GetPerformanceCounter();
     SDL_GL_SwapWindow(s.window);
+    FrameReadout::AddGpuWait(double(SDL_GetPerformanceCounter() - before) / double(SDL_GetPerformanceFrequency()));
 }
 
 void DesktopWindow::PlacePicture() {

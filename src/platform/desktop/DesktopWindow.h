@@ -31,6 +31,13 @@ public:
     static bool Open() { return Open(Options{}); }
     /// Closes the window (renderer shut down first).
     static void Close();
+    /// Drops the GL context and makes a new one for the same window, as a phone does when the
+    /// app comes back and its EGL context was lost: the renderer starts again and every mesh
+    /// and texture is uploaded anew from its CPU copy at its next draw. False (logged; the
+    /// window is closed) when no new context can be made.
+    static bool RecreateContext();
+    /// GL contexts made for the window so far (1 after Open).
+    static int contextCount();
     static bool isOpen();
 
     /// Handles pending window events; false once the player asked to quit.

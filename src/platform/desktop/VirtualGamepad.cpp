@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/FloatChars.h"
 #include "platform/core/Log.h"
 
 namespace nl {
@@ -157,7 +158,7 @@ bool VirtualGamepad::Command(std::string_view line, std::string& error) {
         const int a = IndexOf(kAxisNames, name);
         const std::string_view number = NextWord(line);
         float value = 0;
-        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+        const auto [end, ec] = FloatFromChars(number.data(), number.data() + number.size(), value);
         if (a < 0 || ec != std::errc() || end != number.data() + number.size() || number.empty()) {
             error = "axis needs a name and a number, not '" + std::string(name) + " " + std::string(number) + "'";
             return false;

@@ -361,6 +361,11 @@ void PhysicsWorld::MakeBullet() {
     if (!config_) {
         btDefaultCollisionConstructionInfo pools;
         pools.m_customCollisionAlgorithmMaxElementSize = int(sizeof(ConvexMeshAlgorithm));
+        // A race's pairs number in the tens (six cars, their props and the road's pieces): pools
+        // of 4096 each (Bullet's default, 4.7 MB written through when made) are a phone's memory
+        // for nothing. Beyond them Bullet takes blocks from the heap.
+        pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+        pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
         config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), this);

@@ -1,5 +1,7 @@
 #pragma once
-// One game per data folder: an exclusive lock on `dataDir`/nitroloop.lock held for the whole run.
+// One game per data folder: exclusive locks on the folder itself and on `dataDir`/nitroloop.lock,
+// held for the whole run. The folder's lock holds even when the lock file is deleted meanwhile;
+// the file carries the holder's process id for the message a second game gives.
 
 #include <string>
 
@@ -15,14 +17,20 @@ public:
     DataDirLock& operator=(const DataDirLock&) = delete;
 
     /// Takes the lock of `dataDir` (which must exist). False when another process holds it or the
-    /// lock file cannot be made; `error` then says which ("... is in use by process 1234").
+    /// lock cannot be taken; `error` then says which ("... is in use by process 1234"), and
+    /// `inUse()` tells the two apart.
     bool Acquire(const std::string& dataDir, std::string& error);
+    /// After a failed Acquire: true when another game holds the folder, false when the folder
+    /// itself is the trouble (read-only, missing, no rights).
+    bool inUse() const { return inUse_; }
     /// Gives the lock back (also done by the destructor).
     void Release();
     bool held() const { return fd_ >= 0; }
 
 private:
-    int fd_ = -1;
+    int fd_ = -1;     // the lock file
+    int dirFd_ = -1;  // the folder
+    bool inUse_ = false;
 };
 
 }  // namespace nl

@@ -71,7 +71,15 @@ public:
         std::error_code ec;
         fs::create_directories(dataDir, ec);
         const fs::path file = fs::path(dataDir) / kFileName;
-        const bool existed = fs::exists(file, ec);
+        bool existed = fs::exists(file, ec);
+        // An empty file is no store: SQLite would take it as a new one and the player would
+        // start over without a word. It is said and kept aside as it is.
+        if (existed && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
+            const std::string aside = MoveAside(file);
+            Log::Error("PrefStore: " + file.string() + " is empty (0 bytes): it holds no saved progress" +
+                       (aside.empty() ? std::string() : "; moved it to " + aside) + " and started with empty preferences");
+            existed = fs::exists(file, ec);
+        }
 
         OpenFailure failure;
         if (Connect(file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, failure)) {
@@ -228,6 +236,26 @@ private:
         get_ = set_ = delete_ = deleteAll_ = nullptr;
     }
 
+    // Whether `db` has the prefs table; `tables` gets the names of the tables it has (at most a
+    // few, joined with ", ").
+    static bool HasPrefsTable(sqlite3* db, std::string& tables) {
+        sqlite3_stmt* q = nullptr;
+        bool found = false;
+        int listed = 0;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &q, nullptr) != SQLITE_OK)
+            return true;  // the layout check of Prepare will say what is wrong
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const char* name = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            const std::string n = name ? name : "";
+            if (n == "prefs") found = true;
+            if (listed < 5) tables += (listed ? ", " : "") + n;
+            else if (listed == 5) tables += ", …";
+            ++listed;
+        }
+        sqlite3_finalize(q);
+        return found;
+    }
+
     // Opens `path`, sets the journal up, checks the file and prepares the statements. On failure
     // nothing stays open.
     bool Connect(const std::string& path, int flags, OpenFailure& failure) {
@@ -266,6 +294,15 @@ private:
             return fail(rc, (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT);
         }
         const bool readOnly = (flags & SQLITE_OPEN_READONLY) != 0;
+        // A database of something else (tables, but no prefs table) is not ours to add to.
+        if (std::string tables; path != ":memory:" && !HasPrefsTable(db, tables) && !tables.empty()) {
+            failure.code = SQLITE_NOTADB;
+            failure.message = "a database of something else: it has no prefs table (it has " + tables + ")";
+            failure.damaged = true;
+            Finalize();
+            sqlite3_close(db);
+            return false;
+        }
         if (!readOnly && (rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)", nullptr,
                                             nullptr, nullptr)) != SQLITE_OK)
             return fail(rc, false);

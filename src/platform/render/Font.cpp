@@ -8,7 +8,9 @@
 
 #include <stb_truetype.h>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Log.h"
+#include "platform/render/GposMarks.h"
 
 namespace nl {
 
@@ -16,24 +18,39 @@ namespace {
 constexpr int kAtlasSize = 1024;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    std::string bytes, error;
+    if (!ContentFiles::Read(path, bytes, error)) return {};
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 }  // namespace
 
 struct Font::Face {
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
+    GposMarks marks;
     bool ok = false;
+    std::string path;    // a fallback's file, read the first time a glyph is looked for in it
+    bool opened = true;
     bool Open(const std::string& path) {
         data = ReadFile(path);
         if (data.empty()) return false;
         const int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
         ok = offset >= 0 && stbtt_InitFont(&info, data.data(), offset) != 0;
+        if (ok) marks.Load(data.data(), data.size(), offset);
         return ok;
     }
 };
+
+namespace {
+std::vector<std::string>& ExtraDirs() {
+    static std::vector<std::string> dirs;
+    return dirs;
+}
+bool& Tried() {
+    static bool tried = false;
+    return tried;
+}
+}  // namespace
 
 Font::Font() { AddPage(); }
 
@@ -51,58 +68,148 @@ const std::shared_ptr<Texture>& Font::page(int index) const {
 }
 Font::~Font() = default;
 
+const std::vector<Font::Family>& Font::GameFamilies() {
+    static const std::vector<Family> families{
+        {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"},
+        {"NotoSansThai-Regular.ttf", "NotoSansThai-Bold.ttf"},
+        {"wqy-microhei.ttc", ""},
+    };
+    return families;
+}
+
+std::vector<std::string> Font::SearchDirs() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("NL_FONT_DIR")) dirs.emplace_back(env);
+    for (const auto& d : ExtraDirs()) dirs.push_back(d);
+    if (const char* src = std::getenv("NL_SOURCE_DIR")) dirs.push_back(std::string(src) + "/content/Fonts");
+    dirs.emplace_back("content/Fonts");
+    dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+    dirs.emplace_back("/usr/share/fonts/truetype/noto");
+    dirs.emplace_back("/usr/share/fonts/truetype/wqy");
+    return dirs;
+}
+
+void Font::AddSearchDir(const std::string& dir) {
+    ExtraDirs().push_back(dir);
+    if (Tried()) {
+        Tried() = false;
+        Default();
+    }
+}
+
 Font& Font::Default() {
     static Font font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::vector<std::string> dirs;
-        if (const char* env = std::getenv("NL_FONT_DIR")) dirs.emplace_back(env);
-        if (const char* src = std::getenv("NL_SOURCE_DIR")) dirs.push_back(std::string(src) + "/content/Fonts");
-        dirs.emplace_back("content/Fonts");
-        dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
-        dirs.emplace_back("/usr/share/fonts/truetype/wqy");
-        auto find = [&](const char* file) -> std::string {
+    if (!Tried()) {
+        Tried() = true;
+        const std::vector<std::string> dirs = SearchDirs();
+        auto find = [&](const std::string& file) -> std::string {
+            if (file.empty()) return {};
             for (const auto& d : dirs) {
-                std::error_code ec;
                 const std::string p = d + "/" + file;
-                if (std::filesystem::exists(p, ec)) return p;
+                if (ContentFiles::Exists(p)) return p;
             }
             return {};
         };
-        const std::string cjk = find("wqy-microhei.ttc");
-        if (!font.Load(find("DejaVuSans.ttf"), find("DejaVuSans-Bold.ttf"), cjk.empty() ? std::vector<std::string>{} : std::vector<std::string>{cjk}))
-            Log::Error("Font: DejaVuSans.ttf not found (set NL_FONT_DIR); texts will not be drawn");
-        else if (cjk.empty())
-            Log::Warning("Font: wqy-microhei.ttc not found; Chinese and Japanese texts will show boxes");
+        std::vector<Family> found;
+        for (const Family& f : GameFamilies()) {
+            found.push_back({find(f.regular), find(f.bold)});
+            if (found.size() > 1 && found.back().regular.empty())
+                Log::Warning("Font: " + f.regular + " not found (set NL_FONT_DIR); its glyphs will show as boxes");
+        }
+        if (!font.Load(found)) {
+            Log::Error("Font: " + GameFamilies().front().regular + " not found (set NL_FONT_DIR); texts will not be drawn");
+        } else {
+            std::string files;
+            for (const Family& f : found)
+                for (const std::string* p : {&f.regular, &f.bold})
+                    if (!p->empty()) files += (files.empty() ? "" : ", ") + *p;
+            Log::Info("fonts: " + files);
+        }
     }
     return font;
 }
 
-bool Font::Load(const std::string& regular, const std::string& bold, const std::vector<std::string>& fallbacks) {
+void Font::Clear() {
     faces_.clear();
-    glyphs_.clear();
+    if (!glyphs_.empty()) {
+        // Glyphs already laid out point into the old pages: start them afresh.
+        glyphs_.clear();
+        pages_.resize(1);
+        cursorX_ = cursorY_ = 1;
+        rowHeight_ = 0;
+        ++atlasResets_;
+    }
+}
+
+bool Font::Load(const std::string& regular, const std::string& bold, const std::vector<std::string>& fallbacks) {
+    std::vector<Family> families{{regular, bold}};
+    for (const auto& p : fallbacks) families.push_back({p, ""});
+    return Load(families);
+}
+
+bool Font::Load(const std::vector<Family>& families) {
+    Clear();
     auto open = [](const std::string& path) {
         auto f = std::make_unique<Face>();
         if (!path.empty() && !f->Open(path)) Log::Warning("Font: cannot read font file \"" + path + "\"");
         return f;
     };
-    faces_.push_back(open(regular));
-    faces_.push_back(open(bold));
-    for (const auto& p : fallbacks) faces_.push_back(open(p));
-    return faces_[0]->ok;
+    // The first family opens now; the others (the CJK face is 10 MB in memory) wait until a
+    // glyph the faces before them lack is asked for: most languages never need them.
+    for (size_t i = 0; i < families.size(); ++i) {
+        if (i > 0 && families[i].regular.empty()) continue;
+        for (const std::string* path : {&families[i].regular, &families[i].bold}) {
+            if (i == 0) {
+                faces_.push_back(open(*path));
+                continue;
+            }
+            auto f = std::make_unique<Face>();
+            f->path = *path;
+            f->opened = path->empty();
+            faces_.push_back(std::move(f));
+        }
+    }
+    return loaded();
 }
 
 bool Font::loaded() const { return !faces_.empty() && faces_[0]->ok; }
 
 Font::Face* Font::FaceFor(char32_t cp, bool bold) {
     if (!loaded()) return nullptr;
-    if (bold && faces_[1]->ok && stbtt_FindGlyphIndex(&faces_[1]->info, int(cp)) != 0) return faces_[1].get();
-    if (stbtt_FindGlyphIndex(&faces_[0]->info, int(cp)) != 0) return faces_[0].get();
-    for (size_t i = 2; i < faces_.size(); ++i) {
-        if (faces_[i]->ok && stbtt_FindGlyphIndex(&faces_[i]->info, int(cp)) != 0) return faces_[i].get();
+    // A face that waited for its first glyph look-up opens now; true when it can be read.
+    auto Ready = [](Face& f) {
+        if (!f.opened) {
+            f.opened = true;
+            if (!f.Open(f.path)) Log::Warning("Font: cannot read font file \"" + f.path + "\"");
+        }
+        return f.ok;
+    };
+    for (size_t i = 0; i + 1 < faces_.size(); i += 2) {
+        Face* regular = faces_[i].get();
+        Face* heavy = faces_[i + 1].get();
+        if (bold && Ready(*heavy) && stbtt_FindGlyphIndex(&heavy->info, int(cp)) != 0) return heavy;
+        if (Ready(*regular) && stbtt_FindGlyphIndex(&regular->info, int(cp)) != 0) return regular;
     }
     return nullptr;
+}
+
+bool Font::HasGlyph(char32_t cp, bool bold) { return FaceFor(cp, bold) != nullptr; }
+
+bool Font::IsMark(char32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) ||  // combining diacritical marks
+           cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E) ||  // Thai
+           (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF);
+}
+
+std::optional<Vec2> Font::MarkOffset(char32_t target, bool targetIsMark, char32_t mark, float pixelSize, bool bold) {
+    Face* face = FaceFor(mark, bold);
+    if (face == nullptr || face != FaceFor(target, bold)) return std::nullopt;
+    const int markGlyph = stbtt_FindGlyphIndex(&face->info, int(mark));
+    const int targetGlyph = stbtt_FindGlyphIndex(&face->info, int(target));
+    const auto offset = targetIsMark ? face->marks.MarkToMark(targetGlyph, markGlyph) : face->marks.MarkToBase(targetGlyph, markGlyph);
+    if (!offset) return std::nullopt;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&face->info, float(std::max(1, int(std::lround(pixelSize)))));
+    return Vec2(float(offset->x) * scale, float(offset->y) * scale);
 }
 
 float Font::Ascent(float pixelSize) const {
@@ -117,6 +224,17 @@ float Font::Descent(float pixelSize) const {
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&faces_[0]->info, &asc, &desc, &gap);
     return float(desc) * stbtt_ScaleForMappingEmToPixels(&faces_[0]->info, pixelSize);
+}
+
+float Font::Advance(char32_t cp, float pixelSize, bool bold) {
+    const int size = std::max(1, int(std::lround(pixelSize)));
+    if (auto it = glyphs_.find(std::make_tuple(cp, size, bold)); it != glyphs_.end()) return it->second.advance;
+    Face* face = FaceFor(cp, bold);
+    if (face == nullptr && cp != U'\uFFFD' && cp > 0x20) face = FaceFor(U'\u25A1', false);  // as GetGlyph draws it
+    if (face == nullptr) return float(size) * 0.5f;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&face->info, int(cp), &adv, &lsb);
+    return float(adv) * stbtt_ScaleForMappingEmToPixels(&face->info, float(size));
 }
 
 const Glyph& Font::GetGlyph(char32_t cp, float pixelSize, bool bold) {

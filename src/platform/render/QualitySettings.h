@@ -1,6 +1,13 @@
 #pragma once
 // The three render-quality presets, lowest (0) to highest (2). The current level is the device's
 // `DeviceInfo::QualityLevel()`; the renderer reads the preset of that level every frame.
+//
+// What each class of phone gets (the costs are in bench/race_look_bench): the pixels shaded are
+// what a phone's GPU pays for first, so Low draws the 3D picture at half the size and shows it by
+// repeating pixels (what a phone's display scaler does for free; a filtered copy costs a pass over
+// every pixel), with no post pass, shorter draw distances and small particle systems. Medium draws
+// at full size with the colour fringe. High adds the sun's shadows, from a 1024 px map around the
+// 60 m ahead of the camera; only the meshes inside that box take the shadowed shader.
 
 #include <string>
 
@@ -15,6 +22,8 @@ struct QualityPreset {
     bool postProcessing = false; ///< chromatic-aberration pass
     float resolutionScale = 1;   ///< 3D picture size relative to the window (UI stays sharp)
     float farDetail = 1;         ///< scale of the meshes' draw distances (scenery, road markings)
+    bool nearestUpscale = false; ///< a scaled picture is shown with repeated, not filtered, pixels
+    float shadowDistance = 0;    ///< m: half the side of the shadowed box ahead of the camera
 };
 
 class QualitySettings {

@@ -38,15 +38,19 @@ namespace {
 // The lit shader comes in variants, one per combination of the features a draw needs (the
 // header defines TEX, LIT, TWO_SIDED, SHADOWS, SPECULAR, FOG and FOG_EXP2): software GL runs
 // every line of a shader for every pixel, whatever a uniform switch says, so each variant holds
-// only its own work. Without shadows the sun and the hemisphere ambient are worked out per
-// vertex and folded into the colour, which is exact for the flat-shaded meshes (a face's
-// vertices share its normal); a two-sided face gets a second colour for its back. A plain
+// only its own work. Without a highlight the sun and the hemisphere ambient are worked out per
+// vertex, which is exact for the flat-shaded meshes (a face's vertices share its normal); a
+// two-sided face gets a second colour for its back. With shadows the sun's part is kept apart
+// (vSun) so a pixel only looks up the shadow map and adds the sun where it is lit. A plain
 // variant (no texture, shadows or highlight) goes further: emission and fog are folded in per
 // vertex too, and its pixels only take the interpolated colour. Fog changes slowly over the
 // size of the faces it is used on (roads, ground cells, props), so per vertex it looks the same.
 const char* kLitCommon = R"(
 #if !defined(TEX) && !defined(SHADOWS) && !defined(SPECULAR)
 #define PLAIN
+#endif
+#if defined(LIT) && defined(SHADOWS) && !defined(SPECULAR)
+#define VERTEX_SUN
 #endif
 #if (defined(FOG) && !defined(PLAIN)) || defined(SPECULAR)
 #define WORLD
@@ -83,12 +87,8 @@ out vec3 vWorld;
 #endif
 #ifdef LIT
 uniform mat3 uNormalMat;
-#if defined(SHADOWS) || defined(SPECULAR)
+#ifdef SPECULAR
 out vec3 vNormal;
-#endif
-#ifdef SHADOWS
-uniform mat4 uShadowMat;
-out vec4 vShadow;
 #else
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -96,6 +96,16 @@ uniform vec3 uAmbient;
 uniform vec3 uAmbientGround;
 #ifdef TWO_SIDED
 out vec3 vBack;
+#endif
+#endif
+#ifdef SHADOWS
+uniform mat4 uShadowMat;
+out vec4 vShadow;
+#endif
+#ifdef VERTEX_SUN
+out vec3 vSun;
+#ifdef TWO_SIDED
+out vec3 vBackSun;
 #endif
 #endif
 #endif
@@ -119,18 +129,27 @@ void main() {
 #endif
 #ifdef LIT
     vec3 n = normalize(uNormalMat * aNormal);
-#if defined(SHADOWS) || defined(SPECULAR)
-    vNormal = n;
-#endif
 #ifdef SHADOWS
     vShadow = uShadowMat * w;
+#endif
+#ifdef SPECULAR
+    vNormal = n;
 #else
     // Hemisphere ambient: sky colour from above, ground colour from below.
     float nd = dot(n, -uLightDir);
+#ifdef VERTEX_SUN
+    vSun = vColor.rgb * uLightColor * max(nd, 0.0);
+#ifdef TWO_SIDED
+    vBackSun = vColor.rgb * uLightColor * max(-nd, 0.0);
+    vBack = vColor.rgb * mix(uAmbientGround, uAmbient, 0.5 - n.y * 0.5);
+#endif
+    vColor.rgb *= mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+#else
 #ifdef TWO_SIDED
     vBack = vColor.rgb * (mix(uAmbientGround, uAmbient, 0.5 - n.y * 0.5) + uLightColor * max(-nd, 0.0));
 #endif
     vColor.rgb *= mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5) + uLightColor * max(nd, 0.0);
+#endif
 #endif
 #endif
 #ifdef PLAIN
@@ -176,20 +195,24 @@ uniform vec3 uCamPos;
 #ifdef LIT
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-#if defined(SHADOWS) || defined(SPECULAR)
+#ifdef SPECULAR
 in vec3 vNormal;
-#endif
-#ifdef SHADOWS
-in vec4 vShadow;
+uniform float uSpecular;
 uniform vec3 uAmbient;
 uniform vec3 uAmbientGround;
-uniform sampler2D uShadowMap;
-uniform float uShadowStrength;
 #elif defined(TWO_SIDED)
 in vec3 vBack;
 #endif
-#ifdef SPECULAR
-uniform float uSpecular;
+#ifdef SHADOWS
+in vec4 vShadow;
+uniform sampler2D uShadowMap;
+uniform float uShadowStrength;
+#endif
+#ifdef VERTEX_SUN
+in vec3 vSun;
+#ifdef TWO_SIDED
+in vec3 vBackSun;
+#endif
 #endif
 #endif
 #ifdef FOG
@@ -199,35 +222,42 @@ uniform vec2 uFade;
 #endif
 void main() {
     vec4 base = vColor;
-#if defined(LIT) && !defined(SHADOWS) && defined(TWO_SIDED)
+#if defined(LIT) && !defined(SPECULAR) && defined(TWO_SIDED)
     if (!gl_FrontFacing) base.rgb = vBack;
 #endif
 #ifdef TEX
-    base *= texture(uTex, vUv);
+    vec4 texel = texture(uTex, vUv);
+    base *= texel;
 #endif
     vec3 c = base.rgb;
 #ifdef LIT
-#if defined(SHADOWS) || defined(SPECULAR)
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-#endif
 #ifdef SHADOWS
-    float nd = max(dot(n, -uLightDir), 0.0);
+    // 1 where the sun reaches, 1 - strength in the shadow of something nearer to it.
     float lit = 1.0;
-    if (nd > 0.0) {
-        vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-            float d = texture(uShadowMap, p.xy).r;
-            if (p.z - 0.002 > d) lit = 1.0 - uShadowStrength;
-        }
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+        if (p.z - 0.002 > texture(uShadowMap, p.xy).r) lit = 1.0 - uShadowStrength;
     }
-    // Hemisphere ambient: sky colour from above, ground colour from below.
-    vec3 amb = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
-    c = c * (amb + uLightColor * nd * lit);
 #else
     const float lit = 1.0;
 #endif
+#ifdef VERTEX_SUN
+    vec3 sun = vSun;
+#ifdef TWO_SIDED
+    if (!gl_FrontFacing) sun = vBackSun;
+#endif
+#ifdef TEX
+    sun *= texel.rgb;
+#endif
+    c += sun * lit;
+#endif
 #ifdef SPECULAR
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float nd = max(dot(n, -uLightDir), 0.0);
+    // Hemisphere ambient: sky colour from above, ground colour from below.
+    vec3 amb = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+    c = c * (amb + uLightColor * nd * lit);
     vec3 h = normalize(normalize(uCamPos - vWorld) - uLightDir);
     float s = max(dot(n, h), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
@@ -437,6 +467,7 @@ struct State {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     Mat4 shadowMat{1.0f};
+    std::array<Vec4, 6> shadowPlanes{};  // the shadow map's box: only meshes inside it take shadows
     bool shadowsOn = false;
     RenderStats stats;
     int hookId = -1;
@@ -683,18 +714,20 @@ void EnsureShadowMap(int size) {
 bool OnLayer(const Component& c, uint32_t mask) { return (mask >> (c.gameObject().layer() & 31)) & 1u; }
 
 // Renders the shadow map around the main camera's view from the sun.
-void ShadowPass(const Light& light, int size) {
+void ShadowPass(const Light& light, int size, float half) {
     State& s = S();
     Camera* cam = Camera::main();
     if (cam == nullptr) return;
     EnsureShadowMap(size);
     const Vec3 dir = glm::normalize(light.transform().forward());
-    const Vec3 centre = cam->transform().position() + cam->transform().forward() * 25.0f;
+    // The box reaches a little behind the camera (the car and the road under it) and `2 half` m
+    // ahead of that, where shadows are seen; beyond it meshes are lit without them.
+    const Vec3 centre = cam->transform().position() + cam->transform().forward() * (half * 0.7f);
     const Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
-    const float half = 40.0f;
     const Mat4 view = glm::lookAtLH(centre - dir * 80.0f, centre, up);
     const Mat4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.1f, 200.0f);
     s.shadowMat = proj * view;
+    s.shadowPlanes = FrustumPlanes(s.shadowMat);
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
     glViewport(0, 0, size, size);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -705,7 +738,7 @@ void ShadowPass(const Light& light, int size) {
     glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
     glUseProgram(s.depth.id);
     glUniformMatrix4fv(s.depth.Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(s.shadowMat));
-    const auto planes = FrustumPlanes(s.shadowMat);
+    const auto& planes = s.shadowPlanes;
     for (MeshRenderer* r : MeshRenderer::All()) {
         if (!r->mesh || !r->castShadows || (r->material && (!r->material->castShadows || r->material->blend != BlendMode::Opaque)))
             continue;
@@ -856,8 +889,10 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         }
         it.features = (it.texture ? kTex : 0u) | (m->fog ? fogBits : 0u);
         if (m->lit) {
-            it.features |= kLit | (s.shadowsOn ? kShadows : 0u) | (m->specular > 0 ? kSpecular : 0u);
-            if (it.cull != CullMode::Back && !s.shadowsOn) it.features |= kTwoSided;
+            // Shadowed only inside the shadow map's box: elsewhere the cheaper per-vertex light.
+            const bool shadowed = s.shadowsOn && Visible(s.shadowPlanes, *mesh, model);
+            it.features |= kLit | (shadowed ? kShadows : 0u) | (m->specular > 0 ? kSpecular : 0u);
+            if (it.cull != CullMode::Back && !(it.features & kSpecular)) it.features |= kTwoSided;
         }
         (it.blend == BlendMode::Opaque ? opaque : transparent).push_back(it);
     }
@@ -1172,7 +1207,7 @@ void Renderer::RenderFrame(int width, int height) {
     s.shadowsOn = false;
     Light* light = Light::Main();
     if (q.shadows && light && light->shadows) {
-        ShadowPass(*light, q.shadowMapSize);
+        ShadowPass(*light, q.shadowMapSize, q.shadowDistance > 0 ? q.shadowDistance : 40.0f);
         s.stats.shadowPass = true;
     }
 
@@ -1200,11 +1235,11 @@ void Renderer::RenderFrame(int width, int height) {
     }
 
     if (offscreen && aberration <= 0.0f) {
-        // Only scaled: a filtered copy, no shader pass over every pixel of the window.
+        // Only scaled: a copy (filtered, or with repeated pixels), no shader pass of our own.
         glDisable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, tw, th, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, tw, th, 0, 0, width, height, GL_COLOR_BUFFER_BIT, q.nearestUpscale ? GL_NEAREST : GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else if (offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

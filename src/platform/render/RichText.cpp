@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "platform/core/FloatChars.h"
+
 namespace nl {
 
 std::u32string RichText::DecodeUtf8(std::string_view s) {
@@ -71,7 +73,7 @@ struct Style {
 };
 
 // Applies the tag `tag` (without the angle brackets) to the style stacks; false when unknown.
-bool ApplyTag(std::string_view tag, std::vector<float>& sizes, std::vector<Color>& colors, int& boldDepth) {
+bool ApplyTag(std::string_view tag, std::vector<float>& sizes, std::vector<Color>& colors, int& boldDepth, float sizeScale) {
     if (tag == "b") {
         ++boldDepth;
         return true;
@@ -91,10 +93,10 @@ bool ApplyTag(std::string_view tag, std::vector<float>& sizes, std::vector<Color
     if (tag.starts_with("size=")) {
         std::string_view v = tag.substr(5);
         float size = 0;
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), size);
+        auto [p, ec] = FloatFromChars(v.data(), v.data() + v.size(), size);
         if (ec != std::errc() || size <= 0) return false;
         if (p != v.data() + v.size() && std::string_view(p, size_t(v.data() + v.size() - p)) != "px") return false;
-        sizes.push_back(size);
+        sizes.push_back(size * sizeScale);
         return true;
     }
     if (tag.starts_with("color=")) {
@@ -109,7 +111,7 @@ bool ApplyTag(std::string_view tag, std::vector<float>& sizes, std::vector<Color
 }  // namespace
 
 std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize, const Color& baseColor, bool baseBold,
-                                     bool rich) {
+                                     bool rich, float sizeScale) {
     std::vector<TextRun> runs;
     std::vector<float> sizes{baseSize};
     std::vector<Color> colors{baseColor};
@@ -140,7 +142,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, float baseSize, cons
             break;
         }
         const std::string_view tag = text.substr(open + 1, close - open - 1);
-        if (ApplyTag(tag, sizes, colors, boldDepth)) {
+        if (ApplyTag(tag, sizes, colors, boldDepth, sizeScale)) {
             i = close + 1;
         } else {
             append(text.substr(open, 1));

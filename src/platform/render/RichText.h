@@ -21,9 +21,10 @@ struct TextRun {
 
 class RichText {
 public:
-    /// Splits UTF-8 `text` into styled runs; with `rich` false the whole text is one run.
+    /// Splits UTF-8 `text` into styled runs; with `rich` false the whole text is one run. A
+    /// `<size=N>` run is N × `sizeScale` px (the pixels per unit of the text's canvas).
     static std::vector<TextRun> Parse(std::string_view text, float baseSize, const Color& baseColor, bool baseBold,
-                                      bool rich = true);
+                                      bool rich = true, float sizeScale = 1);
     /// Decodes UTF-8 (invalid bytes become U+FFFD).
     static std::u32string DecodeUtf8(std::string_view text);
     /// Appends the UTF-8 bytes of one code point.

@@ -1,6 +1,9 @@
 #pragma once
-// Lays out a UI text: rich-text runs → lines (breaking at "\n", and at spaces or between CJK
-// characters when a wrap width is given) → positioned glyph quads, aligned inside a box.
+// Lays out a UI text: rich-text runs → lines (breaking at "\n", and at spaces, zero-width spaces
+// or between CJK characters when a wrap width is given) → positioned glyph quads, aligned inside a
+// box. Combining marks sit where the font's anchors put them on the glyph before them; Thai's
+// SARA AM is split into its two parts so a tone mark can stack above the nikhahit. A zero-width
+// space (U+200B) draws nothing and marks where a Thai line may break.
 
 #include <string_view>
 #include <vector>
@@ -27,6 +30,7 @@ struct TextStyle {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;              ///< break lines at the box width
     float lineSpacing = 1.0f;      ///< multiple of the natural line height
+    float tagScale = 1.0f;         ///< px per unit of a <size=N> tag
 };
 
 /// A glyph placed on the screen.
@@ -49,6 +53,11 @@ class TextLayout {
 public:
     /// Lays `text` out in `box` with `style` (glyphs come from `font`).
     static TextLayoutResult Layout(std::string_view text, const Rect& box, const TextStyle& style, Font& font);
+    /// The size `text` needs (no quads, nothing rasterised): unwrapped, or wrapped at `wrapWidth` px.
+    static TextLayoutResult Measure(std::string_view text, float wrapWidth, const TextStyle& style, Font& font);
+
+private:
+    static TextLayoutResult Run(std::string_view text, const Rect& box, const TextStyle& style, Font& font, bool place);
 };
 
 }  // namespace nl

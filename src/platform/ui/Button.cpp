@@ -10,6 +10,7 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 NL_REGISTER_COMPONENT(Button, "Button",
     .Field("interactable", &Button::interactable)
+    .Field("navigable", &Button::navigable)
     .Field("transition", &Button::transition)
     .Field("targetGraphic", &Button::targetGraphic)
     .Field("normalColor", &Button::normalColor)

@@ -19,7 +19,7 @@ bool Selectable::IsInteractable() const { return interactable && CanvasGroup::Al
 Color Selectable::StateColor() const {
     if (!IsInteractable()) return disabledColor;
     if (pointerDown_) return pressedColor;
-    if (pointerInside_) return highlightedColor;
+    if (pointerInside_ || focused_) return highlightedColor;
     return normalColor;
 }
 

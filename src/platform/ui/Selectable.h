@@ -26,6 +26,8 @@ class Selectable : public Behaviour,
                    public IPointerUpHandler {
 public:
     bool interactable = true;
+    /// Keys and controllers can put the focus on it (UiFocus); off for buttons that only show.
+    bool navigable = true;
     Transition transition = Transition::ColorTint;
     /// The graphic the transition tints (the object's own graphic when not set).
     ObjRef<Graphic> targetGraphic;
@@ -42,6 +44,9 @@ public:
     bool IsInteractable() const;
     bool isPointerInside() const { return pointerInside_; }
     bool isPointerDown() const { return pointerDown_; }
+    /// Keys and controllers have the focus on it (UiFocus): it shows the highlighted colour.
+    bool isFocused() const { return focused_; }
+    void SetFocused(bool focused) { focused_ = focused; }
 
     void Awake() override;
     void OnEnable() override;
@@ -64,6 +69,7 @@ private:
     Vec3 baseScale_{1.0f};       // the object's scale when the press began
     bool pointerInside_ = false;
     bool pointerDown_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace nl

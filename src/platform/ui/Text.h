@@ -4,6 +4,11 @@
 // fallback face. Sizes are canvas units; glyphs are rasterised at the screen's pixel size, so a
 // text stays sharp on every screen.
 //
+// A text that fits its box (`resizeTextForBestFit`) is drawn at the largest size from `fontSize`
+// down to `resizeTextMinSize` at which it fits on its lines; when none does it wraps at the box's
+// width, again at the largest size that fits the box's height. A text too long even so is drawn at
+// the smallest size, wrapped.
+//
 // The glyph quads are laid out once and kept: they are laid out again only when the text, the
 // size, the colour, the style, the alignment or the rectangle changes (or the screen's pixels per
 // unit, or the font's atlas started afresh). Scaling, moving or fading the object reuses them.
@@ -31,6 +36,22 @@ public:
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
     /// Multiple of the natural line height.
     float lineSpacing = 1;
+    /// Shrink the text (then wrap it) so that it fits the rectangle.
+    bool resizeTextForBestFit = false;
+    /// The smallest size best fit goes down to, canvas units; 0: 60 % of fontSize.
+    int resizeTextMinSize = 0;
+
+    /// How the text is drawn in a box of `box` canvas units.
+    struct Fit {
+        int fontSize = 0;    ///< canvas units
+        bool wrap = false;   ///< lines broken at the box's width
+        Vec2 extent{0};      ///< width and height of the laid-out lines, canvas units
+        bool fits = false;   ///< the extent lies within the box
+    };
+    /// The size and wrapping best fit chooses for `box` (without best fit: the text as it is set).
+    Fit FitInto(Vec2 box) const;
+    /// FitInto for the current rectangle.
+    Fit CurrentFit() const;
 
     /// Width and height the whole text needs, canvas units: unwrapped, or wrapped at `width`.
     Vec2 PreferredSize(float width = 0) const;
@@ -49,6 +70,7 @@ protected:
 
 private:
     TextStyle StyleAt(float pixelsPerUnit) const;
+    Fit FitAt(Vec2 box, float pixelsPerUnit) const;
     std::string builtText_;
     int builtSize_ = 0;
     FontStyle builtStyle_ = FontStyle::Normal;
@@ -56,6 +78,8 @@ private:
     bool builtRich_ = true;
     HorizontalWrapMode builtWrap_ = HorizontalWrapMode::Wrap;
     float builtLineSpacing_ = 1;
+    bool builtBestFit_ = false;
+    int builtMinSize_ = 0;
     int builtAtlasResets_ = 0;
     int lineCount_ = 0;
 };

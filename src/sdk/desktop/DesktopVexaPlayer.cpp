@@ -200,13 +200,20 @@ void DesktopVexaPlayer::trackUserSet(const std::string& propertyJson) {
 
 void DesktopVexaPlayer::reqRemoteConfig() {
     const fs::path path = fs::path(dataDir_) / "remote_config.json";
-    std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        Note("no " + path.string() + ": no remote config is sent, the game's time-out applies");
+    // The host knows at once when it has no config: it says so with the empty answer, as the
+    // phone's host does when its fetch fails, so the boot does not wait for the time-out.
+    nl::HostFile::Result file = nl::HostFile::Read(path.string());
+    if (!file) {
+        if (file.status == nl::HostFile::Status::Missing)
+            Note("no " + path.string() + ": the game runs without a remote config");
+        else
+            nl::Log::Warning("[DesktopHost] " + file.error + ": the game runs without a remote config");
+        Send("OnRemoteResult", "");
         return;
     }
+    const std::string text = std::move(file.text);
     Note("remote config from " + path.string());
-    Send("OnRemoteResult", *text);
+    Send("OnRemoteResult", text);
 }
 
 // ---- cloud save slot ----

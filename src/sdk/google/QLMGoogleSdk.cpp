@@ -97,7 +97,7 @@ QLMGoogleSdk::~QLMGoogleSdk() {
 // ---- creation ----
 
 void QLMGoogleSdk::OnCreate() {
-    nl::Log::Info("[QLMGoogleSdk] OnCreate");
+    nl::Log::Debug("[QLMGoogleSdk] OnCreate");
     VexaPlayerJava = std::make_unique<AndroidVexaPlayerInstance>(QLMGoogleHost::CurrentActivity());
     L("create (unsdk_callback)");
     // One receiver per run: one left by an earlier channel object would take this one's messages.
@@ -125,7 +125,7 @@ void QLMGoogleSdk::OnCreate() {
     _bigNativeInvoker = &NimboADListener::BigNativeHandler();
     _cloudArchiveManager = std::make_unique<QLMCloudArchiveManager>(
         [this] { VexaPlayerJava->loadSnapshot(); }, [this](const std::string& json) { VexaPlayerJava->saveSnapshot(json); });
-    nl::Log::Info("[QLMGoogleSdk] OnCreate Done!");
+    nl::Log::Debug("[QLMGoogleSdk] OnCreate Done!");
     LifeCycle("nimbo_sdk_on_create_done");
 }
 

@@ -65,8 +65,7 @@ int Nos(size_t i) {
 }  // namespace
 
 std::string MainView::PlaceText(int place) {
-    const char* suffix = place == 1 ? "st" : place == 2 ? "nd" : place == 3 ? "rd" : "th";
-    return "<size=60>" + std::to_string(place) + "</size>" + suffix;
+    return RaceScreenHelpers::PlaceText(place, 60, 0);
 }
 
 void MainView::DrawShowNosUi() {
@@ -230,7 +229,7 @@ void MainView::StartRace() {
     for (auto& go : disableOnGame) Show(go, false);
     if (Slider* s = levelSlider.get()) s->SetValue(0);
     if (Text* t = kmtxt.get()) t->text = "0";
-    if (Text* t = postxt.get()) t->text = "<size=60>6</size>TH";
+    if (Text* t = postxt.get()) t->text = PlaceText(6);
     for (auto& go : enableOnGame) Show(go, true);
     const Player_Data* p = P();
     Show(nitrogenBtn, p && p->showNos_btn);

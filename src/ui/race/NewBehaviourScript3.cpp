@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/FloatChars.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/InputField.h"
@@ -23,7 +24,7 @@ void NewBehaviourScript3::OnDisable() {
 
 void NewBehaviourScript3::OnEndEdit(const std::string& typed) {
     float v = 0;
-    const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), v);
+    const auto [end, ec] = FloatFromChars(typed.data(), typed.data() + typed.size(), v);
     if (ec != std::errc() || end != typed.data() + typed.size() || !std::isfinite(v)) return;
     Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
     if (!ctrl) return;

@@ -6,6 +6,7 @@
 #include "frame/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
+#include "services/Util.h"
 
 namespace nl {
 
@@ -15,6 +16,19 @@ std::string RaceScreenHelpers::Format(const std::string& key, const std::string&
     return text;
 }
 
+std::string RaceScreenHelpers::PlaceText(int place, int numberSize, int wordSize) {
+    const char* key = place == 1 ? "place_1" : place == 2 ? "place_2" : place == 3 ? "place_3" : "place_n";
+    const std::string pattern = MultMgr::GetText(key);
+    auto sized = [](const std::string& text, int size) {
+        if (text.empty() || size <= 0) return text;
+        return "<size=" + std::to_string(size) + ">" + text + "</size>";
+    };
+    const size_t at = pattern.find("{0}");
+    const std::string number = sized(std::to_string(place), numberSize);
+    if (at == std::string::npos) return number + sized(pattern, wordSize);
+    return sized(pattern.substr(0, at), wordSize) + number + sized(pattern.substr(at + 3), wordSize);
+}
+
 void RaceScreenHelpers::Set(Text* label, const std::string& text) {
     if (!label) return;
     if (FixedMult::textSetter && FixedMult::textSetter(label->gameObject(), text)) return;
@@ -22,7 +36,9 @@ void RaceScreenHelpers::Set(Text* label, const std::string& text) {
 }
 
 void RaceScreenHelpers::SetMoney(Text* label, int amount) {
-    Set(label, MultMgr::Instance().ExchangeRateConversion(float(amount), true));
+    // A coin count in thousands groups in every language: the money text of the region (which
+    // writes Japanese amounts in units of 万, ten thousand) would show 100 coins as "100万".
+    Set(label, Util::IntToStrSeparate(amount));
 }
 
 Transform* RaceScreenHelpers::FindDeep(Transform& root, const std::string& name) {

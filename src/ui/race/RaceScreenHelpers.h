@@ -21,7 +21,10 @@ public:
     static std::string Format(const std::string& key, const std::string& arg);
     /// Writes `text` into the label (through FixedMult's setter, else straight into the text).
     static void Set(Text* label, const std::string& text);
-    /// Writes a whole amount of money into the label in the region's money format.
+    /// A finishing place in the current language ("1st", "1º", "ที่ 1", "1位"): the number at
+    /// `numberSize`, the words around it at `wordSize` (canvas units; 0 keeps the label's size).
+    static std::string PlaceText(int place, int numberSize, int wordSize);
+    /// Writes a coin amount into the label, thousands grouped ("1,250").
     static void SetMoney(Text* label, int amount);
     /// The first object named `name` under `root` (depth first, inactive ones included).
     static Transform* FindDeep(Transform& root, const std::string& name);

@@ -1,5 +1,9 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +72,6 @@ TEST_F(LogListenersTest, AListenerMayWriteLinesOfItsOwn) {
     EXPECT_EQ(heard, (std::vector<std::string>{"w", "because of w", "2nd because of w", "2nd w"}));
 }
 
-
 TEST_F(LogListenersTest, ALongTextIsCutWithItsLengthAndTheFileKeepsItsCap) {
     test::TempDir dir;
     Log::SetFile(dir.File("log.txt"));
@@ -89,6 +92,44 @@ TEST_F(LogListenersTest, ALongTextIsCutWithItsLengthAndTheFileKeepsItsCap) {
     EXPECT_LE(std::filesystem::file_size(dir.File("log.txt.1")), 4u << 20);
     Log::Info(std::string(8 << 10, 'x'));
     EXPECT_EQ(heard.back(), std::string(8 << 10, 'x')) << "a text at the limit is whole";
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The terminal (stderr, here a file in its place) against log.txt: debug lines reach the file and
+// the listeners always, the terminal only when verbose.
+TEST(LogLevelsTest, DebugLinesGoToTheFileAndReachTheTerminalOnlyWhenVerbose) {
+    const auto dir = std::filesystem::temp_directory_path() / ("nl_loglevels_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    LogCapture capture;
+    Log::SetFile((dir / "log.txt").string());
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* term = std::fopen((dir / "terminal.txt").c_str(), "w");
+    ASSERT_NE(term, nullptr);
+    ::dup2(::fileno(term), 2);
+    Log::Info("race ready");
+    Log::Debug("Log ► 读取 Player_Data===");
+    Log::Warning("a warning");
+    Log::SetVerbose(true);
+    Log::Debug("shown when verbose");
+    Log::SetVerbose(false);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(term);
+    Log::SetFile("");
+    EXPECT_EQ(ReadAll(dir / "terminal.txt"), "[info] race ready\n[warning] a warning\n[debug] shown when verbose\n");
+    EXPECT_EQ(ReadAll(dir / "log.txt"),
+              "[info] race ready\n[debug] Log ► 读取 Player_Data===\n[warning] a warning\n[debug] shown when verbose\n");
+    ASSERT_EQ(capture.Lines().size(), 4u);
+    EXPECT_EQ(capture.Lines()[1].level, LogLevel::Debug);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

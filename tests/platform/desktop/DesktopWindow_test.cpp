@@ -1,5 +1,6 @@
 // The desktop window under Xvfb: the letterboxed picture in a window of another shape, pointer
 // positions through the letterbox, and a controller plugged in and out (SDL's virtual joystick).
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,7 +10,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/desktop/VirtualGamepad.h"
 #include "platform/device/DeviceInfo.h"
@@ -21,6 +24,13 @@
 
 namespace nl {
 namespace {
+
+/// Writes down the application callbacks it hears.
+struct AppCallbacks : Behaviour {
+    std::vector<std::string> heard;
+    void OnApplicationFocus(bool focused) override { heard.push_back(focused ? "focus" : "unfocus"); }
+    void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+};
 
 class DesktopWindowTest : public ::testing::Test {
 protected:
@@ -174,6 +184,51 @@ TEST_F(DesktopWindowTest, ControllerPluggedInPressedAndPulledOut) {
         EXPECT_FALSE(VirtualGamepad::Command(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+// A phone's life cycle as SDL reports it: the background loses the focus (the game manager saves
+// on it) and pauses, the foreground resumes and focuses, termination is a last focus loss and a
+// quit; low memory is logged; the back button is the game's Escape (pause, then back).
+TEST_F(DesktopWindowTest, ThePhonesLifeCycleReachesTheEnginesCallbacks) {
+    auto* app = GameObject::Create("life cycle")->AddComponent<AppCallbacks>();
+    auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    push(SDL_APP_WILLENTERBACKGROUND);
+    push(SDL_APP_DIDENTERBACKGROUND);
+    push(SDL_APP_LOWMEMORY);
+    push(SDL_APP_WILLENTERFOREGROUND);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    // The window system's own focus events may come in between; the order of ours is what counts.
+    auto at = [&](const std::string& what, size_t from = 0) {
+        return size_t(std::find(app->heard.begin() + long(std::min(from, app->heard.size())), app->heard.end(), what) -
+                      app->heard.begin());
+    };
+    ASSERT_TRUE(Until([&] { return at("focus", at("resume")) < app->heard.size(); }));
+    EXPECT_LT(at("unfocus"), at("pause"));
+    EXPECT_LT(at("pause"), at("resume"));
+    EXPECT_EQ(DesktopWindow::contextCount(), 1) << "the context survived: it is kept";
+
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    back.key.keysym.sym = SDLK_AC_BACK;
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&back);
+    EXPECT_TRUE(Until([] { return Input::GetKeyDown(KeyCode::Escape); }));
+
+    app->heard.clear();
+    push(SDL_APP_TERMINATING);
+    ASSERT_TRUE(Until([&] { return at("unfocus") < app->heard.size(); }));
+    EXPECT_TRUE(DesktopWindow::quitRequested());
 }
 
 }  // namespace

@@ -55,5 +55,27 @@ TEST(DataDirLockTest, OneHolderPerFolderAndTheLockGoesWithItsProcess) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(DataDirLockTest, TheLockHoldsWhenItsFileIsDeletedAndAFolderThatCannotBeWrittenIsNoSecondGame) {
+    char pattern[] = "/tmp/nl_lock_XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    DataDirLock first;
+    std::string error;
+    ASSERT_TRUE(first.Acquire(dir, error)) << error;
+    std::filesystem::remove(dir + "/nitroloop.lock");
+    DataDirLock second;  // a lock of its own, as another process has
+    EXPECT_FALSE(second.Acquire(dir, error));
+    EXPECT_TRUE(second.inUse());
+    EXPECT_NE(error.find("is in use by another Nitro Loop"), std::string::npos) << error;
+    first.Release();
+    EXPECT_TRUE(second.Acquire(dir, error)) << error;
+    second.Release();
+
+    DataDirLock missing;
+    EXPECT_FALSE(missing.Acquire(dir + "/none", error));
+    EXPECT_FALSE(missing.inUse()) << "no other game holds a folder that is not there";
+    EXPECT_NE(error.find("cannot open the data folder"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace nl

@@ -127,6 +127,7 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
     struct Case {
         const char* what;
         void (*make)(const std::string& path);
+        const char* said = "is damaged";
     };
     const Case cases[] = {
         {"not a database", [](const std::string& path) {
@@ -138,6 +139,15 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
              sqlite3_exec(db, "CREATE TABLE prefs(name TEXT)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
+        // Another program's database: it is not added to, but said and kept aside.
+        {"a database of something else", [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE users(id); CREATE TABLE scores(v); INSERT INTO scores VALUES(7)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }, "is damaged (a database of something else: it has no prefs table (it has scores, users))"},
+        {"an empty file", [](const std::string& path) { std::ofstream(path, std::ios::binary); },
+         "is empty (0 bytes): it holds no saved progress; moved it to"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,7 +160,7 @@ TEST_F(PrefStoreTest, ADamagedFileIsMovedAsideAndTheGameStartsEmpty) {
 
         LogCapture log;
         EXPECT_TRUE(PrefStore::Open(dir));
-        EXPECT_TRUE(log.Contains("is damaged"));
+        EXPECT_TRUE(log.Contains(c.said));
         const auto copies = CorruptCopies();
         ASSERT_EQ(copies.size(), 1u);
         std::ifstream aside(copies[0], std::ios::binary);

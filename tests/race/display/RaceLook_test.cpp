@@ -31,6 +31,8 @@
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/InputControl.h"
+#include "track/S_Path.h"
 #include "race/Level.h"
 #include "race/RacerCamera.h"
 #include "sdk/SdkTestSupport.h"
@@ -311,6 +313,29 @@ TEST_P(RaceLook, AnOpponentPassingTheCameraNeverFillsThePicture) {
                 if (!Near(clear.AtFromTop(x, y), close.AtFromTop(x, y), 0.3f)) ++changed;  // covered, not a faint ghost
         EXPECT_LT(float(changed) / float(kW * kH), 0.2f) << "an opponent " << ahead << " m ahead of the camera";
     }
+}
+
+// A phone takes the GL context away while the app is in the background. Mid-race the context is
+// destroyed and a new one made: the race goes on and its pictures come back whole (the road, the
+// scenery, the cars and the HUD's textures are uploaded anew from their CPU copies).
+TEST_P(RaceLook, TheRaceGoesOnWithItsPicturesThroughANewGlContext) {
+    session.ctrl()->GameStart();
+    InputControl::Instance()->Throttle();
+    h.Step(150);
+    const float before = session.ctrl()->player->sPath->GetCurrentProgress();
+    const Picture first = Draw("context_before");
+    ExpectAWorld(first, "before the new context");
+
+    const int contexts = DesktopWindow::contextCount();
+    ASSERT_TRUE(DesktopWindow::RecreateContext());
+    EXPECT_EQ(DesktopWindow::contextCount(), contexts + 1);
+    InputControl::Instance()->Throttle();
+    h.Step(60);
+    EXPECT_GT(session.ctrl()->player->sPath->GetCurrentProgress(), before) << "the race stopped with the context";
+    const Picture second = Draw("context_after");
+    ExpectAWorld(second, "after the new context");
+    std::string histogram;
+    EXPECT_GE(HueBuckets(second, &histogram), 12) << histogram;
 }
 
 TEST_P(RaceLook, ChecksFailOnTheBareRoad) {

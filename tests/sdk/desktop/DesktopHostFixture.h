@@ -33,7 +33,7 @@ protected:
     void SetUp() override {
         nl::Log::SetEcho(false);
         listener = nl::Log::AddListener([this](nl::LogLevel level, const std::string& t) {
-            if (level != nl::LogLevel::Info) warnings.push_back(t);
+            if ((level == nl::LogLevel::Warning || level == nl::LogLevel::Error)) warnings.push_back(t);
         });
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

@@ -109,13 +109,13 @@ TEST_F(DesktopHostTest, BannerShowsAndHides) {
     EXPECT_FALSE(Screen()->bannerShown());
 }
 
-TEST_F(DesktopHostTest, RemoteConfigComesFromTheDataFolderOrNotAtAll) {
+TEST_F(DesktopHostTest, RemoteConfigComesFromTheDataFolderOrIsAnsweredAbsentAtOnce) {
     std::vector<std::string> got;
     Sdk()->RequestRemoteConfig([&](const std::string& c) { got.push_back(c); }, 8);
-    harness.RunFor(7.9f);
-    EXPECT_TRUE(got.empty()) << "no file: no answer, the time-out decides";
-    harness.RunFor(0.2f);
-    EXPECT_EQ(got, std::vector<std::string>{""});
+    harness.Step(2);
+    EXPECT_EQ(got, std::vector<std::string>{""}) << "no file: the empty answer at once, not after the time-out";
+    harness.RunFor(8.2f);
+    EXPECT_EQ(got.size(), 1u) << "the time-out does not answer a second time";
     Put("remote_config.json", R"({"rc_ad_banner":"1|5"})");
     Sdk()->RequestRemoteConfig([&](const std::string& c) { got.push_back(c); }, 8);
     harness.Step(2);
@@ -146,8 +146,8 @@ TEST_F(DesktopHostTest, HostFilesThatAreNoFilesOrTooLargeAreRefusedWithALineAndN
         place("remote_config.json", what);
         std::vector<std::string> got;
         Sdk()->RequestRemoteConfig([&](const std::string& c) { got.push_back(c); }, 8);
-        harness.RunFor(8.1f);
-        EXPECT_EQ(got, std::vector<std::string>{""}) << "treated as no remote config";
+        harness.Step(2);
+        EXPECT_EQ(got, std::vector<std::string>{""}) << "treated as no remote config, answered at once";
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find((dir / "remote_config.json").string()), std::string::npos) << warnings[0];
     }

@@ -105,7 +105,7 @@ protected:
     void SetUp() override {
         nl::Log::SetEcho(false);
         logListener = nl::Log::AddListener([this](nl::LogLevel level, const std::string& text) {
-            if (level != nl::LogLevel::Info) warnings.emplace_back(text);
+            if ((level == nl::LogLevel::Warning || level == nl::LogLevel::Error)) warnings.emplace_back(text);
         });
         NimboSdk::SetInstanceNull();
         QLMGoogleHost::Install(host, ads);

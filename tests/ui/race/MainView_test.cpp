@@ -2,9 +2,11 @@
 // buttons over the touch surface, the race display following speed and progress, the nitro
 // button.
 
+#include <functional>
 #include <set>
 
 #include "RaceScreenFixture.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
 #include "race/CarMover.h"
 #include "race/CarRace.h"
@@ -103,6 +105,42 @@ TEST_F(MainViewTest, OfferedLevelStartsOnTheSecondPressWithTheNitroButton) {
     EXPECT_EQ(Time::timeScale(), 0.0f);
 }
 
+TEST_F(MainViewTest, TheNitroCountFollowsTheKeyTheControllerAndTheButton) {
+    player().nitrogen = 3;
+    player().showNos_btn = true;  // the HUD button revealed
+    OpenLevel();
+    Tap();
+    ASSERT_EQ(state(), IngameState::Ingame_Playing);
+    h.RunFor(1.0f);
+    Input::FeedGamepadConnected(4, true);
+    GameObject* button = Find(main(), "nitrogenBtn");
+    ASSERT_NE(button, nullptr);
+    struct Way {
+        const char* name;
+        std::function<void()> fire;
+    };
+    const Way ways[] = {
+        {"N key", [] { Input::FeedKey(KeyCode::N, true); }},
+        {"controller X", [] { Input::FeedGamepadButton(4, GamepadButton::X, true); }},
+        {"HUD button", [&] { Tap(button); }},
+    };
+    int left = 3;
+    for (const auto& way : ways) {
+        ASSERT_TRUE(button->activeInHierarchy()) << way.name;
+        ASSERT_TRUE(ctrl()->IsSetUpPlayerNos()) << way.name;
+        way.fire();
+        h.Step(2);
+        Input::FeedKey(KeyCode::N, false);
+        Input::FeedGamepadButton(4, GamepadButton::X, false);
+        --left;
+        EXPECT_EQ(player().nitrogen, left) << way.name;
+        EXPECT_EQ(TextOf(main(), "#nitrogen_txt"), std::to_string(left)) << way.name;
+        EXPECT_TRUE(ctrl()->player->carMover->isNitrogen) << way.name;
+        h.RunUntil([&] { return !ctrl()->player->carMover->isNitrogen; }, 900);  // the boost ends
+    }
+    Input::FeedGamepadConnected(4, false);
+}
+
 TEST_F(MainViewTest, ButtonsOverTheTouchSurfaceKeepTheirPresses) {
     OpenLevel();
     InputControl* input = InputControl::Instance();
@@ -145,7 +183,7 @@ TEST_F(MainViewTest, RaceDisplayFollowsSpeedAndProgressOnlyWhileRacing) {
     ASSERT_EQ(state(), IngameState::Ingame_Playing);
     EXPECT_FALSE(Find(main(), "menu")->activeSelf());
     EXPECT_TRUE(Find(main(), "race")->activeSelf());
-    EXPECT_EQ(TextOf(main(), "#postxt"), "<size=60>6</size>TH");
+    EXPECT_EQ(TextOf(main(), "#postxt"), "<size=60>6</size>th");
     EXPECT_FALSE(Find(main(), "nitrogenBtn")->activeSelf());  // not revealed yet
     ctrl()->canSort = false;  // the test posts the progress itself
     MPI::Instance().DisPatch("KMH_Event", 187);

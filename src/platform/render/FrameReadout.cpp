@@ -1,0 +1,152 @@
+#include "platform/render/FrameReadout.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/render/UiDrawList.h"
+
+namespace nl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct State {
+    int startHook = -1, endHook = -1, drawHook = -1;
+    bool visible = false;
+    bool started = false;
+    Clock::time_point frameStart{}, lastStart{};
+    double gpuWait = 0;  // s, this frame
+    double lastFrame = 0;  // s between the last two frame starts
+    // The half second being summed, and the figures of the last one.
+    Clock::time_point windowStart{};
+    int windowFrames = 0;
+    double windowFrame = 0, windowMain = 0, windowGpu = 0;
+    FrameFigures figures;
+    std::ofstream log;
+    long frames = 0;
+    Clock::time_point logStart{};
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void FrameStarts() {
+    State& s = S();
+    const Clock::time_point now = Clock::now();
+    s.lastFrame = s.started ? Seconds(now - s.lastStart) : 0;
+    if (!s.started) s.windowStart = now;
+    s.started = true;
+    s.lastStart = s.frameStart = now;
+    s.gpuWait = 0;
+}
+
+void FrameEnds() {
+    State& s = S();
+    if (!s.started) return;
+    const Clock::time_point now = Clock::now();
+    const double main = std::max(0.0, Seconds(now - s.frameStart) - s.gpuWait);
+    ++s.windowFrames;
+    s.windowFrame += s.lastFrame;
+    s.windowMain += main;
+    s.windowGpu += s.gpuWait;
+    const double span = Seconds(now - s.windowStart);
+    if (span >= 0.5) {
+        const double n = double(s.windowFrames);
+        s.figures.fps = n / span;
+        s.figures.frameMs = s.windowFrame / n * 1000.0;
+        s.figures.mainMs = s.windowMain / n * 1000.0;
+        s.figures.gpuWaitMs = s.windowGpu / n * 1000.0;
+        s.windowStart = now;
+        s.windowFrames = 0;
+        s.windowFrame = s.windowMain = s.windowGpu = 0;
+    }
+    if (s.log.is_open()) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%ld,%.4f,%.3f,%.3f,%.3f\n", s.frames, Seconds(s.frameStart - s.logStart),
+                      s.lastFrame * 1000.0, main * 1000.0, s.gpuWait * 1000.0);
+        s.log << line;
+    }
+    ++s.frames;
+}
+
+void Draw() {
+    State& s = S();
+    if (!s.visible) return;
+    const float h = float(DeviceInfo::ScreenHeight());
+    // Sized to the picture like the HUD (which is laid out for 1080 px wide), small and clear of
+    // the status bar's middle.
+    const float k = float(DeviceInfo::ScreenWidth()) / 1080.0f;
+    TextStyle style;
+    style.fontSize = 26.0f * k;
+    style.richText = false;
+    style.wrap = false;
+    const std::string text = FrameReadout::Text(s.figures);
+    const Vec2 size = UiDrawList::MeasureText(text, style);
+    const float pad = 8.0f * k;
+    const Rect box{pad, h - size.y - 3 * pad, size.x + 2 * pad, size.y + 2 * pad};
+    UiDrawList::DrawRect(box, Color(0, 0, 0, 0.6f));
+    UiDrawList::DrawText(text, Rect{box.x + pad, box.y + pad, size.x + 1, size.y}, style);
+}
+
+}  // namespace
+
+void FrameReadout::Install() {
+    State& s = S();
+    if (s.startHook >= 0) return;
+    s.startHook = Engine::AddHook(EnginePhase::Input, [] { FrameStarts(); }, -1000000);
+    s.endHook = Engine::AddHook(EnginePhase::EndOfFrame, [] { FrameEnds(); }, 1000000);
+    // Over the game's UI (its hooks come before 1000), under nothing: the renderer draws at 1000.
+    s.drawHook = Engine::AddHook(EnginePhase::Render, [] { Draw(); }, 999);
+}
+
+void FrameReadout::Uninstall() {
+    State& s = S();
+    for (int* id : {&s.startHook, &s.endHook, &s.drawHook}) {
+        if (*id >= 0) Engine::RemoveHook(*id);
+        *id = -1;
+    }
+    CloseLog();
+    s.started = false;
+}
+
+void FrameReadout::Toggle() { SetVisible(!S().visible); }
+void FrameReadout::SetVisible(bool visible) { S().visible = visible; }
+bool FrameReadout::visible() { return S().visible; }
+void FrameReadout::AddGpuWait(double seconds) { S().gpuWait += seconds; }
+const FrameFigures& FrameReadout::figures() { return S().figures; }
+
+bool FrameReadout::OpenLog(const std::string& path) {
+    State& s = S();
+    CloseLog();
+    s.log.open(path, std::ios::trunc);
+    if (!s.log) {
+        Log::Error("--fps-log: cannot write '" + path + "'");
+        return false;
+    }
+    s.log << "frame,time_s,frame_ms,main_ms,gpu_wait_ms\n";
+    s.frames = 0;
+    s.logStart = Clock::now();
+    return true;
+}
+
+void FrameReadout::CloseLog() {
+    State& s = S();
+    if (s.log.is_open()) s.log.close();
+}
+
+std::string FrameReadout::Text(const FrameFigures& f) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%.0f fps  %.1f ms\nmain %.1f ms  GPU wait %.1f ms", f.fps, f.frameMs, f.mainMs, f.gpuWaitMs);
+    return text;
+}
+
+}  // namespace nl

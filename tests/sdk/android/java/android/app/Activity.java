@@ -1,0 +1,18 @@
+package android.app;
+
+import android.content.res.Resources;
+
+/** Test double of the framework's activity: the parts the game's JNI code reaches. */
+public class Activity {
+    private final Resources resources = new Resources();
+    private final ActivityManager activityManager = new ActivityManager();
+    private final android.os.Vibrator vibrator = new android.os.Vibrator();
+
+    public Resources getResources() { return resources; }
+
+    public Object getSystemService(String name) {
+        if ("activity".equals(name)) return activityManager;
+        if ("vibrator".equals(name)) return vibrator;
+        return null;
+    }
+}
