@@ -37,7 +37,6 @@ namespace {
 
 constexpr float kStep = 8.0f;  // control point spacing on straights and curves, m
 constexpr float kPi = 3.14159265f;
-constexpr float kLoopEase = 30.0f;  // length of a loop's easing in and out, m
 
 struct Turtle {
     Vec3 pos{0};
@@ -124,43 +123,21 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
                 break;
             }
             case K::Loop: {
-                // The curve eases in and out: its curvature grows from 0 to 1/R over the first
-                // kLoopEase metres and falls back over the last, so a fast car pitches into the
-                // loop instead of striking its foot. The road drifts sideways across the loop so
-                // the exit runs beside the entry.
                 const float R = seg.radius;
                 const float shift = 1.5f * recipe.roadWidth + 2.0f;
-                const float ease = std::min(kLoopEase, 2 * kPi * R * 0.45f);
-                const float constant = 2 * kPi * R - ease;  // the two half-turns of the eases make up the rest
-                const float total = constant + 2 * ease;
+                const int n = 32;
                 const Vec3 f = t.forward(), r = t.right(), u = math::kUp, base = t.pos;
                 const float entry = t.dist;
-                auto curvature = [&](float s) {
-                    if (s < ease) return s / ease / R;
-                    if (s > total - ease) return (total - s) / ease / R;
-                    return 1.0f / R;
-                };
-                const float ds = 0.25f;
-                const int n = std::max(8, int(std::round(total / 2.0f)));
-                float theta = 0, along = 0, up = 0, s = 0;
-                for (int i = 1; i <= n; ++i) {
-                    const float target = total * float(i) / n;
-                    while (s < target - 1e-4f) {
-                        const float h = std::min(ds, target - s);
-                        const float mid = theta + 0.5f * curvature(s + 0.5f * h) * h;  // midpoint rule
-                        along += std::cos(mid) * h;
-                        up += std::sin(mid) * h;
-                        theta += curvature(s + 0.5f * h) * h;
-                        s += h;
-                    }
-                    const float th = i == n ? 2 * kPi : theta;
-                    const Vec3 p = base + f * along + u * (i == n ? 0.0f : up) + r * (shift * float(i) / n);
+                for (int i = 1; i < n; ++i) {
+                    const float th = 2 * kPi * float(i) / n;
+                    const Vec3 p = base + f * (R * std::sin(th)) + u * (R * (1 - std::cos(th))) + r * (shift * float(i) / n);
                     const Vec3 normal = -f * std::sin(th) + u * std::cos(th);
                     Add(out, p, normal);
-                    if (i < n) out.points.back().size = 1.5f;  // a wider road round the loop catches a drifting car
+                    out.points.back().size = 1.5f;  // a wider road round the loop catches a drifting car
                 }
-                t.pos = out.points.back().position;
-                t.dist += total;
+                t.pos = base + r * shift;
+                Add(out, t.pos, math::kUp);
+                t.dist += 2 * kPi * R;
                 out.loops.emplace_back(entry, t.dist);
                 break;
             }
