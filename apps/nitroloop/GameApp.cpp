@@ -18,6 +18,7 @@
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
 #include "race/Game_SceneCtrl.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixdown.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
@@ -139,6 +140,7 @@ bool GameApp::Init() {
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
     FrameReadout::Install();
+    if (!options_.mixLog.empty()) AudioMixdown::Start();
     if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
@@ -164,6 +166,7 @@ bool GameApp::Init() {
     // The race's crashes, finish and nitro sound through the sound manager, like the screens.
     RaceSounds::playOnce = [](std::string_view name) { SoundMgr::Instance().PlaySoundFX(std::string(name)); };
     RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
+    RaceSounds::effectsVolume = [] { return SoundMgr::sound_on ? SoundMgr::Instance().soundValue : 0.0f; };
     Input::Install();
     if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;
 
@@ -187,6 +190,9 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Unscaled seconds the boot may take to its first scene (the remote config alone may take 8).
+    constexpr float kBootTimeLimit = 45.0f;
+    bool sceneReached = false;
     FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
@@ -196,6 +202,10 @@ int GameApp::Run() {
             last = now;
         }
         Engine::Frame(dt);
+        // The boot has a time limit too: a first scene that never comes is said, not waited for.
+        if (!sceneReached && (Game_SceneCtrl::InstanceIfAny() || RepairStation_SceneCtrl::Instance)) sceneReached = true;
+        if (!sceneReached && !GameManager::sceneLoadFailed && Time::unscaledTime() > kBootTimeLimit)
+            GameManager::StopGame("the boot did not reach the first level within " + std::to_string(int(kBootTimeLimit)) + " s");
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
@@ -227,6 +237,11 @@ void GameApp::Shutdown() {
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
     FrameReadout::Uninstall();
+    if (AudioMixdown::recording()) {
+        AudioMixdown::Stop();
+        if (AudioMixdown::Write(options_.mixLog))
+            Log::Info("mix of the run in " + options_.mixLog + ": " + AudioMixdown::Describe(AudioMixdown::Levels()));
+    }
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

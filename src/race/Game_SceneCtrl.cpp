@@ -20,6 +20,7 @@
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
+#include "race/CarEngineSound.h"
 #include "race/LevelAtmosphere.h"
 #include "race/LevelReportSource.h"
 #include "race/NitroCountDisplay.h"
@@ -209,6 +210,7 @@ void Game_SceneCtrl::OnCarLoaded(const LoadCar& entry, GameObject* go, std::vect
         ais.emplace_back(car);
     }
     allDistance.emplace_back(mover->disCounter());
+    go->AddComponent<CarEngineSound>()->isPlayer = entry.isPlayer;
 }
 
 void Game_SceneCtrl::InitSkyBox(std::function<void()> cb) {
@@ -360,6 +362,11 @@ void Game_SceneCtrl::LoadNewScene() {
 void Game_SceneCtrl::AARelease() {
     canSort = false;
     ais.clear();
+}
+
+std::string Game_SceneCtrl::RaceMusic() const {
+    const LevelAtmosphere* look = currentLevel ? currentLevel->GetComponent<LevelAtmosphere>() : nullptr;
+    return look ? look->RaceMusic() : std::string("000_game_bg");
 }
 
 bool Game_SceneCtrl::IsSetUpPlayerNos() const {

@@ -6,6 +6,7 @@
 // finish ends the race: cars park, the camera flies to the end view and, 0.5 s of real time
 // later, the settlement view opens.
 
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -90,6 +91,8 @@ public:
     void AARelease();
     /// True only in Ingame_Playing while the player's car is not boosting.
     bool IsSetUpPlayerNos() const;
+    /// The sound name of the current level's race music ("000_game_bg" without a level look).
+    std::string RaceMusic() const;
     /// Opponents to throttle 0.3, then the player's nitro.
     void PlayerNitrogenEvent();
     /// Opponents back to throttle 1.
