@@ -181,6 +181,7 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         ++r.frames;
         const double now = Time::timeAsDouble() - t0;
         watch.Frame(now, who.resets());
+        if (onFrame) onFrame(now);
         if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {
             if (car->isDead && !wasDead) ++r.deaths;
             r.rebirths = car->rebornCount;
