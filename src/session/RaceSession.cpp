@@ -180,6 +180,7 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         StepFrame();
         ++r.frames;
         const double now = Time::timeAsDouble() - t0;
+        if (onFrame) onFrame(r.frames, now);
         watch.Frame(now, who.resets());
         if (onFrame) onFrame(now);
         if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {

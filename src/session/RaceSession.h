@@ -78,6 +78,8 @@ public:
     bool headless = true;
     /// The race controller of the set-up level.
     Game_SceneCtrl* ctrl() const;
+    /// Called after every frame of Run with the frame's number (1 first) and the race time, s.
+    std::function<void(int frame, double seconds)> onFrame;
 
 private:
     int level_ = 0;
