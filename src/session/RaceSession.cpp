@@ -182,7 +182,6 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         const double now = Time::timeAsDouble() - t0;
         if (onFrame) onFrame(r.frames, now);
         watch.Frame(now, who.resets());
-        if (onFrame) onFrame(now);
         if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {
             if (car->isDead && !wasDead) ++r.deaths;
             r.rebirths = car->rebornCount;

@@ -69,8 +69,6 @@ public:
     int nitroStock = 1;
     /// Who drives the player's car.
     PlaytestDriver::Model driver = PlaytestDriver::Model::Autopilot;
-    /// Called after every frame of Run with the simulated race time, s (tests look in here).
-    std::function<void(double)> onFrame;
     /// The player record to race with (a career's: its car model, car line and upgrades); a new
     /// player's with `playerCar` when unset. Its nitro stock becomes `nitroStock`.
     std::optional<Player_Data> player;

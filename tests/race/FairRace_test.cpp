@@ -88,7 +88,7 @@ TEST_F(FairRace, ACarOffTheRoadIsRebornWithinASecondWithTheCameraHoldingOnTheTra
     int reborn = 0;
     Vec3 camAtFall{0};
     bool camHeld = true, followsAgain = false;
-    session.onFrame = [&](double now) {
+    session.onFrame = [&](int, double now) {
         if (pushedAt < 0 && now > 6.0) {
             // Thrown off the road's edge: 14 m out to the side, a little below, falling.
             const Vec3 side = ctrl->player->sPath->CurrentProjector()->right();
@@ -128,7 +128,7 @@ TEST_F(FairRace, TheCameraSeesTheCarAllTheWayThroughALoop) {
     SplineComputer* track = ctrl->currentLevel->sComputer.get();
     int inLoop = 0, hidden = 0, underRoad = 0;
     double worstLean = 0;
-    session.onFrame = [&](double) {
+    session.onFrame = [&](int, double) {
         if (!car->activate || !cam->isActive || !car->vehicle()->gripGround) return;
         ++inLoop;
         const Vec3 at = car->transform().position();
