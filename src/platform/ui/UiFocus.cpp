@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/ObjRef.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceInfo.h"
@@ -35,6 +36,7 @@ struct State {
     ObjRef<FocusScope> top;
     ObjRef<Button> focused;
     ObjRef<Button> tinted;  // the button shown in its focused colour
+    std::string said;       // the last "focus:" line written
     // Navigation input.
     UiFocus::Move held = UiFocus::Move::None;
     float nextRepeat = 0;
@@ -312,11 +314,33 @@ void UiFocus::SetFocus(Button* button) {
     scope->lastFocused = button;
 }
 
+namespace {
+
+// A debug line whenever the screen on top or its focused button changes (log.txt; the end-to-end
+// tests follow the screens by it).
+void SayWhere() {
+    State& s = S();
+    std::string where = "focus: ";
+    where += s.top ? s.top->gameObject().name() : std::string("no screen");
+    where += " -> ";
+    where += s.focused ? s.focused->gameObject().name() : std::string("none");
+    if (where == s.said) return;
+    s.said = where;
+    Log::Debug(where);
+}
+
+}  // namespace
+
 void UiFocus::Run() {
     State& s = S();
     ReadInput();
+    struct Said {
+        ~Said() { SayWhere(); }
+    } said;
     FocusScope* scope = FindTop();
     if (scope != s.top.get()) {
+        // The screen left behind keeps where its focus was for when it is on top again.
+        if (FocusScope* old = s.top.get(); old && s.ringShown && s.focused) old->lastFocused = s.focused;
         s.top = scope;
         s.focused = nullptr;
     }
@@ -325,10 +349,10 @@ void UiFocus::Run() {
         return;
     }
     Collect(*scope);
-    // The focus stays where it was while its button is shown (even slid off the screen for a
-    // moment); otherwise it goes to the scope's first choice.
-    if (!Eligible(s.focused.get(), *scope)) s.focused = Initial(*scope);
-    if (s.focused) scope->lastFocused = s.focused;
+    // Until the player uses a key the focus follows the scope's first choice (the screen may
+    // still be building); after that it stays where it was while its button is shown (even slid
+    // off the screen for a moment), else it goes back to the first choice.
+    if (!s.ringShown || !Eligible(s.focused.get(), *scope)) s.focused = Initial(*scope);
     if (s.blocked) {
         Tint(nullptr);
         return;
