@@ -227,11 +227,11 @@ protected:
         for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
         return n;
     }
-    // Waits until log.txt holds `needle` at least `times` times.
-    bool WaitForFileLog(const std::string& needle, int times, double seconds) const {
+    // Waits until log.txt (or another file of the data folder) holds `needle` at least `times` times.
+    bool WaitForFileLog(const std::string& needle, int times, double seconds, const char* file = "log.txt") const {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < end) {
-            if (Count(FileLog(), needle) >= times) return true;
+            if (Count(ReadFile(dir_ / "data" / file), needle) >= times) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -428,7 +428,7 @@ TEST_F(HandDriving, KeysAloneTakeAFreshPlayerThroughThreeRacesAndTwoGarageVisits
     focus("U_GarageUp", "#upCarBtn3");
     Screenshot("keys_garage");
     key("Return");
-    ASSERT_TRUE(WaitForFileLog("dollar_spend", 1, 30)) << "the step was not bought\n" << FocusTail();
+    ASSERT_TRUE(WaitForFileLog("\"dollar_spend\"", 1, 30, "analytics.jsonl")) << "the step was not bought\n" << FocusTail();
     key("Escape");  // the garage's way back is RACE
 
     // Level 2: the first press opens the free offer; Return takes it, the next one races.
@@ -504,7 +504,7 @@ TEST_F(HandDriving, TheControllerAloneTakesAFreshPlayerThroughThreeRacesAndTwoGa
     tap("dpup");
     focus("U_GarageUp", "#upCarBtn3");
     tap("a");
-    ASSERT_TRUE(WaitForFileLog("dollar_spend", 1, 30)) << "the step was not bought\n" << FocusTail();
+    ASSERT_TRUE(WaitForFileLog("\"dollar_spend\"", 1, 30, "analytics.jsonl")) << "the step was not bought\n" << FocusTail();
     tap("b");
 
     focus("menu", "startHint");
