@@ -1,8 +1,14 @@
 # Third-party libraries, all from Debian's packages (see scripts/lib/packages.txt).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+# Test and benchmark libraries only for the builds that make tests and benchmarks (a phone build
+# has neither).
+if(NL_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(NL_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
 find_package(SQLite3 REQUIRED)
@@ -13,7 +19,9 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
-pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+if(NL_BUILD_TESTS)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # the tests' loopback servers
+endif()
 # The JNI bridge tests run inside a JDK's VM: javac, java and the JDK's JNI headers (found beside
 # javac, so no JAVA_HOME is needed).
 if(NL_BUILD_TESTS AND NOT ANDROID)

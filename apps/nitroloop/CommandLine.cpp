@@ -23,7 +23,8 @@ const char* CommandLine::Usage() {
     return "usage: nitroloop [--headless] [--autopilot] [--races N] [--data-dir DIR] [--seed N]\n"
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
-           "                 [--memory MB] [--fps-log FILE] [--region CODE] [--verbose] [--help]\n"
+           "                 [--memory MB] [--fps-log FILE] [--mix-log FILE] [--region CODE]\n"
+           "                 [--verbose] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -46,6 +47,7 @@ const char* CommandLine::Usage() {
            "  --memory MB           play as a device with this much memory: the boot picks the render\n"
            "                        quality from it (up to 4096 Low, up to 8192 Medium, more High)\n"
            "  --fps-log FILE        write every frame's time, main-thread time and GPU wait (ms) as CSV\n"
+           "  --mix-log FILE        record what the sounds of the run add up to as a WAV file and log its level\n"
            "  --region CODE         play in the language of this region code instead of the locale's:\n"
            "                        US ID TH BR JP ES MX AR CO PE CL VN CN (LANG=pt_BR.UTF-8 picks BR)\n"
            "Keys: on the screens the arrows move the focus, Return/Space press, Escape goes back;\n"
@@ -128,6 +130,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text("--content-dir", "a folder", cl.contentDir)) return std::nullopt;
         } else if (a == "--commit-journal") {
             if (!text("--commit-journal", "a file", cl.commitJournal)) return std::nullopt;
+        } else if (a == "--mix-log") {
+            if (!text("--mix-log", "a file", cl.mixLog)) return std::nullopt;
         } else if (a == "--fps-log") {
             if (!text("--fps-log", "a file", cl.fpsLog)) return std::nullopt;
         } else if (a == "--memory") {

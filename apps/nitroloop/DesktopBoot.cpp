@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "frame/GameFrameEngine.h"
+#include "frame/GameManager.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
@@ -78,7 +79,8 @@ bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir,
     const std::string content = fs::absolute(ContentDir(contentDir)).lexically_normal().string();
     std::string error;
     if (!ContentStore::Initialize(content, &error)) {
-        Log::Error("the game's content cannot be read: " + error);
+        GameManager::stopReason = "the game's content cannot be read: " + error;
+        Log::Error(GameManager::stopReason);
         return false;
     }
     const fs::path root = fs::path(content).lexically_normal();
@@ -116,7 +118,15 @@ bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir,
     ContentHandle start = ContentStore::LoadSceneAsync(GameFrameEngine::kStartScene, LoadSceneMode::Single, true);
     start.WaitForCompletion();
     if (start.Status() != AsyncOperationStatus::Succeeded) {
-        Log::Error(std::string("the start scene ") + GameFrameEngine::kStartScene + " cannot be loaded: " + start.OperationException());
+        GameManager::stopReason = std::string("the start scene ") + GameFrameEngine::kStartScene + " cannot be loaded: " +
+                                  start.OperationException();
+        Log::Error(GameManager::stopReason);
+        return false;
+    }
+    if (!GameFrameEngine::Tr) {
+        GameManager::stopReason = std::string("the start scene ") + GameFrameEngine::kStartScene +
+                                  " holds no boot object (GameFrameEngine); its file is damaged and the game cannot start";
+        Log::Error(GameManager::stopReason);
         return false;
     }
     return true;

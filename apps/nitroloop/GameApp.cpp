@@ -14,11 +14,14 @@
 
 #include "DesktopBoot.h"
 #include "PlaySession.h"
+#include "StopScreen.h"
 #include "data/DataMgr.h"
 #include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // the repair station scene names it
+#include "race/Game_SceneCtrl.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioMixdown.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
@@ -114,7 +117,16 @@ void ReadGamepadCommands() {
 
 }  // namespace
 
+std::string GameApp::StopText(const std::string& reason) const {
+    std::string text = reason;
+    if (!firstError_.empty() && firstError_.find(reason) == std::string::npos) text += "\n\nThe first error: " + firstError_;
+    return text + "\n\n(" + options_.dataDir + "/log.txt has every line)";
+}
+
 bool GameApp::Init() {
+    errorListener_ = Log::AddListener([this](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error && firstError_.empty()) firstError_ = text.substr(0, 600);
+    });
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
@@ -163,6 +175,7 @@ bool GameApp::Init() {
     Nimbo::NimboSdk::SetApplicationQuitHandler([this] { quitRequested_ = true; });
 
     FrameReadout::Install();
+    if (!options_.mixLog.empty()) AudioMixdown::Start();
     if (!options_.fpsLog.empty() && !FrameReadout::OpenLog(options_.fpsLog)) return false;
     if (options_.headless) {
         Renderer::InstallFrameHook();
@@ -184,9 +197,11 @@ bool GameApp::Init() {
     // Every level scene carries the race screens; fingers reach them without a window too (the
     // autopilot's presses).
     RaceScreens::Install();
+    GameManager::levelSceneHasRace = [] { return Game_SceneCtrl::InstanceIfAny() != nullptr; };
     // The race's crashes, finish and nitro sound through the sound manager, like the screens.
     RaceSounds::playOnce = [](std::string_view name) { SoundMgr::Instance().PlaySoundFX(std::string(name)); };
     RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
+    RaceSounds::effectsVolume = [] { return SoundMgr::sound_on ? SoundMgr::Instance().soundValue : 0.0f; };
     Input::Install();
     if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;
 
@@ -204,6 +219,7 @@ bool GameApp::Init() {
 
 int GameApp::Run() {
     if (!Init()) {
+        if (!GameManager::stopReason.empty()) StopScreen::Show(StopText(GameManager::stopReason));
         Shutdown();
         return 1;
     }
@@ -227,6 +243,7 @@ int GameApp::Run() {
             return 2;
         }
         if (GameManager::bootFailed || (flow_ && flow_->failed())) {
+            StopScreen::Show(StopText(GameManager::stopReason.empty() ? "its content cannot be loaded" : GameManager::stopReason));
             Shutdown();
             Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
             return 1;
@@ -243,9 +260,16 @@ int GameApp::Run() {
 }
 
 void GameApp::Shutdown() {
+    Log::RemoveListener(errorListener_);
+    errorListener_ = 0;
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);
     VirtualGamepad::Disconnect();
     FrameReadout::Uninstall();
+    if (AudioMixdown::recording()) {
+        AudioMixdown::Stop();
+        if (AudioMixdown::Write(options_.mixLog))
+            Log::Info("mix of the run in " + options_.mixLog + ": " + AudioMixdown::Describe(AudioMixdown::Levels()));
+    }
     PrefStore::Save();
     Engine::Reset();
     AudioDevice::Close();

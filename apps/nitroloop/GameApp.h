@@ -1,4 +1,6 @@
 #pragma once
+
+#include <string>
 // The game's run: data folder, logs, preference store, the window (unless headless) and the
 // frame loop, until the window closes or the requested number of races has finished.
 
@@ -22,6 +24,10 @@ private:
     ObjRef<PlaySession> flow_;
     DataDirLock dataLock_;  ///< one game per data folder
     bool quitRequested_ = false;  // the SDK layer's exit was asked for
+    std::string firstError_;      // the run's first error line: the cause the stop screen names
+    int errorListener_ = 0;
+    /// The stop screen's text: `reason`, and the run's first error when that is another line.
+    std::string StopText(const std::string& reason) const;
 };
 
 }  // namespace nl

@@ -87,6 +87,22 @@ void MultMgr::SetLanguage(const std::string& _language) {
     Localization_SO::SetLanguage(_language);
 }
 
+std::string MultMgr::PlacePattern(int place) {
+    const char* key = place == 1 ? "place_1" : place == 2 ? "place_2" : place == 3 ? "place_3" : "place_n";
+    const auto it = Localization_SO::localDic.find(key);
+    return it == Localization_SO::localDic.end() ? std::string() : it->second.value_or(std::string());
+}
+
+std::string MultMgr::PlaceText(int place) {
+    std::string pattern = PlacePattern(place);
+    if (pattern.empty()) {
+        const int tens = place % 100;
+        pattern = tens >= 11 && tens <= 13 ? "{0}th" : place % 10 == 1 ? "{0}st" : place % 10 == 2 ? "{0}nd" : place % 10 == 3 ? "{0}rd" : "{0}th";
+    }
+    if (const size_t at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, std::to_string(place));
+    return pattern;
+}
+
 std::string MultMgr::GetText(const std::string& key) { return Localization_SO::GetText(key); }
 
 int MultMgr::GetLanguageIndex() const {

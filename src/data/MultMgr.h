@@ -30,6 +30,11 @@ public:
     /// The player's choice in the settings: applies `code`, keeps it in the preference store for
     /// the next starts and posts "REST_MULTILINGUAL". False (and nothing changes) for an unknown code.
     bool ChooseLanguage(const std::string& code);
+    /// A finishing place in the current language, from the table's patterns place_1, place_2,
+    /// place_3 and place_n ("{0}st", "{0}º", "ที่ {0}"); the English ordinal when the table has none.
+    static std::string PlaceText(int place);
+    /// The table's pattern for `place` ("{0}st"), "" when the table has none.
+    static std::string PlacePattern(int place);
     /// One of the thirteen codes (upper case).
     static bool IsCode(std::string_view code);
     /// Applies a code: sets isInit and multiCountry, points the text map at the configuration

@@ -13,6 +13,7 @@
 #include "frame/LoadSplashComand.h"
 #include "frame/MPI.h"
 #include "frame/M_Operation.h"
+#include "frame/RepairStation_SceneCtrl.h"
 #include "frame/SceneMgr.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/GameObject.h"
@@ -58,9 +59,16 @@ private:
 // The boot's only way to say it cannot go on: an error line and the flag the launcher watches.
 void StopBoot(const std::string& why) {
     Log::Error(why + "; the game does not start");
+    GameManager::stopReason = why;
     GameManager::bootFailed = true;
 }
 }  // namespace
+
+void GameManager::StopGame(const std::string& reason) {
+    Log::Error("GameManager: " + reason + "; the game cannot go on");
+    if (stopReason.empty()) stopReason = reason;
+    sceneLoadFailed = true;
+}
 
 void GameManager::BindRecords(Records records) { BoundRecords() = std::move(records); }
 
@@ -179,16 +187,20 @@ Routine GameManager::DelayedLoad(GameManager*, std::string address) {
     bus.DisPatch("progressLoadingTxt_Event", std::string("Game Launch..."));
     bus.DisPatch("progressUpdate_Event", p);
     bus.DisPatch("LoadingConnectingFalse_Event");
+    const float since = Time::unscaledTime();
     for (;;) {
         const bool done = scenes.SceneInstanceIsDone();
         const bool held = M_Operation::yk_loading;
+        if (!done && Time::unscaledTime() - since > kSceneTimeLimit) {
+            StopGame(address + " did not load within " + std::to_string(int(kSceneTimeLimit)) + " s");
+            co_return;
+        }
         if (done && scenes._sceneInstance.Status() != AsyncOperationStatus::Succeeded) {
             // A level scene that cannot be loaded falls back to level 1; without that the game
             // cannot go on.
             const std::string fallback = LevelSceneAddress(0);
             if (address == fallback) {
-                Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
-                sceneLoadFailed = true;
+                StopGame("level 1 (" + fallback + ") cannot be loaded: " + scenes._sceneInstance.OperationException());
                 co_return;
             }
             Log::Error("GameManager: " + address + " cannot be loaded; loading level 1 instead");
@@ -204,7 +216,9 @@ Routine GameManager::DelayedLoad(GameManager*, std::string address) {
             end.Set("load_end", 1);
             end.Set("load_time", Nimbo::KVValue(double(GameStateData::enfFrame_Timer)));
             SdkMgr::Instance()->Report("load", &end);
-            scenes.SceneInstanceActivateAsync();
+            auto arrival = std::make_shared<Arrival>();
+            scenes.SceneInstanceActivateAsync().Completed([arrival](const ContentHandle&) { arrival->loaded = true; });
+            if (GameManager* gm = GameManager::InstanceIfAny()) gm->StartCoroutine(WatchArrival(gm, address, arrival));
             co_return;
         } else if (held) {
             p += 0.001f;
@@ -266,11 +280,16 @@ void GameManager::Loading() {
     bus.DisPatch("progressLoadingTxt_Event", std::string("Loading..."));
     bus.DisPatch("progressUpdate_Event", 0.0f);
     bus.DisPatch("LoadingConnectingFalse_Event");
+    auto arrival = std::make_shared<Arrival>();
     auto loaded = [] { MPI::Instance().DisPatch("progressComplete_Event"); };
-    SceneMgr::Instance().LoadSceneAsync(address, loaded, LoadSceneMode::Single, true, [address, fallback, savedLevel, loaded] {
+    StartCoroutine(WatchArrival(this, address, arrival));
+    SceneMgr::Instance().LoadSceneAsync(address, [arrival, loaded] {
+        arrival->loaded = true;
+        loaded();
+    }, LoadSceneMode::Single, true, [this, address, fallback, savedLevel, loaded, arrival] {
+        arrival->abandoned = true;
         if (address == fallback) {
-            Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded; the game cannot go on");
-            sceneLoadFailed = true;
+            StopGame("level 1 (" + fallback + ") cannot be loaded");
             return;
         }
         Log::Error("GameManager: " + address + " cannot be loaded; loading level 1 instead");
@@ -282,11 +301,52 @@ void GameManager::Loading() {
             Log::Warning("GameManager: the saved level_sheet " + std::to_string(was) +
                          " has no scene; level_sheet is set to 0 (level 1) and saved");
         }
-        SceneMgr::Instance().LoadSceneAsync(fallback, loaded, LoadSceneMode::Single, true, [fallback] {
-            Log::Error("GameManager: level 1 (" + fallback + ") cannot be loaded either; the game cannot go on");
-            sceneLoadFailed = true;
+        auto second = std::make_shared<Arrival>();
+        StartCoroutine(WatchArrival(this, fallback, second));
+        SceneMgr::Instance().LoadSceneAsync(fallback, [second, loaded] {
+            second->loaded = true;
+            loaded();
+        }, LoadSceneMode::Single, true, [fallback, second] {
+            second->abandoned = true;
+            StopGame("level 1 (" + fallback + ") cannot be loaded either");
         });
     });
+}
+
+Routine GameManager::WatchArrival(GameManager* self, std::string address, std::shared_ptr<Arrival> arrival) {
+    const float since = Time::unscaledTime();
+    while (!arrival->loaded) {
+        if (arrival->abandoned || sceneLoadFailed || bootFailed) co_return;
+        if (Time::unscaledTime() - since > kSceneTimeLimit) {
+            StopGame(address + " did not load within " + std::to_string(int(kSceneTimeLimit)) + " s");
+            co_return;
+        }
+        co_await NextFrame{};
+    }
+    // The scene's objects wake when it activates and its controller starts with the next frames.
+    for (int i = 0; i < 3; ++i) co_await NextFrame{};
+    if (!sceneLoadFailed) self->SceneArrivedEmpty(address);
+}
+
+void GameManager::SceneArrivedEmpty(const std::string& address) {
+    if (address == RepairStationAddress()) {
+        if (RepairStation_SceneCtrl::Instance) return;
+        // The garage is a stop on the way, not the way: without it the next level comes.
+        Log::Error("GameManager: " + address + " holds no repair station (its file is damaged or empty); going on to the next level");
+        currentState = IngameState::Ingame_None;
+        Loading();
+        return;
+    }
+    if (!levelSceneHasRace || levelSceneHasRace()) return;
+    const std::string fallback = LevelSceneAddress(0);
+    if (address == fallback) {
+        StopGame("level 1 (" + fallback + ") holds no race (see the lines above)");
+        return;
+    }
+    Log::Error("GameManager: " + address + " holds no race (see the lines above); loading level 1 instead");
+    if (LevelSheetSaver()) LevelSheetSaver()(0);
+    currentState = IngameState::Ingame_None;
+    Loading();
 }
 
 void GameManager::RedMonitor(bool _show, int index) {

@@ -15,6 +15,7 @@
 //                             answered (or timed out), then "load" end and the scene activates
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "frame/IngameState.h"
@@ -55,6 +56,16 @@ public:
     static inline bool sceneLoadFailed = false;
     /// Set when the boot cannot go on (the configuration cannot be read or used): the game stops.
     static inline bool bootFailed = false;
+    /// Why the game cannot go on, naming the file, for the one screen that says so (set with
+    /// `sceneLoadFailed` or `bootFailed`).
+    static inline std::string stopReason;
+    /// Whether the active level scene holds its race (bound by the race layer; unbound: yes).
+    static inline std::function<bool()> levelSceneHasRace;
+    /// The longest wait for a scene to load and show, unscaled seconds, before the game says it
+    /// cannot go on.
+    static constexpr float kSceneTimeLimit = 30.0f;
+    /// Stops the game with `reason` (an error line, `stopReason` and `sceneLoadFailed`).
+    static void StopGame(const std::string& reason);
     /// Status-bar gem and coin icons, targets of the reward fly-in effects.
     static inline ObjRef<Transform> gemTr;
     static inline ObjRef<Transform> coinTr;
@@ -101,6 +112,15 @@ private:
     void OnLoadingConnectingFalseComplete_Event();
     void ConfigurationLoaded();
     static Routine DelayedLoad(GameManager* self, std::string address);
+    /// After `address` has been asked for: a time limit on its load, then a look at what came.
+    /// A level without its race falls back to level 1 (or stops the game when it is level 1), a
+    /// repair station without its garage is passed by for the next level.
+    struct Arrival {
+        bool loaded = false;     ///< the scene is there and active
+        bool abandoned = false;  ///< its load failed and another scene was asked for instead
+    };
+    static Routine WatchArrival(GameManager* self, std::string address, std::shared_ptr<Arrival> arrival);
+    void SceneArrivedEmpty(const std::string& address);
 };
 
 }  // namespace nl

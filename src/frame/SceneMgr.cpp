@@ -16,9 +16,10 @@ void SceneMgr::LoadSceneAsync(const std::string& _name, bool _activateOnLoad) {
 
 bool SceneMgr::SceneInstanceIsDone() const { return _sceneInstance.IsDone(); }
 
-void SceneMgr::SceneInstanceActivateAsync() {
+ContentHandle SceneMgr::SceneInstanceActivateAsync() {
     ContentHandle h = ContentStore::ActivateSceneAsync(_sceneInstance);
     if (h.Status() == AsyncOperationStatus::Failed) Log::Warning("SceneInstanceActivateAsync: " + h.OperationException());
+    return h;
 }
 
 void SceneMgr::LoadSceneAsync(const std::string& _name, std::function<void()> _cb, LoadSceneMode _loadSceneMode,

@@ -24,8 +24,8 @@ public:
     void LoadSceneAsync(const std::string& _name, bool _activateOnLoad);
     /// Whether that load has finished (successfully or not).
     bool SceneInstanceIsDone() const;
-    /// Activates the scene of that finished load (loaded with activation off).
-    void SceneInstanceActivateAsync();
+    /// Activates the scene of that finished load (loaded with activation off); the activation.
+    ContentHandle SceneInstanceActivateAsync();
     /// The managed load: refuses a recorded address ("场景 " + name + " 已经加载"); in single mode
     /// first starts unloading every recorded scene; then loads on the routine host, records an
     /// additive load when done and calls `_cb`. A failed load logs "加载游戏主场景失败：" + text

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/MultMgr.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/render/Camera.h"
@@ -11,14 +12,7 @@
 
 namespace nl {
 
-std::string DistanceCounter::Ordinal(int rank) {
-    switch (rank) {
-        case 1: return "1st";
-        case 2: return "2nd";
-        case 3: return "3rd";
-        default: return std::to_string(rank) + "th";
-    }
-}
+std::string DistanceCounter::Ordinal(int rank) { return MultMgr::PlaceText(rank); }
 
 void DistanceCounter::Redraw() { text = Ordinal(rank); }
 

@@ -33,7 +33,7 @@ public:
     void Redraw();
     /// Label drawn within this distance of the camera, m.
     float drawDistance = 160;
-    /// "1st", "2nd", "3rd", otherwise the number followed by "th".
+    /// The place in the current language ("1st", "2º", "ที่ 3"; English without a text table).
     static std::string Ordinal(int rank);
 
     /// Where the label is drawn this frame on a `w`×`h` screen: its box (px, origin bottom-left)

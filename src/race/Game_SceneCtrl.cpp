@@ -20,6 +20,7 @@
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
 #include "race/Level.h"
+#include "race/CarEngineSound.h"
 #include "race/LevelAtmosphere.h"
 #include "race/LevelReportSource.h"
 #include "race/NitroCountDisplay.h"
@@ -106,6 +107,11 @@ Routine Game_SceneCtrl::InitRes() {
     Gm().currentState = IngameState::Ingame_None;
     if (raceCam) raceCam->ChangeCameraPos(0, false);
     isReady = true;
+    // Without the menu nothing would ever start the race: it starts at once.
+    if (ui_canvas && !u_mainView && !carLoadFailed) {
+        Log::Error("Game_SceneCtrl: the race scene has no main view (see the lines above); the race starts without its menu");
+        GameStart();
+    }
 }
 
 Routine Game_SceneCtrl::ExecuteAsync(std::function<void(std::function<void()>)> action) {
@@ -204,6 +210,7 @@ void Game_SceneCtrl::OnCarLoaded(const LoadCar& entry, GameObject* go, std::vect
         ais.emplace_back(car);
     }
     allDistance.emplace_back(mover->disCounter());
+    go->AddComponent<CarEngineSound>()->isPlayer = entry.isPlayer;
 }
 
 void Game_SceneCtrl::InitSkyBox(std::function<void()> cb) {
@@ -329,6 +336,10 @@ void Game_SceneCtrl::GameEnd() {
 
 Routine Game_SceneCtrl::SettlementDelay() {
     co_await RealSeconds{0.5f};
+    if (ui_canvas && !u_SettlementView && settleWithoutView) {
+        Log::Error("Game_SceneCtrl: the race scene has no settlement view (see the lines above); the race is paid and the game goes on without it");
+        settleWithoutView();
+    }
     if (u_SettlementView) u_SettlementView->SetActive(true);
     if (u_mainView) u_mainView->SetActive(false);
     settlementShown = true;
@@ -351,6 +362,11 @@ void Game_SceneCtrl::LoadNewScene() {
 void Game_SceneCtrl::AARelease() {
     canSort = false;
     ais.clear();
+}
+
+std::string Game_SceneCtrl::RaceMusic() const {
+    const LevelAtmosphere* look = currentLevel ? currentLevel->GetComponent<LevelAtmosphere>() : nullptr;
+    return look ? look->RaceMusic() : std::string("000_game_bg");
 }
 
 bool Game_SceneCtrl::IsSetUpPlayerNos() const {

@@ -6,6 +6,7 @@
 // finish ends the race: cars park, the camera flies to the end view and, 0.5 s of real time
 // later, the settlement view opens.
 
+#include <string>
 #include <functional>
 #include <vector>
 
@@ -60,6 +61,9 @@ public:
     std::vector<int> _lvGrogress1;
     /// The views (found on the scene's "Canvas" by their type names when not set).
     ObjRef<GameObject> u_mainView, u_SettlementView, u_Nos;
+    /// Pays the finished race and goes on to the repair station, for a race scene without its
+    /// settlement view (bound by the race screens).
+    static inline std::function<void()> settleWithoutView;
     /// Spin of the nitro-offer preview.
     TweenPtr carpos_tw;
     /// The settlement view was opened (after the 0.5 s delay).
@@ -87,6 +91,8 @@ public:
     void AARelease();
     /// True only in Ingame_Playing while the player's car is not boosting.
     bool IsSetUpPlayerNos() const;
+    /// The sound name of the current level's race music ("000_game_bg" without a level look).
+    std::string RaceMusic() const;
     /// Opponents to throttle 0.3, then the player's nitro.
     void PlayerNitrogenEvent();
     /// Opponents back to throttle 1.

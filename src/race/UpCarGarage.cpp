@@ -3,6 +3,7 @@
 #include "content/AALoadMgr.h"
 #include "data/DataMgr.h"
 #include "data/Player_Data.h"
+#include "frame/GameManager.h"
 #include "frame/RepairStation_SceneCtrl.h"  // with the other components of the station scene
 #include "platform/anim/Animator.h"
 #include "platform/content/PrefabAsset.h"
@@ -51,7 +52,19 @@ void UpCarGarage::Awake() {
         u_GarageUp = view->GetComponent<Behaviour>();
 }
 
-void UpCarGarage::Start() { ShowCar(0); }
+void UpCarGarage::Start() {
+    if (!u_GarageUp && ui_canvas) {
+        // Without its view nobody could leave the garage: the next level comes at once.
+        Log::Error(std::string("UpCarGarage: ") + kViewAddress + " cannot be made or holds no view (see the lines above); going on to the next level");
+        if (GameManager* gm = GameManager::InstanceIfAny()) {
+            gm->currentState = IngameState::Ingame_None;
+            Release();
+            gm->Loading();
+        }
+        return;
+    }
+    ShowCar(0);
+}
 
 void UpCarGarage::ShowCar(int camPosIndex) {
     if (Camera* c = cam.get())

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Log.h"
 
 namespace Nimbo {
@@ -80,12 +81,8 @@ std::string SdkSettings::ResourcesDir() {
 }
 
 bool SdkSettings::ReadResource(const std::string& relativePath, std::string& text) {
-    std::ifstream in(ResourcesDir() + "/" + relativePath, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return static_cast<bool>(in) || in.eof();
+    std::string error;
+    return nl::ContentFiles::Read(ResourcesDir() + "/" + relativePath, text, error);
 }
 
 std::string SdkSettings::MiniServerHost() { return Setting("NL_SDK_MINI_SERVER_HOST", "miniServerHost"); }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -318,15 +319,13 @@ TrackFile::Result TrackFile::Load(const Json& doc) {
 }
 
 TrackFile::Result TrackFile::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes, error;
+    if (!ContentFiles::Read(path, bytes, error)) {
         Result r;
         r.error = path + ": cannot be read";
         return r;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
+    Json doc = Json::parse(bytes, nullptr, false);
     if (doc.is_discarded()) {
         Result r;
         r.error = path + ": not valid JSON";

@@ -80,9 +80,28 @@ void UIMgr::Create() {
         canvasObject = AALoadMgr::Instance().Instantiate("ZOZCanvas", nullptr);
         if (canvasObject) canvasObject->SetName("ZOZCanvas");
     }
+    if (canvasObject && !canvasObject->GetComponent<Canvas>()) {
+        Log::Error("UIMgr: the canvas \"ZOZCanvas\" has no Canvas component (its file is damaged)");
+        Destroy(canvasObject);
+        canvasObject = nullptr;
+    }
     if (!canvasObject) {
-        Log::Error("UIMgr: no canvas \"ZOZCanvas\" in the scene or the content");
-        return;
+        // The screens need a canvas to go on: a plain one made here, as the content's one is
+        // laid out (four full-screen layers on a 1080×1920 reference).
+        Log::Error("UIMgr: no usable canvas \"ZOZCanvas\" in the scene or the content; the screens use a plain built-in one");
+        canvasObject = GameObject::CreateWith<RectTransform>("ZOZCanvas");
+        canvasObject->AddComponent<Canvas>()->sortingOrder = 10;
+        auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = Vec2(1080, 1920);
+        scaler->matchWidthOrHeight = 0;
+        canvasObject->AddComponent<CanvasMgr>();
+        for (const char* layer : {"BOTTOM", "MIDDLE", "TOP", "SYSTEM"}) {
+            GameObject* go = GameObject::CreateWith<RectTransform>(layer, &canvasObject->transform());
+            auto* rect = static_cast<RectTransform*>(&go->transform());
+            rect->SetAnchors(Vec2(0), Vec2(1));
+            rect->SetSizeDelta(Vec2(0));
+        }
     }
     ui_canvas = canvasObject->GetComponent<Canvas>();
     DontDestroyOnLoad(canvasObject);
@@ -211,20 +230,36 @@ void UIMgr::ShowGoldenFinger() {
     if (GameObject* golden = goldenFingerBtn.get()) golden->SetActive(true);
 }
 
+// The reward effect is decoration: when it cannot be made, whatever waits for its end goes on at once.
+static void FlyWithout(const std::function<void()>& cb, const std::string& why) {
+    Log::Error("UIMgr: the reward effect FlyInAsset " + why + "; the reward is shown without it");
+    if (cb) cb();
+}
+
 void UIMgr::FlyAssets(AssetsState _type, const Vec3& _startPos, std::function<void()> _cb) {
-    if (!ui_canvas) return;
-    AALoadMgr::Instance().InstantiateAsync("FlyInAsset", &ui_canvas->transform(), [_type, _startPos, _cb](GameObject* go) {
-        go->transform().SetLocalPosition(_startPos);
-        if (FlyInAsset* fly = go->GetComponent<FlyInAsset>()) fly->Initialize(_type, _cb);
-    });
+    if (!ui_canvas) return FlyWithout(_cb, "has no canvas");
+    AALoadMgr::Instance().InstantiateAsync(
+        "FlyInAsset", &ui_canvas->transform(),
+        [_type, _startPos, _cb](GameObject* go) {
+            go->transform().SetLocalPosition(_startPos);
+            if (FlyInAsset* fly = go->GetComponent<FlyInAsset>()) return fly->Initialize(_type, _cb);
+            Destroy(go);
+            FlyWithout(_cb, "has no FlyInAsset component");
+        },
+        [_cb] { FlyWithout(_cb, "cannot be made"); });
 }
 
 void UIMgr::FlyAssets(AssetsState _type, const Vec2& _startPos, const Vec2& _endPos, std::function<void()> _cb) {
-    if (!ui_canvas) return;
-    AALoadMgr::Instance().InstantiateAsync("FlyInAsset", &ui_canvas->transform(), [_type, _startPos, _endPos, _cb](GameObject* go) {
-        go->transform().SetLocalPosition(Vec3(_startPos, 0));
-        if (FlyInAsset* fly = go->GetComponent<FlyInAsset>()) fly->Initialize(_type, Vec3(_endPos, 0), _cb);
-    });
+    if (!ui_canvas) return FlyWithout(_cb, "has no canvas");
+    AALoadMgr::Instance().InstantiateAsync(
+        "FlyInAsset", &ui_canvas->transform(),
+        [_type, _startPos, _endPos, _cb](GameObject* go) {
+            go->transform().SetLocalPosition(Vec3(_startPos, 0));
+            if (FlyInAsset* fly = go->GetComponent<FlyInAsset>()) return fly->Initialize(_type, Vec3(_endPos, 0), _cb);
+            Destroy(go);
+            FlyWithout(_cb, "has no FlyInAsset component");
+        },
+        [_cb] { FlyWithout(_cb, "cannot be made"); });
 }
 
 void UIMgr::FlySingleJB(AssetsState _type, const Vec3& _startPos, const Vec3& _endPos, bool _rot, std::function<void()> _cb) {

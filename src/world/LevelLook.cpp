@@ -16,6 +16,11 @@ bool LevelLook::Apply() const {
     return true;
 }
 
+std::string LevelLook::RaceMusic() const {
+    if (theme == "coast" || !LevelTheme::Find(theme)) return "000_game_bg";
+    return "000_game_bg_" + theme;
+}
+
 NL_REGISTER_COMPONENT(LevelLook, "LevelLook", .Field("theme", &LevelLook::theme));
 
 }  // namespace nl

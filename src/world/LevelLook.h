@@ -16,6 +16,8 @@ public:
     /// Applies the theme's fog, ambient light and sky (to the main camera too). False when the
     /// theme is unknown.
     bool Apply() const override;
+    /// The theme's race music: "000_game_bg_" + theme ("000_game_bg" for the coast and unknown themes).
+    std::string RaceMusic() const override;
 };
 
 NL_COMPONENT_ANCHOR(LevelLook);

@@ -11,6 +11,7 @@
 
 #include "data/DataMgr.h"
 #include "data/ExcelMgr.h"
+#include "data/MultMgr.h"
 #include "frame/GameManager.h"
 #include "frame/GameStateData.h"
 #include "frame/MPI.h"
@@ -20,6 +21,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/net/TempDir.h"
 #include "platform/prefs/PrefStore.h"
 #include "sdk/SdkTestSupport.h"
@@ -201,6 +203,64 @@ TEST_F(BootTest, FirstAndLaterStartsSendTheirUserProperties) {
         Engine::Reset();
         Fresh();
     }
+}
+
+TEST_F(BootTest, TheRegionCodeComesFromTheLocaleTheSavedChoiceOrTheCommandLine) {
+    ASSERT_TRUE(OpenGameContent());
+    struct Case {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* saved;   // the LANGUAGE preference ("" none)
+        const char* forced;  // --region ("" none)
+        const char* code;
+        const char* start;   // the menu's start text in that code
+    };
+    const Case cases[] = {
+        {"", "", "pt_BR.UTF-8", "", "", "BR", "TOQUE PARA COMEÇAR"},
+        {"", "", "es_AR.UTF-8", "", "", "AR", "TOCÁ PARA EMPEZAR"},
+        {"", "", "th_TH.UTF-8", "", "", "TH", "แตะเพื่อเริ่ม"},
+        {"", "", "es_co", "", "", "CO", "TOCA PARA COMENZAR"},        // lower-case country
+        {"", "", "es_UY.UTF-8", "", "", "US", "TAP TO START"},        // Spanish elsewhere keeps US
+        {"", "es_MX.UTF-8", "en_US.UTF-8", "", "", "MX", "TOCA PARA COMENZAR"},  // LC_MESSAGES before LANG
+        {"vi_VN.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "", "", "VN", "CHẠM ĐỂ BẮT ĐẦU"},  // LC_ALL first
+        {"", "", "ja_BR.UTF-8", "", "", "BR", "TOQUE PARA COMEÇAR"},  // region BR before language Japanese
+        {"", "", "zh_JP.UTF-8", "", "", "JP", "タップしてスタート"},      // Chinese with region JP
+        {"", "", "zh_CN.UTF-8", "", "", "CN", "开始游戏"},
+        {"", "", "id_ID.UTF-8", "", "", "ID", "KETUK UNTUK MULAI"},
+        {"", "", "C.UTF-8", "", "", "US", "TAP TO START"},
+        {"", "", "th_TH.UTF-8", "CL", "", "CL", "TOCA PARA EMPEZAR"},  // the player's choice wins
+        {"", "", "th_TH.UTF-8", "XX", "", "TH", "แตะเพื่อเริ่ม"},        // a bad saved value is passed over
+        {"", "", "th_TH.UTF-8", "CL", "PE", "PE", "TOCA PARA COMENZAR"},  // --region wins over both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + "|" + c.lcMessages + "|" + c.lang + "|" + c.saved + "|" + c.forced);
+        for (auto [name, value] : {std::pair{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}}) {
+            if (*value) ::setenv(name, value, 1);
+            else ::unsetenv(name);
+        }
+        DeviceInfo::ResetOverrides();
+        if (*c.saved) PrefStore::SetString(MultMgr::kLanguageKey, c.saved);
+        else PrefStore::DeleteKey(MultMgr::kLanguageKey);
+        MultMgr::forcedCode = c.forced;
+        LogCapture log;
+        Boot();
+        AnswerRemoteConfig("{}");
+        ASSERT_TRUE(harness.RunUntil([&] { return LevelActive(); }, 600));
+        EXPECT_EQ(MultMgr::Instance().GetLanguage(), c.code);
+        EXPECT_EQ(MultMgr::GetText("main_start"), c.start);
+        EXPECT_TRUE(log.Contains("region code " + std::string(c.code) + " from ")) << Dump(log);
+        EXPECT_EQ(log.Count("缺=="), 0);
+        if (std::string(c.saved) == "XX") {
+            EXPECT_TRUE(log.Contains("the saved language \"XX\" is no region code")) << Dump(log);
+        }
+        Unlisten();
+        Engine::Reset();
+        Fresh();
+    }
+    MultMgr::forcedCode.clear();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) ::unsetenv(name);
+    DeviceInfo::ResetOverrides();
 }
 
 TEST_F(BootTest, AGameManagerAlreadyInTheScenesIsUsed) {

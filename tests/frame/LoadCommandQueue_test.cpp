@@ -160,7 +160,7 @@ TEST_F(AtlasCommandTest, HandsTheAtlasSourceOverAndCompletesAQuarterSecondLater)
     EXPECT_NE(AtlasMgr::Instance().atlasSource, nullptr);
 }
 
-TEST_F(AtlasCommandTest, AnAtlasSourceThatCannotLoadHoldsTheQueue) {
+TEST_F(AtlasCommandTest, AnAtlasSourceThatCannotLoadIsNamedAndTheQueueGoesOn) {
     struct Case {
         const char* what;
         const char* text;  // nullptr: no such asset
@@ -177,8 +177,9 @@ TEST_F(AtlasCommandTest, AnAtlasSourceThatCannotLoadHoldsTheQueue) {
         auto command = std::make_shared<LoadSplashAtlasComand>();
         command->Execute([&] { done = true; });
         h.StepWithPauses(60);
-        EXPECT_FALSE(done);
+        EXPECT_TRUE(done) << "the boot goes on without the sprite atlases";
         EXPECT_TRUE(log.Contains("资源加载失败"));
+        EXPECT_TRUE(log.Contains(std::string(LoadSplashAtlasComand::kAtlasSourceAddress) + " cannot be loaded ("));
     }
 }
 

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +252,54 @@ TEST_F(GameRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     waitpid(first, &status, 0);
     const GameResult third = Game(data, 1);
     EXPECT_EQ(third.exitCode, 0) << third.output;
+}
+
+}  // namespace
+}  // namespace nl
+
+namespace nl {
+namespace {
+
+// Two races (the second with nitro and more opponents) recorded as the speakers would get them:
+// music, engines, nitro, crashes and the screens' sounds together stay under full scale, the mix
+// is far from silent, and an opponent passing sits to one side.
+TEST_F(GameRunTest, TheMixOfARaceStaysUnderFullScaleAndIsHeard) {
+    const std::string data = dir.Path() + "/mix";
+    const std::string wav = dir.Path() + "/mix.wav";
+    const std::string out = data + ".out";
+    const std::string command = "'" NL_GAME_EXE "' --headless --autopilot --fixed-dt --seed 5 --races 2 --data-dir '" + data +
+                                "' --mix-log '" + wav + "' > '" + out + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(wav, std::ios::binary);
+    ASSERT_TRUE(in) << "no mix written";
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    std::memcpy(&channels, bytes.data() + 22, 2);
+    std::memcpy(&rate, bytes.data() + 24, 4);
+    ASSERT_EQ(channels, 2);
+    const size_t data_at = bytes.find("data");
+    ASSERT_NE(data_at, std::string::npos);
+    const size_t count = (bytes.size() - data_at - 8) / 2;
+    const auto* pcm = reinterpret_cast<const int16_t*>(bytes.data() + data_at + 8);
+    int peak = 0;
+    double sum = 0, side = 0;
+    for (size_t i = 0; i + 1 < count; i += 2) {
+        peak = std::max({peak, std::abs(int(pcm[i])), std::abs(int(pcm[i + 1]))});
+        sum += double(pcm[i]) * pcm[i] + double(pcm[i + 1]) * pcm[i + 1];
+        side = std::max(side, std::abs(double(pcm[i]) - double(pcm[i + 1])));
+    }
+    const double seconds = double(count / 2) / rate;
+    const double rms = std::sqrt(sum / double(count)) / 32768.0;
+    EXPECT_GT(seconds, 60.0) << "two races and their screens";
+    EXPECT_LT(peak, 29000) << "the mix reaches " << peak << " of 32767: it would clip with a little more";
+    EXPECT_GT(20 * std::log10(rms), -32.0) << "the mix is too quiet";
+    EXPECT_GT(side, 300.0) << "nothing was ever heard more on one side than the other";
+    std::ifstream log(out);
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find("0 samples over full scale"), std::string::npos) << text.str();
 }
 
 }  // namespace

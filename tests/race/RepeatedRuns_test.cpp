@@ -99,6 +99,7 @@ TEST(RepeatedRuns, SweepSummarisesEachLevelWithTheSameRacesAsAlone) {
 }
 
 TEST(RepeatedRuns, HeadlessGameRepeatsItsSavedRecords) {
+    if (std::string(NL_NITROLOOP_EXE).empty()) GTEST_SKIP() << "this build makes no game executable";
     std::vector<std::string> records, stops;
     for (int run = 0; run < 2; ++run) {
         const fs::path dir = ArtifactDir() / ("repeated-game-" + std::to_string(run));

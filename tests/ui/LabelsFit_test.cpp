@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,19 @@ std::string PathOf(const GameObject& go) {
     std::string path = go.name();
     for (const Transform* t = go.transform().parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
     return path;
+}
+
+/// A label's box in its parent's rectangle (the screens stay inactive, so this is worked out from
+/// the anchors as the UI pass would place it).
+Rect BoxInParent(const Text& t) {
+    const RectTransform& rt = *t.rectTransform();
+    const auto* parent = dynamic_cast<const RectTransform*>(rt.parent());
+    const Rect p = parent ? parent->rect() : Rect{0, 0, 0, 0};
+    const Vec2 size(p.width, p.height);
+    const Vec2 ref = Vec2(p.x, p.y) + size * (rt.anchorMin() + (rt.anchorMax() - rt.anchorMin()) * rt.pivot());
+    const Vec2 at = ref + rt.anchoredPosition();
+    const Rect r = rt.rect();
+    return Rect{at.x + r.x, at.y + r.y, r.width, r.height};
 }
 
 class LabelsFitTest : public UiFixture {
@@ -154,6 +168,22 @@ TEST_F(LabelsFitTest, EveryLabelOfEveryScreenFitsInEveryLanguage) {
             }
     }
     EXPECT_GT(checked, 13 * 80);
+
+    // Labels side by side keep their boxes apart, so a label that fills its box never runs into
+    // its neighbour (a shadow lies under its own label).
+    for (GameObject* root : roots)
+        for (Text* a : root->GetComponentsInChildren<Text>(true))
+            for (Text* b : root->GetComponentsInChildren<Text>(true)) {
+                if (a >= b || a->transform().parent() != b->transform().parent()) continue;
+                if (a->gameObject().name() == "shadow" || b->gameObject().name() == "shadow") continue;
+                if (a->text.empty() || b->text.empty()) continue;
+                const Rect ra = BoxInParent(*a), rb = BoxInParent(*b);
+                const float w = std::min(ra.xMax(), rb.xMax()) - std::max(ra.x, rb.x);
+                const float hgt = std::min(ra.yMax(), rb.yMax()) - std::max(ra.y, rb.y);
+                // Lines may touch (a title's line gap over the next); side by side they may not.
+                EXPECT_FALSE(w > 8 && hgt > 0.25f * std::min(ra.height, rb.height)) << PathOf(a->gameObject()) << " and " << PathOf(b->gameObject()) << " overlap by "
+                                               << w << "×" << hgt;
+            }
 }
 
 TEST_F(LabelsFitTest, ALabelTooLongForItsBoxShrinksThenWraps) {

@@ -5,7 +5,9 @@
 #include "UiFixture.h"
 #include "frame/GameManager.h"
 #include "platform/audio/Vibration.h"
+#include "data/MultMgr.h"
 #include "platform/core/GameObject.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -74,6 +76,39 @@ TEST_F(ViewsTest, SettingsSwitchMusicSoundAndVibration) {
     h.RunFor(0.3f);  // the close pop, then unregistered and released
     EXPECT_EQ(UIMgr::Instance().GetUI<SettingView>(), nullptr);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(ViewsTest, TheLanguageButtonStepsThroughTheCodesAndTheChoiceIsKept) {
+    PrefStore::DeleteKey(MultMgr::kLanguageKey);
+    SettingView* view = Open<SettingView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->languageTxt);
+    EXPECT_EQ(view->languageTxt->text, "English");
+    const Text* title = view->transform().Find("root/header/title")->gameObject().GetComponent<Text>();
+    EXPECT_EQ(title->text, "SETTINGS");
+    struct Step {
+        const char* code;
+        const char* name;   // on the button
+        const char* title;  // the view's title, in that language
+    };
+    const Step steps[] = {
+        {"ID", "Bahasa Indonesia", "PENGATURAN"},
+        {"TH", "ภาษาไทย", "ตั้งค่า"},
+        {"BR", "Português (Brasil)", "CONFIGURAÇÕES"},
+    };
+    for (const Step& s : steps) {
+        view->GetUIComponent<Button>("languageBtn")->Press();
+        EXPECT_EQ(MultMgr::Instance().GetLanguage(), s.code);
+        EXPECT_EQ(view->languageTxt->text, s.name);
+        EXPECT_EQ(title->text, s.title) << "the labels follow REST_MULTILINGUAL";
+        EXPECT_EQ(PrefStore::GetString(MultMgr::kLanguageKey), s.code) << "kept for the next start";
+    }
+    // From the last code the button goes round to the first.
+    MultMgr::Instance().SetLanguage("CN");
+    view->GetUIComponent<Button>("languageBtn")->Press();
+    EXPECT_EQ(MultMgr::Instance().GetLanguage(), "US");
+    EXPECT_EQ(title->text, "SETTINGS");
+    PrefStore::DeleteKey(MultMgr::kLanguageKey);
 }
 
 TEST_F(ViewsTest, RewardPopupWithAMultiplePaysAfterTheBurstCountingUp) {

@@ -1,5 +1,7 @@
 #include "platform/android/AndroidDeviceFacts.h"
 
+#include <algorithm>
+
 #include "platform/android/EnginePlayer.h"
 #include "platform/android/JniLocalFrame.h"
 #include "platform/audio/Vibration.h"
@@ -60,6 +62,39 @@ std::optional<int> AndroidDeviceFacts::TotalMemoryMb() {
     }
 }
 
+std::optional<AndroidDeviceFacts::Insets> AndroidDeviceFacts::CutoutInsets() {
+    auto activity = EnginePlayer::CurrentActivity();
+    if (!activity) return std::nullopt;
+    try {
+        auto window = activity->CallObject("getWindow", "()Landroid/view/Window;");
+        auto decor = *window ? window->CallObject("getDecorView", "()Landroid/view/View;") : nullptr;
+        auto insets = decor && *decor ? decor->CallObject("getRootWindowInsets", "()Landroid/view/WindowInsets;") : nullptr;
+        if (!insets || !*insets) return std::nullopt;  // not attached yet
+        auto cutout = insets->CallObject("getDisplayCutout", "()Landroid/view/DisplayCutout;");
+        Insets out;
+        if (*cutout) {
+            out.left = cutout->CallInt("getSafeInsetLeft", "()I");
+            out.top = cutout->CallInt("getSafeInsetTop", "()I");
+            out.right = cutout->CallInt("getSafeInsetRight", "()I");
+            out.bottom = cutout->CallInt("getSafeInsetBottom", "()I");
+        }
+        return out;
+    } catch (const JavaError&) {
+        return std::nullopt;
+    }
+}
+
+void AndroidDeviceFacts::ApplySafeArea(int width, int height) {
+    const auto insets = CutoutInsets();
+    if (!insets) return;
+    DeviceInfo::Area area;
+    area.x = float(insets->left);
+    area.y = float(insets->bottom);
+    area.width = float(std::max(0, width - insets->left - insets->right));
+    area.height = float(std::max(0, height - insets->top - insets->bottom));
+    DeviceInfo::SetSafeArea(area);
+}
+
 bool AndroidDeviceFacts::Vibrate(const std::vector<long long>& patternMs) {
     auto activity = EnginePlayer::CurrentActivity();
     JNIEnv* env = JniRuntime::Env();
@@ -93,6 +128,8 @@ void AndroidDeviceFacts::Apply() {
         Log::Info("AndroidDeviceFacts: locale " + locale->language + "_" + locale->country);
     }
     if (auto memory = TotalMemoryMb()) DeviceInfo::SetSystemMemorySize(*memory);
+    if (DeviceInfo::ScreenWidth() > 0 && DeviceInfo::ScreenHeight() > 0)
+        ApplySafeArea(DeviceInfo::ScreenWidth(), DeviceInfo::ScreenHeight());
     Vibration::SetMotor([](const std::vector<long long>& patternMs) { return Vibrate(patternMs); });
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/content/ContentStore.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Log.h"
 
 namespace nl {
@@ -89,13 +90,11 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view b, const std::str
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("AudioClip: cannot open \"" + path + "\"");
+    std::string bytes, error;
+    if (!ContentFiles::Read(path, bytes, error)) {
+        Log::Error("AudioClip: cannot open \"" + path + "\": " + error);
         return nullptr;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    std::string error;
     auto clip = FromWav(bytes, std::filesystem::path(path).stem().string(), &error);
     if (!clip) Log::Error("AudioClip: \"" + path + "\" is not a usable WAV file: " + error);
     return clip;

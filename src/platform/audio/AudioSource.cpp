@@ -18,10 +18,37 @@ void AudioSource::SetVolume(float v) {
     ApplyVolume();
 }
 
+namespace {
+std::vector<AudioSource*>& Sources() {
+    static std::vector<AudioSource*> all;
+    return all;
+}
+}  // namespace
+
+const std::vector<AudioSource*>& AudioSource::All() { return Sources(); }
+
+void AudioSource::PanGains(float pan, float& left, float& right) {
+    const float p = std::clamp(pan, -1.0f, 1.0f);
+    left = p > 0 ? 1.0f - p : 1.0f;
+    right = p < 0 ? 1.0f + p : 1.0f;
+}
+
 void AudioSource::ApplyVolume() {
     volume = std::clamp(volume, 0.0f, 1.0f);
-    if (channel_ >= 0 && AudioDevice::isOpen()) Mix_Volume(channel_, int(std::lround(volume * MIX_MAX_VOLUME)));
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    if (channel_ >= 0 && AudioDevice::isOpen()) {
+        Mix_Volume(channel_, int(std::lround(volume * MIX_MAX_VOLUME)));
+        float l = 1, r = 1;
+        PanGains(pan, l, r);
+        Mix_SetPanning(channel_, Uint8(std::lround(l * 255)), Uint8(std::lround(r * 255)));
+    }
     appliedVolume_ = volume;
+    appliedPan_ = pan;
+}
+
+void AudioSource::Unlist() {
+    auto& all = Sources();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
 void AudioSource::LoadClip() {
@@ -88,6 +115,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::OnEnable() {
+    if (std::find(Sources().begin(), Sources().end(), this) == Sources().end()) Sources().push_back(this);
     if (playOnAwake) Play();
     else LoadClip();
 }
@@ -95,11 +123,14 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() {
     Stop();
     playWhenLoaded_ = false;
+    Unlist();
 }
+
+void AudioSource::OnDestroy() { Unlist(); }
 
 void AudioSource::Update() {
     if (!playing_ || paused_ || !clip) return;
-    if (volume != appliedVolume_) ApplyVolume();
+    if (volume != appliedVolume_ || pan != appliedPan_) ApplyVolume();
     if (startFrame_ == Time::frameCount()) return;  // started during this frame's Update
     time_ += Time::unscaledDeltaTime();
     const float len = clip->length();
@@ -120,6 +151,7 @@ NL_REGISTER_COMPONENT(AudioSource, "AudioSource",
     .Field("clip", &AudioSource::clipAddress)
     .Field("loop", &AudioSource::loop)
     .Field("playOnAwake", &AudioSource::playOnAwake)
-    .Field("volume", &AudioSource::volume));
+    .Field("volume", &AudioSource::volume)
+    .Field("pan", &AudioSource::pan));
 
 }  // namespace nl

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -24,6 +25,13 @@ public:
     bool playOnAwake = false;
     /// Volume 0..1 (a change reaches a playing sound by the next frame; SetVolume at once).
     float volume = 1.0f;
+    /// Stereo position, -1 (left) .. 0 (centre, both speakers at full) .. 1 (right); a change
+    /// reaches a playing sound by the next frame.
+    float pan = 0.0f;
+    /// The gains of the left and right speaker for `pan` (1 at the centre).
+    static void PanGains(float pan, float& left, float& right);
+    /// Every enabled source (the mixdown walks them).
+    static const std::vector<AudioSource*>& All();
 
     /// Sets the volume (clamped to 0..1) and applies it at once.
     void SetVolume(float v);
@@ -43,9 +51,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
+    void Unlist();
+    float appliedPan_ = 0.0f;
     void HaltChannel();
     void LoadClip();
     void ApplyVolume();

@@ -17,6 +17,7 @@
 #include "platform/content/PrefabAsset.h"
 #include "platform/content/SceneAsset.h"
 #include "platform/content/TextAsset.h"
+#include "platform/core/ContentFiles.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -212,15 +213,11 @@ void PostFinish(const std::shared_ptr<ContentOperation>& op, std::function<void(
     });
 }
 
+// Every content read goes through the platform's content files (a folder, or the APK's assets).
 std::string ReadFile(const fs::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot open the file";
-        return {};
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string bytes;
+    if (!ContentFiles::Read(path.generic_string(), bytes, error)) return {};
+    return bytes;
 }
 
 bool FindDecoder(const std::string& typeName, DecoderEntry& out) {
@@ -685,7 +682,7 @@ ContentHandle ContentStore::DownloadDependenciesAsync(const std::string& key) {
               }
               std::string missing;
               for (const auto& e : matched)
-                  if (!fs::exists(fs::path(e.root.empty() ? root : e.root) / e.file)) missing += (missing.empty() ? "" : ", ") + e.file;
+                  if (!ContentFiles::Exists((fs::path(e.root.empty() ? root : e.root) / e.file).generic_string())) missing += (missing.empty() ? "" : ", ") + e.file;
               if (!missing.empty()) out.error = "missing content files for \"" + key + "\": " + missing;
               return out;
           },
@@ -701,8 +698,7 @@ fs::path FindResource(const std::string& root, const std::string& path) {
     for (const char* ext : {".prefab", ".asset", ".json", ".txt", ".scene", ""}) {
         fs::path p = base;
         p += ext;
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p;
+        if (ContentFiles::Exists(p.generic_string())) return p;
     }
     return {};
 }

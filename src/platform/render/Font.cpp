@@ -8,6 +8,7 @@
 
 #include <stb_truetype.h>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Log.h"
 #include "platform/render/GposMarks.h"
 
@@ -17,9 +18,9 @@ namespace {
 constexpr int kAtlasSize = 1024;
 
 std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    std::string bytes, error;
+    if (!ContentFiles::Read(path, bytes, error)) return {};
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 }  // namespace
 
@@ -104,9 +105,8 @@ Font& Font::Default() {
         auto find = [&](const std::string& file) -> std::string {
             if (file.empty()) return {};
             for (const auto& d : dirs) {
-                std::error_code ec;
                 const std::string p = d + "/" + file;
-                if (std::filesystem::exists(p, ec)) return p;
+                if (ContentFiles::Exists(p)) return p;
             }
             return {};
         };

@@ -5,6 +5,7 @@
 
 #include <stb_image.h>
 
+#include "platform/core/ContentFiles.h"
 #include "platform/core/Log.h"
 #include "platform/render/GpuGarbage.h"
 
@@ -19,8 +20,13 @@ Texture::~Texture() {
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     int w = 0, h = 0, n = 0;
+    std::string bytes, error;
+    if (!ContentFiles::Read(path, bytes, error)) {
+        Log::Error("Texture: cannot read image \"" + path + "\": " + error);
+        return nullptr;
+    }
     stbi_set_flip_vertically_on_load(1);
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), int(bytes.size()), &w, &h, &n, 4);
     if (data == nullptr) {
         Log::Error("Texture: cannot read image \"" + path + "\": " + (stbi_failure_reason() ? stbi_failure_reason() : "?"));
         return nullptr;

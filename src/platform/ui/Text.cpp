@@ -40,6 +40,7 @@ Text::Fit Text::FitAt(Vec2 box, float ppu) const {
     const int smallest = std::clamp(resizeTextMinSize > 0 ? resizeTextMinSize : (fontSize * 3 + 4) / 5, 1, std::max(1, fontSize));
     // The largest size in [smallest, fontSize] that fits, by halving (a smaller size never needs more room).
     auto largest = [&](bool wrap) -> std::optional<Fit> {
+        if (Fit whole = measure(fontSize, wrap); whole.fits) return whole;  // the usual case: one measure
         Fit best = measure(smallest, wrap);
         if (!best.fits) return std::nullopt;
         int lo = smallest, hi = fontSize;

@@ -231,7 +231,12 @@ void MainView::ShowOffer() {
 }
 
 void MainView::StartRace() {
-    SoundMgr::Instance().PlayBGMusic("000_game_bg");
+    // The level's own music when the audio table has it (every theme has a track), else the
+    // race music all levels share.
+    const Game_SceneCtrl* scene = Game_SceneCtrl::InstanceIfAny();
+    const std::string music = scene ? scene->RaceMusic() : std::string("000_game_bg");
+    SoundMgr& sounds = SoundMgr::Instance();
+    sounds.PlayBGMusic(sounds.audioConfig().Find(music) ? music : std::string("000_game_bg"));
     ZOZ::Debugger::Log("开始游戏");
     for (auto& go : disableOnGame) Show(go, false);
     if (Slider* s = levelSlider.get()) s->SetValue(0);

@@ -17,8 +17,8 @@ std::string RaceScreenHelpers::Format(const std::string& key, const std::string&
 }
 
 std::string RaceScreenHelpers::PlaceText(int place, int numberSize, int wordSize) {
-    const char* key = place == 1 ? "place_1" : place == 2 ? "place_2" : place == 3 ? "place_3" : "place_n";
-    const std::string pattern = MultMgr::GetText(key);
+    std::string pattern = MultMgr::PlacePattern(place);
+    if (pattern.empty()) pattern = MultMgr::PlaceText(place).replace(0, std::to_string(place).size(), "{0}");
     auto sized = [](const std::string& text, int size) {
         if (text.empty() || size <= 0) return text;
         return "<size=" + std::to_string(size) + ">" + text + "</size>";

@@ -15,6 +15,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "race/Game_SceneCtrl.h"
 #include "race/RaceHud.h"
 #include "ui/StatusBar.h"
 #include "ui/UIMgr.h"
@@ -26,7 +27,22 @@
 
 namespace nl {
 
-void RaceScreens::Install() { RaceHud::screens = &RaceScreens::Build; }
+void RaceScreens::Install() {
+    RaceHud::screens = &RaceScreens::Build;
+    Game_SceneCtrl::settleWithoutView = &SettlementView::SettleWithoutView;
+}
+
+namespace {
+
+// Whether `go` carries the view its name promises.
+bool HasItsView(GameObject& go, const std::string& view) {
+    if (view == "MainView") return go.GetComponent<MainView>() != nullptr;
+    if (view == "SettlementView") return go.GetComponent<SettlementView>() != nullptr;
+    if (view == "U_Nos") return go.GetComponent<U_Nos>() != nullptr;
+    return true;
+}
+
+}  // namespace
 
 void RaceScreens::Build(GameObject& hud) {
     GameObject* canvasGo = GameObject::CreateWith<RectTransform>("Canvas", hud.transform().parent());
@@ -41,6 +57,11 @@ void RaceScreens::Build(GameObject& hud) {
         GameObject* go = AALoadMgr::Instance().Instantiate(address, &canvasGo->transform());
         if (!go) {
             Log::Error("RaceScreens: " + address + " cannot be made; the race scene goes without it");
+            continue;
+        }
+        if (!HasItsView(*go, view)) {
+            Log::Error("RaceScreens: " + address + " holds no " + view + " component (its file is damaged); the race scene goes without it");
+            Destroy(go);
             continue;
         }
         go->SetName(view);

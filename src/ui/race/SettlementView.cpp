@@ -129,16 +129,28 @@ void SettlementView::OpenUI() {
     // The reward, the race count and the level step in one commit.
     Player_Data* p = P();
     if (!p) return;
+    // The bar counts the coins when they have flown in.
+    if (PayRace(reward)) ShowCoins(SafeInt::Sub(p->coin, reward));
+}
+
+bool SettlementView::PayRace(int reward) {
+    Player_Data* p = P();
+    if (!p) return false;
     const int rows = ExcelMgr::soCore ? int(ExcelMgr::soCore->levelExcelData.items.size()) : 1;
     const bool paid = p->PayFinish(GameStateData::level_dz, reward, false, [rows](Player_Data& d) {
         AdvanceLevelSheet(d, rows);
         if (d.nos_lv1 && d.nos_lv2) d.showNos_ui = std::max(0, d.showNos_ui - 1);
     });
-    if (paid) {
-        ReportGet(reward, "finish");
-        // The bar counts the coins when they have flown in.
-        ShowCoins(SafeInt::Sub(p->coin, reward));
-    }
+    if (paid) ReportGet(reward, "finish");
+    return paid;
+}
+
+void SettlementView::SettleWithoutView() {
+    PayRace(RewardFor(GameStateData::rank));
+    SetState(IngameState::Ingame_RepairStation);
+    LG_lEVEL::Report(Level_status::Next);
+    GameStateData::gameType1 = 1;
+    if (Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny()) ctrl->LoadNewScene();
 }
 
 void SettlementView::OnAnimationEvent(const AnimationEvent& event) {

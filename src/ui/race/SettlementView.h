@@ -60,6 +60,12 @@ public:
     static std::string PlaceText(int place);
     /// The saved level step: level_sheet + 1, then the table's wrap (`rows` rows).
     static void AdvanceLevelSheet(Player_Data& p, int rows);
+    /// Pays the finished race's `reward` once, with the level step, in one commit (as the view
+    /// does when it opens); true when it paid.
+    static bool PayRace(int reward);
+    /// For a race scene without this view: pays the place's reward and goes on to the repair
+    /// station, as the view's next-level button would.
+    static void SettleWithoutView();
 
     /// Interstitial, intro, place and reward, the paid progress step.
     void OpenUI();

@@ -343,6 +343,11 @@ TEST_F(AndroidHostBridgeTest, DeviceFactsComeFromTheActivity) {
     nl::Vibration::VibratePop();
     nl::Vibration::VibrateNope();
     EXPECT_EQ(LogList("calls"), (std::vector<std::string>{"vibrate(0,50 repeat -1)", "vibrate(0,50,50,50,50,50 repeat -1)"}));
+    // A notch of 80 px at the top and a 24 px gesture bar at the bottom of a 1080×2340 screen.
+    EXPECT_EQ(nl::AndroidDeviceFacts::CutoutInsets(), (nl::AndroidDeviceFacts::Insets{0, 80, 0, 24}));
+    nl::DeviceInfo::SetScreenSize(1080, 2340);
+    nl::AndroidDeviceFacts::ApplySafeArea(1080, 2340);
+    EXPECT_EQ(nl::DeviceInfo::SafeArea(), (nl::DeviceInfo::Area{0, 24, 1080, 2340 - 80 - 24}));
     nl::DeviceInfo::ResetOverrides();
 }
 

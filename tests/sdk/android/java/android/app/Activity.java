@@ -7,6 +7,9 @@ public class Activity {
     private final Resources resources = new Resources();
     private final ActivityManager activityManager = new ActivityManager();
     private final android.os.Vibrator vibrator = new android.os.Vibrator();
+    private final android.view.Window window = new android.view.Window();
+
+    public android.view.Window getWindow() { return window; }
 
     public Resources getResources() { return resources; }
 
