@@ -407,7 +407,7 @@ RacerCamera* BuildCameraRig(LevelParts& l, GameObject*& rigOut, GameObject*& ui3
     GameObject* stand = GameObject::Create("stand", &ui3d->transform());
     for (auto [radius, height, color] : {std::tuple{3.2f, 0.22f, Color(1.0f, 0.78f, 0.2f, 1)}, std::tuple{3.0f, 0.3f, Color(0.12f, 0.1f, 0.26f, 1)}}) {
         GameObject* disc = GameObject::Create("disc", &stand->transform());
-        disc->transform().SetLocalPosition({0, -height * 0.5f - (radius > 3.1f ? 0.04f : 0.0f), 0});
+        disc->transform().SetLocalPosition({0, -0.2f - height * 0.5f - (radius > 3.1f ? 0.04f : 0.0f), 0});
         auto* r = disc->AddComponent<MeshRenderer>();
         r->mesh = Mesh::Cylinder(radius, height, 48);
         r->material = std::make_shared<Material>(color);

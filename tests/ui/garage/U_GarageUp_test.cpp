@@ -110,6 +110,23 @@ TEST_F(Station, AStepOnEachTrackTakesItsPriceAndShowsTheGain) {
     for (const auto& e : sdk()->tracked)
         if (e.name == "res" && e.items.value("reason_spend", "") == "upgrade") ++spent;
     EXPECT_EQ(spent, 3);
+
+    // The CAR tab shows the car's figures alone: no prices, counters or pips, and its panels do
+    // not sell; UPGRADE brings the shop back as it was.
+    const auto shown = [&](int k, const char* path) { return v->upCarBtn[size_t(k)]->transform().Find(path)->gameObject().activeSelf(); };
+    Press("btn_2");
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(shown(k, "upanniu"));
+        EXPECT_FALSE(shown(k, "limt_txt"));
+        EXPECT_TRUE(v->cardata[size_t(k)]->gameObject().activeInHierarchy());
+    }
+    EXPECT_FALSE(v->lvs->gameObject().activeSelf());
+    const int coins = player().coin;
+    Press("upCarBtn1");
+    EXPECT_EQ(player().coin, coins) << "nothing is sold on the CAR tab";
+    Press("btn_1");
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(shown(k, "upanniu") && shown(k, "limt_txt"));
+    EXPECT_TRUE(v->lvs->gameObject().activeSelf());
 }
 
 TEST_F(Station, TheCelebrationRestartsTheEffectWithoutRetriggeringACelebratingCharacter) {
