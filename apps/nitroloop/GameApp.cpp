@@ -225,6 +225,9 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Unscaled seconds the boot may take to its first scene (the remote config alone may take 8).
+    constexpr float kBootTimeLimit = 45.0f;
+    bool sceneReached = false;
     FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
@@ -234,6 +237,10 @@ int GameApp::Run() {
             last = now;
         }
         Engine::Frame(dt);
+        // The boot has a time limit too: a first scene that never comes is said, not waited for.
+        if (!sceneReached && (Game_SceneCtrl::InstanceIfAny() || RepairStation_SceneCtrl::Instance)) sceneReached = true;
+        if (!sceneReached && !GameManager::sceneLoadFailed && Time::unscaledTime() > kBootTimeLimit)
+            GameManager::StopGame("the boot did not reach the first level within " + std::to_string(int(kBootTimeLimit)) + " s");
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;
