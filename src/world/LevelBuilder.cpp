@@ -248,6 +248,7 @@ void PlaceFinish(LevelParts& l) {
     }
     l.level = l.root->AddComponent<Level>();
     l.level->sComputer = l.spline;
+    l.level->roadWidth = l.w;
     // The end view: beside the road past the parking slots, looking back at the cars coming in
     // under the finish arch.
     GameObject* endCam = GameObject::Create("end_Cam", l.rt);
