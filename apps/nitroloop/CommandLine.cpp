@@ -55,8 +55,9 @@ const char* CommandLine::Usage() {
            "                        second with a window. racesim --replay FILE races it again\n"
            "  --replay FILE         race the first race from the tape in FILE instead of live input\n"
            "                        (with the --seed and data folder it was recorded with); implies --fixed-dt\n"
-           "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
-           "Escape pause (then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
+           "Keys: on the screens the arrows move the focus, Return/Space press, Escape goes back;\n"
+           "W/Up accelerate (W also starts), A/D or Left/Right change lane, N nitro, Escape pause\n"
+           "(then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

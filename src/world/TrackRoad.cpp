@@ -26,6 +26,11 @@ void TrackRoad::Build() {
     }
     const float length = s->CalculateLength(0.0, 1.0);
     const int steps = std::max(2, int(std::ceil(length / std::max(0.5f, sampleStep))));
+    // Fine probes along the spline; a cross-section is kept every sampleStep metres or sooner
+    // where the direction or the up has turned by maxTurn since the last one kept.
+    const int probesPerStep = 6;
+    const int probes = steps * probesPerStep;
+    const float cosTurn = std::cos(std::max(0.1f, maxTurn) * math::kDeg2Rad);
     auto open = [&](double a, double b) {
         for (const auto& g : gaps)
             if (a < g.second && b > g.first) return true;
@@ -36,17 +41,26 @@ void TrackRoad::Build() {
     std::vector<MeshVertex> meshVerts;
     verts.reserve(size_t(steps + 1) * 2);
     const Transform& t = transform();
-    for (int i = 0; i <= steps; ++i) {
-        const double p = double(i) / steps;
+    SplineSample last;
+    double lastP = 0;
+    int rows = 0;
+    for (int i = 0; i <= probes; ++i) {
+        const double p = double(i) / probes;
         const SplineSample smp = s->Evaluate(p);
+        if (rows > 0 && i < probes && i % probesPerStep != 0 && glm::dot(smp.direction, last.direction) > cosTurn &&
+            glm::dot(smp.up, last.up) > cosTurn)
+            continue;
         const Vec3 half = math::SafeNormalize(smp.right) * (width * 0.5f * smp.size);
         verts.push_back(t.InverseTransformPoint(smp.position - half));
         verts.push_back(t.InverseTransformPoint(smp.position + half));
-        if (i > 0 && !open(double(i - 1) / steps, p)) {
-            const uint32_t a = uint32_t(2 * (i - 1)), b = a + 1, c = a + 2, d = a + 3;
+        if (rows > 0 && !open(lastP, p)) {
+            const uint32_t a = uint32_t(2 * (rows - 1)), b = a + 1, c = a + 2, d = a + 3;
             // Winding faces the road's up side.
             idx.insert(idx.end(), {a, c, b, b, c, d});
         }
+        last = smp;
+        lastP = p;
+        ++rows;
     }
     triangles_ = int(idx.size() / 3);
     auto* collider = GetComponent<MeshCollider>();
