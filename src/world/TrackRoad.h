@@ -2,13 +2,17 @@
 // The road of a level, built from the track spline when the level loads: a band `width` metres
 // wide across the spline's right vector (so it follows banking and loops), sampled every
 // `sampleStep` metres, as a static triangle-mesh collider on the object's layer (the road, 6) and
-// a mesh for drawing. Stretches listed in `gaps` (track fractions) are left open.
+// meshes for drawing. Stretches listed in `gaps` (track fractions) are left open. The drawn road
+// is in pieces of 40 cross-sections (children named "Track", drawn with this object's renderer's
+// material): asphalt in `color` with grain, darker tyre tracks in three lanes, dusty edges and
+// patches, shaded per vertex; beyond 140 m each piece draws a plain band.
 
 #include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ObjRef.h"
 #include "platform/spline/SplineComputer.h"
 
@@ -36,6 +40,7 @@ public:
 
 private:
     int triangles_ = 0;
+    std::vector<ObjRef<GameObject>> chunks_;
 };
 
 }  // namespace nl
