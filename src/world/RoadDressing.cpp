@@ -365,7 +365,13 @@ GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, fl
         for (float side : {-1.0f, 1.0f}) m.Box({side * span, 0.3f, 0}, {1.0f, 0.6f, 1.0f});
     }
     GameObject* root = Renderer(kind == "finish" ? "FinishArch" : kind == "start" ? "StartGate" : "SaveArch", parent, m, true, 0.2f);
-    Renderer("Lights", &root->transform(), glow, false, 0, false);
+    GameObject* lights = Renderer("Lights", &root->transform(), glow, false, 0, false);
+    if (kind != "finish" && kind != "start") {
+        // The camera passes under a save arch a couple of metres below its beam: it fades out
+        // on the way instead of sweeping a band of colour across the top of the picture.
+        for (GameObject* go : {root, lights})
+            if (auto* r = go->GetComponent<MeshRenderer>()) r->fadeNear = 14.0f;
+    }
     return root;
 }
 
