@@ -1,4 +1,5 @@
-# Third-party libraries, all from Debian's packages (see scripts/lib/packages.txt).
+# Third-party libraries, all from Debian's packages (see scripts/lib/packages.txt); Bullet from
+# Debian's source package, built here (Bullet.cmake).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 # Test and benchmark libraries only for the builds that make tests and benchmarks (a phone build
@@ -14,7 +15,6 @@ find_package(glm REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
-pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
@@ -39,3 +39,4 @@ if(NL_BUILD_TESTS AND NOT ANDROID)
     message(STATUS "No JDK (JNI headers, javac, java): the JNI bridge tests are left out")
   endif()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Bullet.cmake)

@@ -2,6 +2,29 @@
 
 set(NL_SRC_ROOT ${CMAKE_SOURCE_DIR}/src)
 
+# The generated content (levelgen's scenes and car templates). A cross build runs no program of
+# its own at build time, so it takes the content its host build generated, as a phone build
+# packages what the host made.
+if(CMAKE_CROSSCOMPILING)
+  set(NL_HOST_BUILD_DIR "" CACHE PATH "Host build folder whose content-generated/ a cross build uses")
+  if(NOT NL_HOST_BUILD_DIR)
+    message(FATAL_ERROR "A cross build needs NL_HOST_BUILD_DIR, a host build folder that generated the content")
+  endif()
+  set(NL_GENERATED_DIR ${NL_HOST_BUILD_DIR}/content-generated)
+else()
+  set(NL_GENERATED_DIR ${CMAKE_BINARY_DIR}/content-generated)
+endif()
+
+# One floating-point contract on every target and compiler, for our code and Bullet's: no fused
+# multiply-add contraction (ARM64 compilers fuse a * b + c by default, x86-64 ones do not), IEEE
+# rounding in each operation (SSE2 on x86-64, never x87), no fast-math. The transcendental
+# functions come from platform/detmath. Denormals and the rounding mode stay at the C defaults
+# (platform/detmath/FloatEnvironment.h checks them).
+add_compile_options(-ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
 add_library(nl_warnings INTERFACE)
 target_compile_options(nl_warnings INTERFACE -Wall -Wextra)
 # g++ 12 at -O3 reports overlapping copies inside std::string's own operator+ (GCC bug 105651,

@@ -1,6 +1,9 @@
 #include "GameApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,15 +71,47 @@ bool LoadTrack(const std::string& file) {
     return true;
 }
 
-// The software controller takes its commands from stdin, one a line, on the main thread.
+// The software controller takes its commands from stdin, one a line, on the main thread, before
+// the window reads its events. A frame applies commands in order until one would change a button
+// or axis that this frame already changed: "press a" and "release a" sent together make a press
+// of one frame, which SDL would not see if both were applied between two of its reads.
+struct GamepadCommands {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+};
+GamepadCommands& PadLines() {
+    static GamepadCommands commands;
+    return commands;
+}
+
+void ApplyGamepadCommands() {
+    std::vector<std::string> touched;
+    for (;;) {
+        std::string line;
+        {
+            std::lock_guard lock(PadLines().mutex);
+            if (PadLines().lines.empty()) return;
+            line = PadLines().lines.front();
+            std::istringstream words(line);
+            std::string verb, target;
+            words >> verb >> target;
+            if (!target.empty() && std::find(touched.begin(), touched.end(), target) != touched.end()) return;
+            if (!target.empty()) touched.push_back(target);
+            PadLines().lines.pop_front();
+        }
+        std::string error;
+        if (!VirtualGamepad::Command(line, error)) Log::Warning("--virtual-gamepad: " + error);
+    }
+}
+
 void ReadGamepadCommands() {
+    Engine::AddHook(EnginePhase::Input, [] { ApplyGamepadCommands(); }, -2000);
     std::thread([] {
         std::string line;
-        while (std::getline(std::cin, line))
-            MainThreadQueue::Post([line] {
-                std::string error;
-                if (!VirtualGamepad::Command(line, error)) Log::Warning("--virtual-gamepad: " + error);
-            });
+        while (std::getline(std::cin, line)) {
+            std::lock_guard lock(PadLines().mutex);
+            PadLines().lines.push_back(line);
+        }
     }).detach();
 }
 
@@ -190,6 +225,9 @@ int GameApp::Run() {
     }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Unscaled seconds the boot may take to its first scene (the remote config alone may take 8).
+    constexpr float kBootTimeLimit = 45.0f;
+    bool sceneReached = false;
     FramePacer pacer;  // real time without a window: nothing else waits for the frame's time
     for (;;) {
         float dt = 1.0f / 60.0f;
@@ -199,6 +237,10 @@ int GameApp::Run() {
             last = now;
         }
         Engine::Frame(dt);
+        // The boot has a time limit too: a first scene that never comes is said, not waited for.
+        if (!sceneReached && (Game_SceneCtrl::InstanceIfAny() || RepairStation_SceneCtrl::Instance)) sceneReached = true;
+        if (!sceneReached && !GameManager::sceneLoadFailed && Time::unscaledTime() > kBootTimeLimit)
+            GameManager::StopGame("the boot did not reach the first level within " + std::to_string(int(kBootTimeLimit)) + " s");
         if (DesktopWindow::isOpen() && DesktopWindow::quitRequested()) break;
         if (quitRequested_) break;
         if (flow_ && flow_->readyToQuit()) break;

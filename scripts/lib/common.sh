@@ -62,6 +62,7 @@ nl_duration() {
 }
 
 NL_STEPS_RUN=0
+NL_TESTS_RUN=0
 NL_STEPS_START="$(date +%s)"
 
 # nl_step NAME command...
@@ -97,6 +98,7 @@ nl_step() {
     local tests
     tests="$(grep -Eo '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 | grep -Eo '[0-9]+$' || true)"
     if [[ -n "$tests" ]]; then
+      NL_TESTS_RUN=$((NL_TESTS_RUN + tests))
       printf '%8s  (%s tests)\n' "$took" "$tests"
     else
       printf '%8s\n' "$took"
@@ -123,7 +125,9 @@ nl_last_errors() {
   fi
 }
 
-# The script's last line: how many steps ran and the time they took together.
+# The script's last line: how many steps (and tests) passed and the time they took together.
 nl_steps_done() {
-  echo "$NL_STEPS_RUN steps passed in $(nl_duration $(( $(date +%s) - NL_STEPS_START ))) with $(nl_jobs) jobs (logs in ${NL_LOG_DIR#"$NL_ROOT"/}/)"
+  local tests=""
+  (( NL_TESTS_RUN > 0 )) && tests=" ($NL_TESTS_RUN tests)"
+  echo "$NL_STEPS_RUN steps passed$tests in $(nl_duration $(( $(date +%s) - NL_STEPS_START ))) with $(nl_jobs) jobs (logs in ${NL_LOG_DIR#"$NL_ROOT"/}/)"
 }

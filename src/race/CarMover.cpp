@@ -212,6 +212,7 @@ void CarMover::ActivateRace() {
 
 void CarMover::Update() {
     if (!Playing() || !activate) return;
+    GhostCheck();
     RestartCheck();
     if (isAI) {
         AI_MoveForward();
@@ -233,6 +234,38 @@ void CarMover::Update() {
     if (vehicle_) currentSpeed = vehicle_->speed();
     if (disCounter_) disCounter_->distance = float(Progress());
     if (waitingRestart && isRestart && Time::frameCount() % 120 == 0) BeRebornCar(true);
+}
+
+void CarMover::FixedUpdate() {
+    // The loop rail. A loop asks many g of the car; springs and tyres alone would bounce it off
+    // or press its body into the road and stall it. Between the loop's grip markers, while the
+    // car is near the road, each physics step puts it on the road at its ride height, lined up
+    // with the road (its heading across the road stays its own), moving along the road at its
+    // own speed plus its own sideways drift. Grip gravity (the vehicle's) keeps the speed free
+    // of the climb, so a held throttle goes round at speed.
+    if (!activate || isRestart || isImpact || !vehicle_ || !vehicle_->gripGround || !rb_ || rb_->isKinematic()) return;
+    CarRace* root = carRace.get();
+    SplineComputer* track = root ? root->sComputer.get() : nullptr;
+    if (!track) return;
+    SplineSample s;
+    const Vec3 pos = transform().position();
+    track->Project(s, pos, railHint_, 0.0, 1.0);
+    const Vec3 rel = pos - s.position;
+    Level* level = CurrentLevel();
+    const float half = 0.5f * (level ? level->roadWidth : 16.0f) * std::max(1.0f, s.size);
+    const float across = glm::dot(rel, s.right);
+    const float above = glm::dot(rel, s.up);
+    if (std::abs(across) > half || std::abs(above - rideHeight) > 2.5f) return;  // off it: it falls
+    const Vec3 v = rb_->velocity();
+    const float ahead = std::max(0.0f, glm::dot(v, s.direction));
+    const float sideways = glm::dot(v, s.right);
+    Vec3 heading = transform().forward() - s.up * glm::dot(transform().forward(), s.up);
+    if (glm::dot(heading, s.direction) < 0.2f) heading = s.direction;  // never turned across or back
+    transform().SetPositionAndRotation(s.position + s.right * across + s.up * rideHeight,
+                                       math::LookRotation(math::SafeNormalize(heading), s.up));
+    Physics::SyncTransforms();
+    rb_->SetVelocity(s.direction * ahead + s.right * sideways);
+    rb_->SetAngularVelocity(s.up * glm::dot(rb_->angularVelocity(), s.up));
 }
 
 void CarMover::AirCheck() {
@@ -302,7 +335,11 @@ void CarMover::HandleSteering() {
         if (wheels[i]) wheels[i]->steerAngle = currentSteerAngle;
 }
 
-void CarMover::AI_MoveForward() { inputs->throttle = speedReduce; }
+void CarMover::AI_MoveForward() {
+    inputs->throttle = aiBlocked ? 0.0f : speedReduce;
+    // Boxed in behind a car: brake while closing on it, never ram it.
+    inputs->brake = aiBlocked && aiClosing_ > 1.0f ? std::min(1.0f, 0.15f * aiClosing_) : 0.0f;
+}
 
 void CarMover::AI_Steer() {
     if (Time::time() > ai_SteerT) {
@@ -310,7 +347,81 @@ void CarMover::AI_Steer() {
         targetNextPositionX = RandomRange(-offsetX, offsetX);
         ai_SteerT = Time::time() + RandomRange(steer.x, steer.y);
     }
+    float lane = targetNextPositionX;
+    if (AI_Avoid(lane)) {
+        // Keep clear for now; the wandering lane comes back once the way is free.
+        targetNextPositionX = lane;
+    }
     SteerTargetToLane();
+}
+
+bool CarMover::AI_Avoid(float& lane) {
+    aiBlocked = false;
+    aiClosing_ = 0;
+    Game_SceneCtrl* c = Ctrl();
+    CarRace* root = carRace.get();
+    Transform* projector = root && root->sPath ? root->sPath->CurrentProjector() : nullptr;
+    if (!c || !projector || !rb_) return false;
+    // Gaps across the road, m: a car's width and a little more beside it; a lane when passing.
+    constexpr float kBeside = 3.4f, kPass = 4.6f, kAhead = 30.0f, kBehind = 7.0f;
+    const Vec3 pos = transform().position();
+    const Vec3 right = projector->right(), forward = projector->forward();
+    const float mine = glm::dot(pos - projector->position(), right);
+    const Vec3 myVelocity = rb_->velocity();
+    struct Near {
+        float lane, ahead, need, closing;
+    };
+    std::array<Near, 8> near{};
+    int count = 0;
+    auto consider = [&](CarRace* other) {
+        if (!other || other == root || !other->carMover || count >= int(near.size())) return;
+        CarMover* m = other->carMover.get();
+        if (!m->activate || m->isRestart) return;
+        const Vec3 d = m->transform().position() - pos;
+        const float ahead = glm::dot(d, forward);
+        const float gap = glm::dot(d, right);
+        if (ahead < -kBehind || ahead > kAhead || std::abs(gap) > kPass + 1.0f) return;
+        const Vec3 theirVelocity = m->body() ? m->body()->velocity() : Vec3(0);
+        near[size_t(count++)] = {mine + gap, ahead, ahead < 5.0f ? kBeside : kPass,
+                                 glm::dot(myVelocity - theirVelocity, forward)};
+    };
+    consider(c->player.get());
+    for (auto& ai : c->ais) consider(ai.get());
+    if (count == 0) return false;
+    // A lane is clear when no car is there, and no car beside this one stands between them.
+    auto clear = [&](float x) {
+        for (int i = 0; i < count; ++i) {
+            const Near& n = near[size_t(i)];
+            if (std::abs(x - n.lane) < n.need) return false;
+            if (n.ahead < 6.0f && n.lane > std::min(x, mine) - n.need && n.lane < std::max(x, mine) + n.need)
+                return false;
+        }
+        return true;
+    };
+    // The wandering lane if it is clear, else the clear lane nearest to it beside one of the cars.
+    if (clear(lane)) return false;
+    float best = 0, bestCost = 1e9f;
+    for (int i = 0; i < count; ++i)
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = near[size_t(i)].lane + side * near[size_t(i)].need;
+            if (x < -offsetX || x > offsetX || !clear(x)) continue;
+            const float cost = std::abs(x - mine) + 0.25f * std::abs(x - lane);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = x;
+            }
+        }
+    // A car just ahead that this one is not clear of yet: off the throttle, and the brake while
+    // closing on it.
+    for (int i = 0; i < count; ++i) {
+        const Near& n = near[size_t(i)];
+        if (n.ahead > 0 && n.ahead < 14.0f && std::abs(mine - n.lane) < 2.6f) {
+            aiBlocked = true;
+            aiClosing_ = std::max(aiClosing_, n.closing);
+        }
+    }
+    if (bestCost < 1e9f) lane = best;
+    return true;
 }
 
 void CarMover::SteerTargetToLane() {
@@ -387,6 +498,7 @@ void CarMover::OnCollisionEnter(const Collision& collision) {
         ShowWindLines(false);
         if (Car_explode_balll) Car_explode_balll->SetActive(true);
         isImpact = true;
+        SetGhost(true);  // a wreck is no wall for the field
         if (!isAI) {
             DisableInput();
             if (RacerCamera* cam = RaceCam()) {
@@ -416,7 +528,46 @@ void CarMover::OnCollisionEnter(const Collision& collision) {
 void CarMover::RestartCheck() {
     if (isRestart) return;
     Transform* target = TargetPoint();
-    if (target && math::Distance(transform().position(), target->position()) > beRebornDis) BeRebornCar();
+    if (target && math::Distance(transform().position(), target->position()) > beRebornDis) {
+        BeRebornCar();
+        return;
+    }
+    if (isImpact) return;
+    // Off the road: reborn within a second of leaving it, not after falling for seconds. The
+    // player's camera holds on the track meanwhile.
+    const float dt = Time::deltaTime();
+    offRoadFor_ = OffRoad() ? offRoadFor_ + dt : 0.0f;
+    if (offRoadFor_ > 0 && !isAI)
+        if (RacerCamera* cam = RaceCam()) cam->isActive = false;
+    // Stalled: the throttle is down and the car does not move (wedged, on its roof, hanging in a
+    // loop it came into too slowly).
+    // On a loop's wall or roof (not its flat approach).
+    const bool looping = vehicle_ && vehicle_->gripGround && transform().up().y < 0.7f;
+    const bool throttle = inputs && inputs->throttle > 0.25f;
+    const bool stalled = throttle && (currentSpeed < 8 || (looping && currentSpeed < loopStallSpeed));
+    stallFor_ = stalled ? stallFor_ + dt : 0.0f;
+    const float stallLimit = looping && currentSpeed < loopStallSpeed ? loopStallTime : stallRebirth;
+    if (offRoadFor_ > offRoadRebirth || stallFor_ > stallLimit) {
+        offRoadFor_ = stallFor_ = 0;
+        BeRebornCar();
+    }
+}
+
+bool CarMover::OffRoad() {
+    CarRace* root = carRace.get();
+    SplineComputer* track = root ? root->sComputer.get() : nullptr;
+    if (!track) return false;
+    SplineSample s;
+    const Vec3 pos = transform().position();
+    track->Project(s, pos, roadHint_, 0.0, 1.0);
+    const Vec3 rel = pos - s.position;
+    Level* level = CurrentLevel();
+    const float half = 0.5f * (level ? level->roadWidth : 16.0f) * std::max(1.0f, s.size);
+    const float across = std::abs(glm::dot(rel, s.right));
+    const float above = glm::dot(rel, s.up);
+    // Beside the road or under it; in a loop also well away from its road (fallen off the top).
+    const bool looping = vehicle_ && vehicle_->gripGround;
+    return across > half + 1.5f || above < -1.5f || (looping && above > 4.0f);
 }
 
 SplineSample CarMover::ChooseRebirthSample() const {
@@ -475,6 +626,7 @@ void CarMover::ReviveAdvert() {
 void CarMover::BeRebornCar(bool retry) {
     if (isRestart && !retry) return;
     isRestart = true;
+    SetGhost(true);  // frozen on the road until placed: the others pass through
     if (rb_) rb_->SetIsKinematic(true);
     if (isAI) {
         if (reviveRoutine_ && reviveRoutine_.IsRunning()) StopCoroutine(reviveRoutine_);
@@ -495,6 +647,7 @@ void CarMover::BeRebornCar(bool retry) {
 void CarMover::BeRebornCar_Reset() {
     if (isRestart) return;
     isRestart = true;
+    SetGhost(true);
     if (rb_) rb_->SetIsKinematic(true);
     const SplineSample s = ChooseRebirthSample();
     if (SpotOccupied(s.position)) {
@@ -532,13 +685,45 @@ void CarMover::PlaceCommon(const SplineSample& s) {
         rb_->SetAngularVelocity(Vec3(0));
     }
     currentSpeed = 0;
+    offRoadFor_ = stallFor_ = 0;
     waitingRestart = false;
     if (rb_) rb_->SetIsKinematic(false);
     isRestart = false;
     ++rebornCount;
+    SetGhost(true);
     // The rebirth flash (drawing only).
     if (GameObject* flash = FindChild(transform(), "rebirthFX"))
         if (auto* ps = flash->GetComponent<ParticleSystem>()) ps->Emit(kRebirthFlash);
+}
+
+void CarMover::SetGhost(bool on) {
+    ghost_ = on;
+    ghostUntil_ = Time::time() + rebirthGhost;
+    Game_SceneCtrl* c = Ctrl();
+    if (!c || !collider_) return;
+    auto pair = [&](CarRace* other) {
+        if (!other || other == carRace.get() || !other->carMover) return;
+        CarMover* m = other->carMover.get();
+        if (Collider* theirs = m->carCollider()) Physics::IgnoreCollision(*collider_, *theirs, on || m->ghost());
+    };
+    pair(c->player.get());
+    for (auto& ai : c->ais) pair(ai.get());
+}
+
+void CarMover::GhostCheck() {
+    if (!ghost_ || isRestart || isImpact || Time::time() < ghostUntil_) return;
+    Game_SceneCtrl* c = Ctrl();
+    if (!c) return;
+    const Vec3 pos = transform().position();
+    bool close = false;
+    auto near = [&](CarRace* other) {
+        if (other && other != carRace.get() && other->carMover &&
+            math::Distance(other->carMover->transform().position(), pos) < 5.0f)
+            close = true;
+    };
+    near(c->player.get());
+    for (auto& ai : c->ais) near(ai.get());
+    if (!close) SetGhost(false);
 }
 
 void CarMover::PlacePlayer(const SplineSample& s) {

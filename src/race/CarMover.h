@@ -9,6 +9,8 @@
 //      lateral drag × sensitivity, speed event, wind lines, engine volume and smoke;
 //   3. wheel angle toward the steering target point; speed and progress copied;
 //   4. every 120th frame a rebirth blocked by an occupied spot is tried again.
+// In a loop (between its grip markers) the car rides a rail each physics step: held to the road
+// at its ride height, turned with the road, its speed along the road kept (see LoopRail).
 // Crashes into deadly obstacles explode the car and rebirth it a little behind (1.5 s later);
 // the player's fast crashes push other cars and props. Nitro doubles the final drive, adds 30 %
 // top speed, slows the opponents and lets the car pass through deadly obstacles for 8 s.
@@ -29,6 +31,7 @@
 #include "platform/physics/VehicleInputs.h"
 #include "platform/physics/VehiclePhysics.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/spline/SplineComputer.h"
 #include "platform/spline/SplineSample.h"
 
 namespace nl {
@@ -105,6 +108,18 @@ public:
     bool waitingRestart = false;
     /// Distance to the steering target beyond which the car is reborn, m.
     float beRebornDis = 30;
+    /// A car off the road (beside it, under it, or fallen off a loop) this long is reborn, s.
+    float offRoadRebirth = 0.35f;
+    /// A car that, throttle down, makes no headway this long is reborn (wedged, on its roof), s;
+    /// in a loop (grip ground) a car slower than loopStallSpeed is reborn after loopStallTime.
+    float stallRebirth = 2.0f;
+    float loopStallSpeed = 25;
+    float loopStallTime = 0.75f;
+    /// A crashed or frozen car passes through the other cars, and a reborn one this long after
+    /// (and until none is close), s: a car at rest on the road is no wall for the field.
+    float rebirthGhost = 1.5f;
+    /// Height of the car's object above the road when it stands on its wheels, m.
+    float rideHeight = 0.6f;
     /// How far back the rebirth point lies, track fraction.
     float dj_spawn = 0.003f;
     /// Result buffer of the occupancy test.
@@ -133,12 +148,23 @@ public:
     void BeRebornCar(bool retry = false);
     /// Rebirth asked for by the HUD (refused while frozen).
     void BeRebornCar_Reset();
-    /// Straying check.
+    /// Straying check: too far from the target point, off the road, or stalled.
     void RestartCheck();
+    /// Off the road this frame: beside it, under it, or well off a loop's road.
+    bool OffRoad();
+    /// Passing through the other cars after a rebirth.
+    bool ghost() const { return ghost_; }
     /// Opponent: lane from the car's current offset, clamped to the band.
     void SetInitSteer();
-    /// Opponent: a new random lane when its time has come; target point to the lane.
+    /// Opponent: a new random lane when its time has come; target point to the lane. A car in
+    /// its way or beside it overrides the lane (AI_Avoid).
     void AI_Steer();
+    /// Opponent: the lane that keeps clear of the other cars, or none. An opponent closing on a
+    /// car ahead passes it on the side with room, one running beside a car keeps a lane's gap,
+    /// and one not yet clear of the car just ahead lifts off and brakes while closing (`aiBlocked`).
+    bool AI_Avoid(float& lane);
+    /// Opponent: no way past the car ahead this frame (throttle lifted).
+    bool aiBlocked = false;
     /// Opponent throttle = speedReduce.
     void AI_MoveForward();
     /// Opponent body colour from raceColors.
@@ -160,6 +186,8 @@ public:
 
     void Awake() override;
     void Update() override;
+    /// In a loop (grip ground, close to the road): the loop rail, before the physics step.
+    void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -193,6 +221,17 @@ private:
     ObjRef<Collider> collider_;
     ObjRef<DistanceCounter> disCounter_;
     ObjRef<GameObject> trail_, trail_1_, nitrogenFX_, smoke_;
+    SplineComputer::Hint roadHint_;
+    SplineComputer::Hint railHint_;
+    float aiClosing_ = 0;
+    bool ghost_ = false;
+    float ghostUntil_ = 0;
+    /// Contacts with the other cars off (on) or back on (off, where neither car is a ghost).
+    void SetGhost(bool on);
+    /// Ends the ghost time once it is over and no car is close.
+    void GhostCheck();  // m/s an opponent closes on the car it is boxed in behind
+    float offRoadFor_ = 0;  // s off the road so far
+    float stallFor_ = 0;    // s stalled so far
     RoutineHandle nitroRoutine_{};
     RoutineHandle reviveRoutine_{};
 };

@@ -61,7 +61,16 @@ SplineSample CarRace::RebirthSample(double q) const {
     Level* level = ctrl ? ctrl->currentLevel.get() : nullptr;
     const double last = level ? level->FinishPercent() - RaceTuning::Total().respawnPercent : 1.0;
     if (q > last) q = std::max(last, 0.0);
-    return sComputer->Evaluate(std::min(q, 1.0));
+    // Never on a loop's wall or roof: a car placed there at rest falls off. Back to where the
+    // road lies flat before it.
+    const double step = std::max(1e-4, double(RaceTuning::Total().respawnPercent));
+    SplineSample s = sComputer->Evaluate(std::min(q, 1.0));
+    for (int i = 0; i < 200 && s.up.y < 0.9f; ++i) {
+        q -= step;
+        if (q < 0) return ssSpwan;
+        s = sComputer->Evaluate(q);
+    }
+    return s;
 }
 
 void CarRace::AARelease() {

@@ -37,6 +37,8 @@ public:
     std::shared_ptr<Material> road_mat;
     /// Colliders of every object tagged "Impact".
     std::vector<ObjRef<Collider>> deathImpacts;
+    /// Width of the road, m (a car farther out than half of it is off the road).
+    float roadWidth = 16;
 
     /// Shows or hides every end effect.
     void ShowEndFx(bool show);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 #include "data/DataMgr.h"
 #include "data/ExcelMgr.h"
@@ -178,6 +180,7 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         StepFrame();
         ++r.frames;
         const double now = Time::timeAsDouble() - t0;
+        if (onFrame) onFrame(r.frames, now);
         watch.Frame(now, who.resets());
         if (CarMover* car = c->player ? c->player->carMover.get() : nullptr) {
             if (car->isDead && !wasDead) ++r.deaths;
@@ -216,11 +219,23 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
         if (trace && r.frames % (std::getenv("NL_RACESIM_TRACE_EVERY") ? std::atoi(std::getenv("NL_RACESIM_TRACE_EVERY")) : 120) == 0 && c->player && c->player->carMover) {
             CarMover* car = c->player->carMover.get();
             const Vec3 p = car->transform().position();
-            std::fprintf(stderr, "t=%6.1f progress=%.3f speed=%6.1f max=%6.1f pos=(%.1f %.1f %.1f) grip=%d ais=", now,
-                         c->player->sPath->GetCurrentProgress(), car->currentSpeed, car->vehicle()->maxSpeed(), p.x, p.y,
-                         p.z, car->vehicle()->gripGround ? 1 : 0);
+            // Where the car sits on the road: across, above, and how its up leans from the road's.
+            SplineSample at;
+            c->currentLevel->sComputer->Project(at, p);
+            const Vec3 rel = p - at.position;
+            std::fprintf(stderr,
+                         "t=%6.2f progress=%.3f speed=%6.1f max=%6.1f pos=(%.1f %.1f %.1f) across=%.1f above=%.1f "
+                         "lean=%.0f grounded=%d grip=%d lane=%.1f steer=%.0f ais=",
+                         now, c->player->sPath->GetCurrentProgress(), car->currentSpeed, car->vehicle()->maxSpeed(), p.x,
+                         p.y, p.z, glm::dot(rel, at.right), glm::dot(rel, at.up),
+                         std::acos(std::clamp(glm::dot(car->transform().up(), at.up), -1.0f, 1.0f)) * 57.3f,
+                         car->vehicle()->isGrounded() ? 1 : 0, car->vehicle()->gripGround ? 1 : 0, car->targetNextPositionX,
+                         car->currentSteerAngle);
             for (auto& ai : c->ais)
-                if (ai) std::fprintf(stderr, "%.3f/%.0f ", ai->sPath->GetCurrentProgress(), ai->carMover->currentSpeed);
+                if (ai)
+                    std::fprintf(stderr, "%.3f/%.0f/y%.0f%s ", ai->sPath->GetCurrentProgress(), ai->carMover->currentSpeed,
+                                 ai->carMover->transform().position().y,
+                                 ai->carMover->isRestart ? "R" : (ai->carMover->vehicle()->gripGround ? "g" : ""));
             std::fprintf(stderr, "\n");
             for (auto& hv : hovers)
                 if (AICarRace* h = hv.get()) {

@@ -5,6 +5,7 @@
 // exactly 1/60 s, with a playtester's notes on the race (RaceWatch).
 
 #include <cstdint>
+#include <functional>
 #include <array>
 #include <optional>
 #include <string>
@@ -75,6 +76,8 @@ public:
     bool headless = true;
     /// The race controller of the set-up level.
     Game_SceneCtrl* ctrl() const;
+    /// Called after every frame of Run with the frame's number (1 first) and the race time, s.
+    std::function<void(int frame, double seconds)> onFrame;
 
 private:
     int level_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "frame/GameManager.h"
 #include "frame/MPI.h"
@@ -141,12 +143,27 @@ void RaceWatch::Frame(double now, int resets) {
     if (!car->isRestart) progress_ = p;
 
     // Opponent contacts and how far each moved the car off its own lane.
-    const float offLane = std::abs(across - car->targetNextPositionX);
+    // Off its lane: away from the lane it held at the contact and from the one it holds now
+    // (a driver moving to a new lane is not pushed off the old one).
+    const float lane = car->targetNextPositionX;
+    float offLane = std::min(std::abs(across - lane), std::abs(across - shoveLane_));
     if (auto* probe = static_cast<OpponentContacts*>(probe_.get())) {
         if (probe->count != contactsSeen_) {
+            if (std::getenv("NL_RACESIM_TRACE_CONTACTS"))
+                for (auto& ai : ctrl_->ais)
+                    if (ai && ai->carMover) {
+                        const Vec3 d = ai->carMover->transform().position() - pos;
+                        if (glm::length(d) < 8)
+                            std::fprintf(stderr, "contact t=%.2f ahead=%.1f gap=%.1f me=%.0f lane=%.1f across=%.1f it=%.0f blocked=%d\n",
+                                         now, glm::dot(d, s.direction), glm::dot(d, s.right), car->currentSpeed,
+                                         car->targetNextPositionX, across, ai->carMover->currentSpeed,
+                                         ai->carMover->aiBlocked ? 1 : 0);
+                    }
             figures.contacts += probe->count - contactsSeen_;
             contactsSeen_ = probe->count;
             if (shoveUntil_ < 0) {
+                shoveLane_ = lane;
+                offLane = std::abs(across - lane);
                 shoveBase_ = offLane;
                 shoveMove_ = 0;
             }

@@ -72,6 +72,7 @@ private:
     double shoveUntil_ = -1;    // end of the window after a contact
     float shoveBase_ = 0;       // |offset from lane| at the contact, m
     float shoveMove_ = 0;       // largest growth of it in the window, m
+    float shoveLane_ = 0;       // the lane the car held at the contact, m
     ObjRef<Behaviour> probe_;   // the contact probe on the car (the scene owns it)
 };
 

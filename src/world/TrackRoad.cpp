@@ -28,6 +28,11 @@ void TrackRoad::Build() {
     }
     const float length = s->CalculateLength(0.0, 1.0);
     const int steps = std::max(2, int(std::ceil(length / std::max(0.5f, sampleStep))));
+    // Fine probes along the spline; a cross-section is kept every sampleStep metres or sooner
+    // where the direction or the up has turned by maxTurn since the last one kept.
+    const int probesPerStep = 6;
+    const int probes = steps * probesPerStep;
+    const float cosTurn = std::cos(std::max(0.1f, maxTurn) * math::kDeg2Rad);
     auto open = [&](double a, double b) {
         for (const auto& g : gaps)
             if (a < g.second && b > g.first) return true;
@@ -37,25 +42,39 @@ void TrackRoad::Build() {
     std::vector<uint32_t> idx;
     verts.reserve(size_t(steps + 1) * 2);
     const Transform& t = transform();
-    for (int i = 0; i <= steps; ++i) {
-        const double p = double(i) / steps;
+    SplineSample last;
+    double lastP = 0;
+    int rows = 0;
+    std::vector<double> rowAt;         // the cross-sections' track fractions
+    std::vector<Vec3> centre, across;  // their centres and unit right vectors, local
+    for (int i = 0; i <= probes; ++i) {
+        const double p = double(i) / probes;
         const SplineSample smp = s->Evaluate(p);
+        if (rows > 0 && i < probes && i % probesPerStep != 0 && glm::dot(smp.direction, last.direction) > cosTurn &&
+            glm::dot(smp.up, last.up) > cosTurn)
+            continue;
         const Vec3 half = math::SafeNormalize(smp.right) * (width * 0.5f * smp.size);
         verts.push_back(t.InverseTransformPoint(smp.position - half));
         verts.push_back(t.InverseTransformPoint(smp.position + half));
-        if (i > 0 && !open(double(i - 1) / steps, p)) {
-            const uint32_t a = uint32_t(2 * (i - 1)), b = a + 1, c = a + 2, d = a + 3;
+        if (rows > 0 && !open(lastP, p)) {
+            const uint32_t a = uint32_t(2 * (rows - 1)), b = a + 1, c = a + 2, d = a + 3;
             // Winding faces the road's up side.
             idx.insert(idx.end(), {a, c, b, b, c, d});
         }
+        last = smp;
+        lastP = p;
+        ++rows;
+        rowAt.push_back(p);
+        centre.push_back(t.InverseTransformPoint(smp.position));
+        across.push_back(t.InverseTransformDirection(math::SafeNormalize(smp.right)) * smp.size);
     }
     triangles_ = int(idx.size() / 3);
     auto* collider = GetComponent<MeshCollider>();
     if (!collider) collider = gameObject().AddComponent<MeshCollider>();
     collider->SetMesh(verts, idx);
 
-    // The drawn road: pieces of kChunkSteps cross-sections, each across the lanes' tyre tracks,
-    // with a plain far version (the two edges) beyond kDetailDistance.
+    // The drawn road on the collider's cross-sections: pieces of kChunkSteps of them, across the
+    // lanes' tyre tracks, with a plain far version (the two edges) beyond kDetailDistance.
     for (auto& c : chunks_)
         if (GameObject* go = c.get()) Destroy(go);
     chunks_.clear();
@@ -96,14 +115,9 @@ void TrackRoad::Build() {
     };
     constexpr int kChunkSteps = 40;
     constexpr float kDetailDistance = 140.0f;
-    std::vector<Vec3> centre(size_t(steps + 1)), across(size_t(steps + 1));
-    for (int i = 0; i <= steps; ++i) {
-        const SplineSample smp = s->Evaluate(double(i) / steps);
-        centre[size_t(i)] = t.InverseTransformPoint(smp.position);
-        across[size_t(i)] = t.InverseTransformDirection(math::SafeNormalize(smp.right)) * smp.size;
-    }
-    for (int c0 = 0; c0 < steps; c0 += kChunkSteps) {
-        const int c1 = std::min(steps, c0 + kChunkSteps);
+    const int lastRow = rows - 1;
+    for (int c0 = 0; c0 < lastRow; c0 += kChunkSteps) {
+        const int c1 = std::min(lastRow, c0 + kChunkSteps);
         std::vector<MeshVertex> near, far;
         std::vector<uint32_t> nearIdx, farIdx;
         for (int i = c0; i <= c1; ++i) {
@@ -119,7 +133,7 @@ void TrackRoad::Build() {
                 v.color = color;
                 far.push_back(v);
             }
-            if (i > c0 && !open(double(i - 1) / steps, double(i) / steps)) {
+            if (i > c0 && !open(rowAt[size_t(i - 1)], rowAt[size_t(i)])) {
                 const uint32_t row = uint32_t(i - c0 - 1);
                 for (uint32_t j = 0; j + 1 < uint32_t(kCols); ++j) {
                     const uint32_t a = row * kCols + j, b = a + 1, cc = a + kCols, d = cc + 1;

@@ -25,6 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
+#ifdef NL_RUN_LIMIT_SECONDS
+constexpr int kRunLimit = NL_RUN_LIMIT_SECONDS;
+#else
+constexpr int kRunLimit = 30;  // what a player would wait, at most, for a way on
+#endif
+
 enum class Damage { Truncate, Delete, NoComponents, StraightOutOfRange };
 
 struct Case {
@@ -94,8 +100,8 @@ struct GameRun {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-// Runs the game until it exits, one of `until` shows in its output, or 30 s pass (then it is
-// killed and `timedOut` is set).
+// Runs the game until it exits, one of `until` shows in its output, or kRunLimit seconds pass
+// (then it is killed and `timedOut` is set).
 GameRun Game(const std::vector<std::string>& args, const std::string& out, const std::vector<std::string>& until, bool& timedOut) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -127,7 +133,7 @@ GameRun Game(const std::vector<std::string>& args, const std::string& out, const
             const std::string text = read();
             for (const std::string& u : until) seen |= text.find(u) != std::string::npos;
         }
-        const bool late = std::chrono::steady_clock::now() - start > std::chrono::seconds(30);
+        const bool late = std::chrono::steady_clock::now() - start > std::chrono::seconds(kRunLimit);
         if (seen || late) {
             timedOut = late && !seen;
             kill(pid, SIGKILL);
@@ -166,7 +172,7 @@ TEST_P(ContentMutation, EndsWithARaceOrACleanExitNamingTheFile) {
     const GameRun autopilot = Game({"--headless", "--autopilot", "--fixed-dt", "--seed", "1", "--races", "2", "--data-dir",
                                 (top / "auto").string(), "--content-dir", content},
                                (top / "auto.out").string(), {}, timedOut);
-    EXPECT_FALSE(timedOut) << "still running after 30 s:\n" << Tail(autopilot.output);
+    EXPECT_FALSE(timedOut) << "still running after " << kRunLimit << " s:\n" << Tail(autopilot.output);
     EXPECT_TRUE(ErrorNames(autopilot.output, c.named)) << "no line names " << c.named << ":\n" << Tail(autopilot.output);
     if (c.races) {
         EXPECT_EQ(autopilot.exitCode, 0) << Tail(autopilot.output);
@@ -182,7 +188,7 @@ TEST_P(ContentMutation, EndsWithARaceOrACleanExitNamingTheFile) {
                             (top / "person.out").string(),
                             c.races ? std::vector<std::string>{"race ready", "the race starts without its menu"} : std::vector<std::string>{},
                             timedOut);
-    EXPECT_FALSE(timedOut) << "neither a race nor an exit within 30 s:\n" << Tail(person.output);
+    EXPECT_FALSE(timedOut) << "neither a race nor an exit within " << kRunLimit << " s:\n" << Tail(person.output);
     if (c.races) {
         const bool raceStarted = person.output.find("race ready") != std::string::npos ||
                                  person.output.find("the race starts without its menu") != std::string::npos;

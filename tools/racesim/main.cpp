@@ -3,6 +3,7 @@
 //
 //     racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]
 //             [--limit SECONDS] [--after SECONDS] [--scenery] [--driver autopilot|hold|lazy|nitro]
+//             [--trace FILE]
 //     racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
@@ -15,7 +16,9 @@
 // races come out the same). --driver picks who drives the player's car (PlaytestDriver.h): the
 // autopilot by default, or a model of a person; every race notes the loops entered and completed,
 // the falls off the road, the opponents' shoves and the HUD's place at the crossing (RaceWatch.h),
-// and a sweep ends with the totals a playtest is judged by.
+// and a sweep ends with the totals a playtest is judged by. --trace writes one race's
+// frame-by-frame trace (FrameTrace.h), the exact state of every rigid body, for finding where two
+// builds part.
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include <sys/resource.h>
 
 #include "Career.h"
+#include "FrameTrace.h"
 #include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
@@ -44,7 +48,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
-                 "               [--scenery] [--driver %s]\n"
+                 "               [--scenery] [--driver %s] [--trace FILE]\n"
                  "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n",
                  PlaytestDriver::Names());
 }
@@ -136,6 +140,7 @@ int main(int argc, char** argv) {
     long career = 0;
     std::string recipes = RaceContent::DefaultDir();
     PlaytestDriver::Model driver = PlaytestDriver::Model::Autopilot;
+    std::string tracePath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](long& v) { return i + 1 < argc && ParseInt(argv[++i], v); };
@@ -170,6 +175,8 @@ int main(int argc, char** argv) {
             builder = true;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--trace" && i + 1 < argc) {
+            tracePath = argv[++i];
         } else if (a == "--scenery") {
             LevelBuilder::SetSceneryWhenHeadless(true);
         } else if (a == "--help") {
@@ -206,6 +213,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool sweep = seedLast > seedFirst;
+    if (!tracePath.empty() && (levels.size() != 1 || sweep)) {
+        std::fprintf(stderr, "racesim: --trace follows one race: give one --level and one --seed\n");
+        return 2;
+    }
     const std::vector<RaceSweep::Task> tasks = RaceSweep::Tasks(levels, uint32_t(seedFirst), uint32_t(seedLast));
     const RaceSweep::RunOne runOne = [&](const RaceSweep::Task& task) {
         RaceSweep::Outcome o;
@@ -216,6 +227,11 @@ int main(int argc, char** argv) {
         // The nitro player has a few charges to fire (a new player's stock after the nitro offers).
         if (driver == PlaytestDriver::Model::Nitro) session.nitroStock = 3;
         o.setUp = session.Setup(content, task.level, task.seed, 0, contentRoot);
+        FrameTrace trace;
+        if (!tracePath.empty()) {
+            if (!trace.Open(tracePath)) o.setUp = false;
+            session.onFrame = [&trace](int frame, double seconds) { trace.Write(frame, seconds); };
+        }
         if (o.setUp) o.result = session.Run(float(limit), float(after));
         o.result.level = task.level;
         return o;

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/VectorPool.h"
+#include "platform/detmath/FloatEnvironment.h"
 
 namespace nl {
 
@@ -163,6 +164,8 @@ void Engine::Frame(float unscaledDt) {
     auto& s = E();
     auto& t = detail::TimeState();
     if (unscaledDt < 0) unscaledDt = 0;
+    // The simulation's rounding and denormals, whatever a driver or plug-in did to them.
+    FloatEnvironment::Restore();
 
     // Clocks.
     t.frameCount += 1;

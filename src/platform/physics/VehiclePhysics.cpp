@@ -165,6 +165,21 @@ void VehiclePhysics::FixedUpdate() {
     rb->SetUseGravity(!gripping);
     if (gripping) rb->AddForce(-t.up() * rb->mass() * kGravity * settings.gravityScale);
 
+    // Stability control on the road: a car sliding sideways (its motion away from its nose, after
+    // a landing or a knock) has its nose turned back into its motion before it spins out.
+    if (grounded && speed2 > 100.0f) {
+        const Vec3 up = t.up();
+        const Vec3 flat = v - up * glm::dot(v, up);
+        const Vec3 nose = fwd - up * glm::dot(fwd, up);
+        if (glm::dot(flat, flat) > 100.0f && glm::dot(nose, nose) > 0.01f && glm::dot(flat, nose) > 0) {
+            const Vec3 a = glm::normalize(nose), b = glm::normalize(flat);
+            const float slip = std::atan2(glm::dot(glm::cross(a, b), up), glm::dot(a, b));
+            if (std::abs(slip) > settings.stabilitySlip)
+                rb->AddTorque(up * ((slip - std::copysign(settings.stabilitySlip, slip)) * settings.stabilityAssist),
+                              ForceMode::Acceleration);
+        }
+    }
+
     // 5. In the air: level the car (pitch and roll only) and calm its spin.
     if (!grounded && !gripping) {
         Vec3 up = t.up();
@@ -175,6 +190,14 @@ void VehiclePhysics::FixedUpdate() {
         Vec3 spin = w - math::kUp * glm::dot(w, math::kUp);
         Vec3 accel = -spin * settings.airSpinDamping;
         if (s > 1e-4f) accel += axis / s * angle * settings.airLevelling;
+        // And turn its nose into its flight, so it lands heading where it goes, not sliding.
+        const Vec3 flat = v - math::kUp * glm::dot(v, math::kUp);
+        const Vec3 nose = fwd - math::kUp * glm::dot(fwd, math::kUp);
+        if (glm::dot(flat, flat) > 25.0f && glm::dot(nose, nose) > 0.01f) {
+            const Vec3 a = glm::normalize(nose), b = glm::normalize(flat);
+            const float yaw = std::atan2(glm::dot(glm::cross(a, b), math::kUp), glm::dot(a, b));
+            accel += math::kUp * (yaw * settings.airWeathervane - glm::dot(w, math::kUp) * settings.airSpinDamping);
+        }
         rb->AddTorque(accel, ForceMode::Acceleration);
     }
 }

@@ -5,9 +5,10 @@
 //   1. inputs → throttle / brake / handbrake / steer;
 //   2. automatic gearbox by speed; engine torque × gear × finalRatio → motor torque of the driven
 //      wheels, faded out near the maximum speed;
-//   3. brakes; air drag, downforce, the over-speed pull-back;
+//   3. brakes; air drag, downforce, the over-speed pull-back; stability control (no spin-outs);
 //   4. gravity: the world's, or with gripGround on a road the pull toward the car's underside;
-//   5. in the air: self-levelling so jumps end on the wheels.
+//   5. in the air: self-levelling and the nose turned into the flight, so jumps end on the
+//      wheels heading where the car goes.
 // The wheel colliders then cast and apply their tyre forces in the world's step.
 
 #include <memory>

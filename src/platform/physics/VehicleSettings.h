@@ -40,6 +40,12 @@ struct VehicleSettings {
     float airLevelling = 6.0f;
     /// Damping of the car's spin in the air, 1/s.
     float airSpinDamping = 1.5f;
+    /// Stability control: a car on the road sliding more than stabilitySlip radians away from its
+    /// nose is turned back into its motion, 1/s² per radian beyond it.
+    float stabilitySlip = 0.06f;
+    float stabilityAssist = 25.0f;
+    /// In the air the nose turns toward the flight's direction: 1/s² per radian off it.
+    float airWeathervane = 10.0f;
     /// Gravity multiplier of grip ground.
     float gravityScale = 1.0f;
     /// Grip ground keeps pulling toward the road this long after the wheels last touched it, s.

@@ -23,10 +23,15 @@ std::string RaceScreenHelpers::PlaceText(int place, int numberSize, int wordSize
         if (text.empty() || size <= 0) return text;
         return "<size=" + std::to_string(size) + ">" + text + "</size>";
     };
+    // An ordinal indicator ("2º", "2.º") is a raised small letter already: it goes at the number's size.
+    auto word = [&](const std::string& text) {
+        const bool indicator = text == "º" || text == ".º" || text == "ª" || text == ".ª";
+        return sized(text, indicator ? numberSize : wordSize);
+    };
     const size_t at = pattern.find("{0}");
     const std::string number = sized(std::to_string(place), numberSize);
-    if (at == std::string::npos) return number + sized(pattern, wordSize);
-    return sized(pattern.substr(0, at), wordSize) + number + sized(pattern.substr(at + 3), wordSize);
+    if (at == std::string::npos) return number + word(pattern);
+    return word(pattern.substr(0, at)) + number + word(pattern.substr(at + 3));
 }
 
 void RaceScreenHelpers::Set(Text* label, const std::string& text) {
