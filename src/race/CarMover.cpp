@@ -498,6 +498,7 @@ void CarMover::OnCollisionEnter(const Collision& collision) {
         ShowWindLines(false);
         if (Car_explode_balll) Car_explode_balll->SetActive(true);
         isImpact = true;
+        SetGhost(true);  // a wreck is no wall for the field
         if (!isAI) {
             DisableInput();
             if (RacerCamera* cam = RaceCam()) {
@@ -625,6 +626,7 @@ void CarMover::ReviveAdvert() {
 void CarMover::BeRebornCar(bool retry) {
     if (isRestart && !retry) return;
     isRestart = true;
+    SetGhost(true);  // frozen on the road until placed: the others pass through
     if (rb_) rb_->SetIsKinematic(true);
     if (isAI) {
         if (reviveRoutine_ && reviveRoutine_.IsRunning()) StopCoroutine(reviveRoutine_);
@@ -645,6 +647,7 @@ void CarMover::BeRebornCar(bool retry) {
 void CarMover::BeRebornCar_Reset() {
     if (isRestart) return;
     isRestart = true;
+    SetGhost(true);
     if (rb_) rb_->SetIsKinematic(true);
     const SplineSample s = ChooseRebirthSample();
     if (SpotOccupied(s.position)) {
@@ -708,7 +711,7 @@ void CarMover::SetGhost(bool on) {
 }
 
 void CarMover::GhostCheck() {
-    if (!ghost_ || Time::time() < ghostUntil_) return;
+    if (!ghost_ || isRestart || isImpact || Time::time() < ghostUntil_) return;
     Game_SceneCtrl* c = Ctrl();
     if (!c) return;
     const Vec3 pos = transform().position();

@@ -115,8 +115,8 @@ public:
     float stallRebirth = 2.0f;
     float loopStallSpeed = 25;
     float loopStallTime = 0.75f;
-    /// A reborn car passes through the other cars this long (and until none is close), s: a
-    /// car at rest on the road is no wall for the field at full speed.
+    /// A crashed or frozen car passes through the other cars, and a reborn one this long after
+    /// (and until none is close), s: a car at rest on the road is no wall for the field.
     float rebirthGhost = 1.5f;
     /// Height of the car's object above the road when it stands on its wheels, m.
     float rideHeight = 0.6f;

@@ -7,6 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/InterpolatedBody.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
@@ -124,6 +126,29 @@ void RacerCamera::SetOffsetOnce() {
                       Vec3(0), _timeToReturnOffset);
 }
 
+void RacerCamera::KeepInSight(const Vec3& carAt) {
+    if (!_mainCam) return;
+    // The camera must see the car: when the road (a loop's tube, the road above in a tunnel of
+    // track) stands between them, the camera comes in front of it, toward the car.
+    Transform& cam = _mainCam->transform();
+    const Vec3 eye = carAt + transform().up() * 1.2f;
+    const Vec3 to = cam.position() - eye;
+    const float length = glm::length(to);
+    if (length < 1e-3f) return;
+    RaycastHit hit;
+    if (Physics::Raycast(eye, to / length, hit, length + kSightMargin, kSightMask))
+        cam.SetPosition(eye + to / length * std::max(0.5f, hit.distance - kSightMargin));
+}
+
+bool RacerCamera::InsideGeometry(const Vec3& carAt) const {
+    if (!_mainCam) return false;
+    const Vec3 eye = carAt + transform().up() * 1.2f;
+    const Vec3 to = _mainCam->transform().position() - eye;
+    const float length = glm::length(to);
+    RaycastHit hit;
+    return length > 1e-3f && Physics::Raycast(eye, to / length, hit, length, kSightMask);
+}
+
 void RacerCamera::OnEnable() {
     if (hook_ >= 0) return;
     ObjRef<RacerCamera> self(this);
@@ -159,17 +184,30 @@ void RacerCamera::Follow() {
         track_->Project(_sSample, rig.position(), hint_, 0.0, 1.0);
     const InterpolatedBody* drawn = car->GetComponent<InterpolatedBody>();
     const Vec3 carAt = drawn && drawn->enabled() ? drawn->drawnPosition() : car->transform().position();
-    rig.SetPosition(math::Lerp(rig.position(), carAt + _offset, math::Clamp01(lerpSpeed * dt)));
+    // A car put elsewhere (a rebirth) takes the rig with it at once, turned with the road there.
+    const bool jumped = math::Distance(rig.position(), carAt + _offset) > 20.0f;
+    rig.SetPosition(math::Lerp(rig.position(), carAt + _offset, jumped ? 1.0f : math::Clamp01(lerpSpeed * dt)));
     if (track_) {
-        Vec3 f = math::Lerp(rig.forward(), _sSample.direction, math::Clamp01(10.0f * dt));
-        f = RotateDirTowards(rig.forward(), f, 0.17453292f);
+        if (jumped) track_->Project(_sSample, rig.position(), hint_, 0.0, 1.0);
+        // The road's own turn rate: through a loop or a tight bend the view turns with the track
+        // (at least as fast as the road does), so the camera never lags into the road behind.
+        const float roadTurn = dt > 0 && lastDirection_ != Vec3(0)
+                                   ? std::acos(std::clamp(glm::dot(lastDirection_, _sSample.direction), -1.0f, 1.0f)) *
+                                         math::kRad2Deg / dt
+                                   : 0.0f;
+        lastDirection_ = _sSample.direction;
+        const bool fast = roadTurn > 0.5f * fordSpeed;
+        Vec3 f = math::Lerp(rig.forward(), _sSample.direction, fast ? 1.0f : math::Clamp01(10.0f * dt));
+        f = RotateDirTowards(rig.forward(), f, fast ? 3.14159265f : 0.17453292f);
         const Quat goal = math::LookRotation(f, _sSample.up);
-        rig.SetRotation(math::RotateTowards(rig.rotation(), goal, fordSpeed * dt));
+        const float rate = std::max(fordSpeed, 1.5f * roadTurn);
+        rig.SetRotation(jumped ? goal : math::RotateTowards(rig.rotation(), goal, rate * dt));
     }
     const float r = m > 0 ? math::Clamp01(s / m) : 0.0f;
     const Vec3 P = car->isNitrogen ? gamePos2 : gamePos1;
     targetPosition = _mainCamTrDeFaultPos + (P - _mainCamTrDeFaultPos) * r;
     cam.SetLocalPosition(math::Lerp(cam.localPosition(), targetPosition, math::Clamp01(5.0f * dt)));
+    KeepInSight(carAt);
     if (!GameManager::postProcessing) {
         if (postVolume) postVolume->SetEnabled(false);
         return;

@@ -9,7 +9,9 @@
 // drawing, while a car is bound and isActive), with s the car's speed and m its vehicle's top
 // speed: fov; project the rig on the track; move to the car where it is drawn (between physics
 // steps); turn toward the track direction (≤ 10° per frame, ≤ fordSpeed °/s); camera toward its
-// speed-dependent goal; fringe.
+// speed-dependent goal; the camera brought in front of the road when the road hides the car;
+// fringe. The rig's turn keeps up with the road's own turn rate (loops, tight bends), and a car
+// put elsewhere (a rebirth) takes the rig with it at once.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -89,9 +91,18 @@ public:
     void OnDestroy() override;
     /// The per-frame follow (the hook calls it each frame).
     void Follow();
+    /// True when the road stands between the car at `carAt` and the camera (the car is hidden).
+    bool InsideGeometry(const Vec3& carAt) const;
+    /// What the line of sight is tested against: the road (layer 6).
+    static constexpr uint32_t kSightMask = 1u << 6;
+    /// How far in front of the road the camera stops, m.
+    static constexpr float kSightMargin = 0.6f;
 
 private:
+    /// Brings the camera in front of the road when the road hides the car.
+    void KeepInSight(const Vec3& carAt);
     int hook_ = -1;
+    Vec3 lastDirection_{0};  // the road's direction at the rig last frame
     Routine FovRoutine(float target);
     ObjRef<SplineComputer> track_;
     SplineComputer::Hint hint_;
