@@ -50,8 +50,9 @@ const char* CommandLine::Usage() {
            "  --mix-log FILE        record what the sounds of the run add up to as a WAV file and log its level\n"
            "  --region CODE         play in the language of this region code instead of the locale's:\n"
            "                        US ID TH BR JP ES MX AR CO PE CL VN CN (LANG=pt_BR.UTF-8 picks BR)\n"
-           "Keys: W/Up accelerate, A/D or Left/Right change lane, N nitro, Space/Return start,\n"
-           "Escape pause (then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
+           "Keys: on the screens the arrows move the focus, Return/Space press, Escape goes back;\n"
+           "W/Up accelerate (W also starts), A/D or Left/Right change lane, N nitro, Escape pause\n"
+           "(then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
 }
 
 std::string CommandLine::DefaultDataDir() {

@@ -1,6 +1,9 @@
 #include "GameApp.h"
 
+#include <algorithm>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,15 +71,47 @@ bool LoadTrack(const std::string& file) {
     return true;
 }
 
-// The software controller takes its commands from stdin, one a line, on the main thread.
+// The software controller takes its commands from stdin, one a line, on the main thread, before
+// the window reads its events. A frame applies commands in order until one would change a button
+// or axis that this frame already changed: "press a" and "release a" sent together make a press
+// of one frame, which SDL would not see if both were applied between two of its reads.
+struct GamepadCommands {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+};
+GamepadCommands& PadLines() {
+    static GamepadCommands commands;
+    return commands;
+}
+
+void ApplyGamepadCommands() {
+    std::vector<std::string> touched;
+    for (;;) {
+        std::string line;
+        {
+            std::lock_guard lock(PadLines().mutex);
+            if (PadLines().lines.empty()) return;
+            line = PadLines().lines.front();
+            std::istringstream words(line);
+            std::string verb, target;
+            words >> verb >> target;
+            if (!target.empty() && std::find(touched.begin(), touched.end(), target) != touched.end()) return;
+            if (!target.empty()) touched.push_back(target);
+            PadLines().lines.pop_front();
+        }
+        std::string error;
+        if (!VirtualGamepad::Command(line, error)) Log::Warning("--virtual-gamepad: " + error);
+    }
+}
+
 void ReadGamepadCommands() {
+    Engine::AddHook(EnginePhase::Input, [] { ApplyGamepadCommands(); }, -2000);
     std::thread([] {
         std::string line;
-        while (std::getline(std::cin, line))
-            MainThreadQueue::Post([line] {
-                std::string error;
-                if (!VirtualGamepad::Command(line, error)) Log::Warning("--virtual-gamepad: " + error);
-            });
+        while (std::getline(std::cin, line)) {
+            std::lock_guard lock(PadLines().mutex);
+            PadLines().lines.push_back(line);
+        }
     }).detach();
 }
 

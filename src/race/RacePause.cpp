@@ -9,6 +9,7 @@
 #include "platform/device/DeviceInfo.h"
 #include "platform/input/Input.h"
 #include "platform/render/UiDrawList.h"
+#include "platform/ui/UiFocus.h"
 #include "race/InputControl.h"
 #include "race/UIEventSystems.h"
 #include "sdk/NimboSdk.h"
@@ -19,17 +20,12 @@ namespace {
 
 RacePause* gActive = nullptr;
 
-bool ResumePressed() {
-    return Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
-           Input::GetGamepadButtonDown(GamepadButton::Start) || Input::GetGamepadButtonDown(GamepadButton::A);
-}
+// Back (Escape, a controller's B) and Start resume; Q and a controller's Back quit at once.
+bool ResumePressed() { return UiFocus::cancel() || Input::GetGamepadButtonDown(GamepadButton::Start); }
 
-bool QuitPressed() {
-    return Input::GetKeyDown(KeyCode::Q) || Input::GetGamepadButtonDown(GamepadButton::B) ||
-           Input::GetGamepadButtonDown(GamepadButton::Back);
-}
+bool QuitPressed() { return Input::GetKeyDown(KeyCode::Q) || Input::GetGamepadButtonDown(GamepadButton::Back); }
 
-void Button(const Rect& r, const char* label, const Color& fill, float scale) {
+void DrawButton(const Rect& r, const char* label, const Color& fill, float scale) {
     UiDrawList::DrawRect(r, fill);
     TextStyle style;
     style.fontSize = 34 * scale;
@@ -59,6 +55,8 @@ RacePause::Layout RacePause::MenuLayout(float width, float height) {
 void RacePause::Pause(Reason why) {
     if (paused() || why == Reason::None) return;
     reason_ = why;
+    focus_ = 0;  // Resume
+    UiFocus::SetBlocked(true);  // the menu holds the keys; the screens under it wait
     scaleBefore_ = Time::timeScale();
     Time::SetTimeScale(0);
     // Let go of everything the player was holding; the surface takes nothing while paused.
@@ -83,6 +81,7 @@ void RacePause::Pause(Reason why) {
 void RacePause::Resume() {
     if (!paused()) return;
     reason_ = Reason::None;
+    UiFocus::SetBlocked(false);
     Time::SetTimeScale(scaleBefore_);
     resumedFrame_ = Time::frameCount();
     for (auto& surface : muted_)
@@ -113,6 +112,7 @@ void RacePause::Quit() {
 
 void RacePause::OnEnable() {
     gActive = this;
+    UiFocus::Install();  // the menu reads its keys through the focus model's navigation input
     pointerListener_ = Input::AddPointerListener([this](const PointerEvent& e) {
         if (!paused() || e.type != PointerEventType::Down) return;
         const Layout l = MenuLayout(float(DeviceInfo::ScreenWidth()), float(DeviceInfo::ScreenHeight()));
@@ -141,12 +141,17 @@ void RacePause::OnDisable() {
 
 void RacePause::Update() {
     if (!paused()) {
-        if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::Start)) Pause(Reason::Player);
+        // Escape is a screen's back key first (the settings' close, the offer's close).
+        const bool escape = Input::GetKeyDown(KeyCode::Escape) && !UiFocus::cancelUsed();
+        if (escape || Input::GetGamepadButtonDown(GamepadButton::Start)) Pause(Reason::Player);
         return;
     }
-    if (QuitPressed())
+    // Up and down move the focus between Resume and Quit; submit presses the focused one.
+    if (UiFocus::move() == UiFocus::Move::Up) focus_ = 0;
+    if (UiFocus::move() == UiFocus::Move::Down) focus_ = 1;
+    if (QuitPressed() || (UiFocus::submit() && focus_ == 1))
         Quit();
-    else if (ResumePressed())
+    else if (ResumePressed() || UiFocus::submit())
         Resume();
 }
 
@@ -181,14 +186,15 @@ void RacePause::Draw() const {
     title.alignment = TextAnchor::MiddleCenter;
     title.wrap = false;
     UiDrawList::DrawText("Paused", Rect{l.panel.x, l.panel.yMax() - 110 * scale, l.panel.width, 90 * scale}, title);
-    Button(l.resume, "Resume", Color(0.13f, 0.55f, 0.3f, 1), scale);
-    Button(l.quit, "Quit", Color(0.62f, 0.16f, 0.16f, 1), scale);
+    DrawButton(l.resume, "Resume", Color(0.13f, 0.55f, 0.3f, 1), scale);
+    DrawButton(l.quit, "Quit", Color(0.62f, 0.16f, 0.16f, 1), scale);
+    UiFocus::DrawRing(focus_ == 0 ? l.resume : l.quit, scale * 0.5f, Time::unscaledTime());
     TextStyle hint;
     hint.fontSize = 21 * scale;
     hint.color = Color(0.8f, 0.84f, 0.9f, 1);
     hint.alignment = TextAnchor::MiddleCenter;
     hint.wrap = false;
-    UiDrawList::DrawText("Esc / Start: resume     Q / B: quit", Rect{l.panel.x, l.panel.y + 8 * scale, l.panel.width, 36 * scale},
+    UiDrawList::DrawText("Esc / B / Start: resume     Q / Back: quit", Rect{l.panel.x, l.panel.y + 8 * scale, l.panel.width, 36 * scale},
                          hint);
 }
 

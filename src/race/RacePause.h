@@ -55,6 +55,7 @@ private:
     void Draw() const;
     Reason reason_ = Reason::None;
     bool quitting_ = false;
+    int focus_ = 0;  // the menu's focused button: 0 Resume, 1 Quit
     float scaleBefore_ = 1;
     int resumedFrame_ = -1;
     int pointerListener_ = -1;

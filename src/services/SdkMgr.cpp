@@ -172,6 +172,10 @@ void SdkMgr::SHowBanner() {
     }
 }
 
+bool SdkMgr::bannersOn() const {
+    return sdkAdvert != Ad_Type::TestAd && At(M_Operation::Instance().configs.rc_ad_banner, 0) == 1;
+}
+
 void SdkMgr::HideBanner() {
     Log::Debug("HideBanner");
     bannerShowing_ = false;

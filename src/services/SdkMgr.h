@@ -61,6 +61,10 @@ public:
     /// A bottom banner is up: asked for by SHowBanner and not hidden since. Screens keep their
     /// buttons out of its strip meanwhile (BannerSafeArea).
     bool bannerShowing() const { return bannerShowing_; }
+    /// Banners are on for this run (the remote config enables them and adverts are not test
+    /// adverts): screens keep the banner's strip free whether or not one shows at the moment,
+    /// so their buttons do not move when a banner comes or goes.
+    bool bannersOn() const;
     /// Sends event `name` with a copy of the bag (nothing without a bag).
     void Report(const std::string& name, const KVPairItems* kvItems);
     /// Sets analytics user properties from the bag.

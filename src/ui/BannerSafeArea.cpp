@@ -11,7 +11,7 @@ namespace nl {
 
 float BannerSafeArea::BannerPixels() {
     const SdkMgr* sdk = SdkMgr::InstanceIfAny();
-    if (!sdk || !sdk->bannerShowing()) return 0;
+    if (!sdk || !sdk->bannersOn()) return 0;
     return Nimbo::BannerSize::Height(float(DeviceInfo::ScreenWidth()), float(DeviceInfo::ScreenHeight()));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Keeps its rectangle out of the bottom banner advert's strip while a banner shows: every frame
-// it sets its anchors to the screen above the banner (the whole screen without one), with zero
-// offsets, so what is laid out under it moves up by the banner's height and back down when the
-// banner goes. Like SafeArea it belongs on a full-screen child of a canvas (a view's root).
+// Keeps its rectangle out of the bottom banner advert's strip: every frame it sets its anchors to
+// the screen above the strip, with zero offsets. The strip is kept free whenever banners are on
+// for the run (SdkMgr::bannersOn), shown at this moment or not (the first level, a daily cap
+// reached, a race that hid it), so a screen's buttons never move under the player's finger when a
+// banner comes or goes. Like SafeArea it belongs on a full-screen child of a canvas (a view's root).
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Component.h"
@@ -11,7 +12,7 @@ namespace nl {
 
 class BannerSafeArea : public Behaviour {
 public:
-    /// Pixels the banner takes at the bottom of the screen now (0 without a banner).
+    /// Pixels kept free for the banner at the bottom of the screen (0 while banners are off).
     static float BannerPixels();
 
     /// Fits the rectangle now.

@@ -41,7 +41,10 @@ int Amount(AssetsState state) {
 void StatusBar::Awake() {
     if (transform().childCount() > 0) root = transform().GetChild(0)->gameObject().GetComponent<Button>();
     MPI::Instance().AddEventListener<float, bool, AssetsState>("updateAsset_Event", this, &StatusBar::UpdateStatus);
-    if (Button* b = root.get()) clickListener_ = b->onClick.AddListener([this] { OnClick(); });
+    if (Button* b = root.get()) {
+        clickListener_ = b->onClick.AddListener([this] { OnClick(); });
+        b->navigable = false;  // the bar only shows the amount: keys pass it by
+    }
     // A notched screen (its safe area does not start at the bottom edge): move by the top offset.
     if (DeviceInfo::SafeArea().y > 0)
         if (auto* rt = dynamic_cast<RectTransform*>(&transform()))

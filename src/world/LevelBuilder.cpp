@@ -1,5 +1,6 @@
 #include "world/LevelBuilder.h"
 
+#include <tuple>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -402,6 +403,16 @@ RacerCamera* BuildCameraRig(LevelParts& l, GameObject*& rigOut, GameObject*& ui3
     ui3d = GameObject::Create("UI_3D_Root", &camGo->transform());
     ui3d->transform().SetLocalPositionAndRotation({0, 1.6f, 13.0f}, math::Euler(-13, 0, 0));
     GameObject::Create("carPos", &ui3d->transform());
+    // It stands on a turntable of its own (beside carPos, whose first child is the car): a dark
+    // disc with a bright rim, its top where the wheels touch.
+    GameObject* stand = GameObject::Create("stand", &ui3d->transform());
+    for (auto [radius, height, color] : {std::tuple{3.2f, 0.22f, Color(1.0f, 0.78f, 0.2f, 1)}, std::tuple{3.0f, 0.3f, Color(0.12f, 0.1f, 0.26f, 1)}}) {
+        GameObject* disc = GameObject::Create("disc", &stand->transform());
+        disc->transform().SetLocalPosition({0, -0.2f - height * 0.5f - (radius > 3.1f ? 0.04f : 0.0f), 0});
+        auto* r = disc->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::Cylinder(radius, height, 48);
+        r->material = std::make_shared<Material>(color);
+    }
     ui3d->SetActive(false);
     rigOut = rig;
     return racer;

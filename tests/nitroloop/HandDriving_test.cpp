@@ -175,9 +175,9 @@ protected:
     }
 
     // The game with a fresh data folder, waiting for the race; the window has the focus.
-    void StartGame(bool virtualGamepad = false) {
+    void StartGame(bool virtualGamepad = false, int races = 1, bool mouseInWindow = true) {
         std::vector<std::string> args = {NL_GAME_EXE, "--data-dir", (dir_ / "data").string(), "--track",
-                                         (dir_ / "short.json").string(), "--drive-log", "--races", "1",
+                                         (dir_ / "short.json").string(), "--drive-log", "--races", std::to_string(races),
                                          "--screenshot-dir", (dir_ / "shots").string()};
         if (virtualGamepad) args.push_back("--virtual-gamepad");
         std::vector<std::string> env = {"DISPLAY=" + display_, "LIBGL_ALWAYS_SOFTWARE=1"};
@@ -192,7 +192,9 @@ protected:
         }
         ASSERT_FALSE(window_.empty()) << "no game window on " << display_;
         ASSERT_TRUE(Xdo("windowfocus --sync " + window_));
-        ASSERT_TRUE(Xdo("mousemove --window " + window_ + " 270 480"));
+        if (mouseInWindow) {
+            ASSERT_TRUE(Xdo("mousemove --window " + window_ + " 270 480"));
+        }
     }
 
     bool Xdo(const std::string& args) const {
@@ -218,6 +220,44 @@ protected:
     }
 
     std::string Log() const { return ReadFile(dir_ / "game.txt"); }
+    // log.txt in the data folder: the debug lines too ("focus: <screen> -> <button>").
+    std::string FileLog() const { return ReadFile(dir_ / "data" / "log.txt"); }
+    static int Count(const std::string& text, const std::string& needle) {
+        int n = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+        return n;
+    }
+    // Waits until log.txt (or another file of the data folder) holds `needle` at least `times` times.
+    bool WaitForFileLog(const std::string& needle, int times, double seconds, const char* file = "log.txt") const {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            if (Count(ReadFile(dir_ / "data" / file), needle) >= times) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    // Waits until the screen on top has the focus on `button`: the latest "focus:" line of log.txt
+    // reads "<screen> -> <button>".
+    bool WaitForFocus(const std::string& screen, const std::string& button, double seconds = 120) const {
+        const std::string want = "focus: " + screen + " -> " + button;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            const std::string log = FileLog();
+            const size_t last = log.rfind("focus: ");
+            if (last != std::string::npos && log.compare(last, want.size(), want) == 0 &&
+                (log.size() == last + want.size() || log[last + want.size()] == '\n'))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    std::string FocusTail() const {
+        std::istringstream in(FileLog());
+        std::string out;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("focus: ") != std::string::npos || line.find("race ") != std::string::npos) out += line + "\n";
+        return "focus lines:\n" + (out.size() > 2500 ? out.substr(out.size() - 2500) : out) + Tail();
+    }
     std::string Tail() const {
         const std::string log = Log();
         return "game output (end):\n" + log.substr(log.size() > 3000 ? log.size() - 3000 : 0);
@@ -359,6 +399,148 @@ TEST_F(HandDriving, ControllerDrivesARaceAndIsFoundWhenPluggedIn) {
     WaitForDrive([](const Drive& d) { return d.lateral < -0.6f; }, 30, "the car left of the line with the d-pad left");
     game_.Send("release dpleft");
     ExpectFinishedCleanly();
+}
+
+// A fresh player by keys alone, no mouse at all: three races and two garage visits through every
+// screen on the way (menu, nitro offer free and paid, race, pause, result, garage, settings). The
+// game's log.txt says which screen is on top and where its focus is ("focus: <screen> ->
+// <button>"); every step waits for that line, never for a fixed time.
+TEST_F(HandDriving, KeysAloneTakeAFreshPlayerThroughThreeRacesAndTwoGarageVisits) {
+    StartGame(false, 3, false);
+    const auto key = [&](const std::string& keys) { ASSERT_TRUE(Xdo("key --delay 60 " + keys)); };
+    const auto focus = [&](const char* screen, const char* button) {
+        ASSERT_TRUE(WaitForFocus(screen, button)) << "no focus on " << screen << " -> " << button << "\n" << FocusTail();
+    };
+    // Level 1: the menu's start has the focus; the first arrow shows the ring without moving it.
+    focus("menu", "startHint");
+    key("Down");
+    Screenshot("keys_menu");
+    key("Return");
+    ASSERT_TRUE(Xdo("keydown w"));
+    ASSERT_TRUE(WaitForFileLog("race finished", 1, kRaceSeconds)) << FocusTail();
+    ASSERT_TRUE(Xdo("keyup w"));
+    focus("SettlementView", "closeBtn");  // NEXT, once it stands still
+    Screenshot("keys_result");
+    key("Return");
+    // The garage: RACE has the focus; up to the acceleration panel, buy a step, back to the race.
+    focus("U_GarageUp", "#closeBtn");
+    key("Up");
+    focus("U_GarageUp", "#upCarBtn3");
+    Screenshot("keys_garage");
+    key("Return");
+    ASSERT_TRUE(WaitForFileLog("\"dollar_spend\"", 1, 30, "analytics.jsonl")) << "the step was not bought\n" << FocusTail();
+    key("Escape");  // the garage's way back is RACE
+
+    // Level 2: the first press opens the free offer; Return takes it, the next one races.
+    focus("menu", "startHint");
+    key("Return");
+    focus("U_Nos", "btn1");
+    Screenshot("keys_offer_free");
+    key("Return");
+    focus("menu", "startHint");
+    key("space");
+    ASSERT_TRUE(Xdo("keydown w"));
+    ASSERT_TRUE(WaitForFileLog("race finished", 2, kRaceSeconds)) << FocusTail();
+    ASSERT_TRUE(Xdo("keyup w"));
+    focus("SettlementView", "closeBtn");
+    key("Escape");  // the close mark: on to the next level as well
+    focus("U_GarageUp", "#closeBtn");
+    key("Return");
+
+    // Level 3: the paid offer (the buy has the focus) closed with Escape, then the settings.
+    focus("menu", "startHint");
+    key("Return");
+    focus("U_Nos", "btn2");
+    Screenshot("keys_offer_paid");
+    key("Escape");
+    focus("menu", "startHint");
+    key("Up");
+    focus("menu", "settingBtn");
+    key("Return");
+    focus("SettingView", "#musicBtn");
+    Screenshot("keys_settings");
+    key("Down");
+    focus("SettingView", "#soundBtn");
+    key("Escape");
+    focus("menu", "settingBtn");  // back where the focus was
+    // W races from wherever the focus is; Escape pauses, the menu's focus goes down to Quit and
+    // back up to Resume, Return resumes.
+    ASSERT_TRUE(Xdo("keydown w"));
+    WaitForDrive([](const Drive& d) { return d.speed > 30 && d.throttle; }, 60, "speed with W held");
+    key("Escape");
+    ASSERT_TRUE(WaitForLog("race paused", 30)) << Tail();
+    key("Down");
+    Screenshot("keys_pause_quit_focused");
+    key("Up Return");
+    ASSERT_TRUE(WaitForLog("race resumed", 30)) << Tail();
+    ExpectFinishedCleanly();
+    ASSERT_TRUE(Xdo("keyup w"));
+    const std::string log = FileLog();
+    EXPECT_EQ(Count(log, "race finished"), 3);
+    EXPECT_EQ(log.find("quit from the pause menu"), std::string::npos);
+}
+
+// The same player with the controller alone: the d-pad moves the focus, A presses, B goes back,
+// A held is the throttle, Start pauses.
+TEST_F(HandDriving, TheControllerAloneTakesAFreshPlayerThroughThreeRacesAndTwoGarageVisits) {
+    StartGame(true, 3, false);
+    game_.Send("connect");
+    ASSERT_TRUE(WaitForLog("controller connected: Nitro Loop virtual controller", 30)) << Tail();
+    // A press and its release sent together: the game holds the release for the next frame.
+    const auto tap = [&](const std::string& button) {
+        game_.Send("press " + button);
+        game_.Send("release " + button);
+    };
+    const auto focus = [&](const char* screen, const char* button) {
+        ASSERT_TRUE(WaitForFocus(screen, button)) << "no focus on " << screen << " -> " << button << "\n" << FocusTail();
+    };
+    focus("menu", "startHint");
+    game_.Send("press a");  // starts the race and holds the throttle
+    ASSERT_TRUE(WaitForFileLog("race finished", 1, kRaceSeconds)) << FocusTail();
+    game_.Send("release a");
+    focus("SettlementView", "closeBtn");
+    tap("a");
+    focus("U_GarageUp", "#closeBtn");
+    tap("dpup");
+    focus("U_GarageUp", "#upCarBtn3");
+    tap("a");
+    ASSERT_TRUE(WaitForFileLog("\"dollar_spend\"", 1, 30, "analytics.jsonl")) << "the step was not bought\n" << FocusTail();
+    tap("b");
+
+    focus("menu", "startHint");
+    tap("a");
+    focus("U_Nos", "btn1");
+    tap("a");
+    focus("menu", "startHint");
+    game_.Send("press a");
+    ASSERT_TRUE(WaitForFileLog("race finished", 2, kRaceSeconds)) << FocusTail();
+    game_.Send("release a");
+    focus("SettlementView", "closeBtn");
+    tap("b");
+    focus("U_GarageUp", "#closeBtn");
+    tap("a");
+
+    focus("menu", "startHint");
+    tap("a");
+    focus("U_Nos", "btn2");
+    tap("b");
+    focus("menu", "startHint");
+    tap("dpup");
+    focus("menu", "settingBtn");
+    tap("a");
+    focus("SettingView", "#musicBtn");
+    tap("b");
+    focus("menu", "settingBtn");
+    tap("dpdown");
+    focus("menu", "startHint");
+    game_.Send("press a");
+    WaitForDrive([](const Drive& d) { return d.speed > 30 && d.throttle; }, 60, "speed with A held");
+    tap("start");
+    ASSERT_TRUE(WaitForLog("race paused", 30)) << Tail();
+    tap("b");  // back to the race
+    ASSERT_TRUE(WaitForLog("race resumed", 30)) << Tail();
+    ExpectFinishedCleanly();
+    EXPECT_EQ(Count(FileLog(), "race finished"), 3);
 }
 
 }  // namespace

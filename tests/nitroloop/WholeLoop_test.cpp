@@ -184,7 +184,8 @@ int Count(const std::string& text, const std::string& needle) {
 TEST_F(WholeLoopTest, ThreeLevelsFromAFreshDataFolderThenARestartGoesOnAtLevelFour) {
     const std::string data = dir.Path() + "/data";
     const fs::path shots = ShotDir("no_adverts");
-    const GameRun run = Game(data, "--races 3 --screenshot-dir '" + shots.string() + "'");
+    // --verbose: the SDK manager's banner lines are debug lines, on the terminal only when asked for.
+    const GameRun run = Game(data, "--races 3 --verbose --screenshot-dir '" + shots.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
     ASSERT_NE(run.output.find("and 3 finished races"), std::string::npos);
 

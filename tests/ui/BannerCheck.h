@@ -3,8 +3,10 @@
 // the game, the saved record's advert counters bound for the banner's rules, and whether a finger
 // reaches a button (the top-most thing under its centre, wholly above the strip).
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/DataMgr.h"
 #include "data/Player_Data.h"
@@ -21,9 +23,9 @@ namespace nl::test {
 
 class BannerCheck {
 public:
-    /// Banners on (three a day) for the player record of DataMgr, and the host's strip drawn.
+    /// Banners on (thirty a day: tests show and hide them many times) for the player record of DataMgr, and the host's strip drawn.
     static void Enable() {
-        M_Operation::Instance().configs.rc_ad_banner = {1, 3};
+        M_Operation::Instance().configs.rc_ad_banner = {1, 30};
         SdkMgr::Instance()->SetAdvert(Ad_Type::PlatformAd);
         SdkMgr::SetPlayerRecord(std::make_shared<Record>());
         Nimbo::DesktopAdScreen::Options o;
@@ -43,6 +45,26 @@ public:
     /// The strip's height in pixels on this screen.
     static float StripHeight() {
         return Nimbo::DesktopAdScreen::BannerRect(float(DeviceInfo::ScreenWidth()), float(DeviceInfo::ScreenHeight())).height;
+    }
+    /// The buttons that are not where they were (screen px), named with how far they moved.
+    static std::string Moved(const std::vector<GameObject*>& buttons, const std::vector<Rect>& before) {
+        std::string out;
+        for (size_t i = 0; i < buttons.size() && i < before.size(); ++i) {
+            const Rect now = Place(buttons[i]);
+            if (std::abs(now.x - before[i].x) > 0.5f || std::abs(now.y - before[i].y) > 0.5f)
+                out += buttons[i]->name() + " moved by (" + std::to_string(now.x - before[i].x) + ", " +
+                       std::to_string(now.y - before[i].y) + ") px; ";
+        }
+        return out;
+    }
+    static Rect Place(GameObject* button) {
+        auto* rect = button ? dynamic_cast<RectTransform*>(&button->transform()) : nullptr;
+        return rect ? rect->ScreenRect() : Rect{};
+    }
+    static std::vector<Rect> Places(const std::vector<GameObject*>& buttons) {
+        std::vector<Rect> out;
+        for (GameObject* b : buttons) out.push_back(Place(b));
+        return out;
     }
     /// "" when a finger at the button's centre presses it and the button is wholly above the
     /// strip; else what is wrong.

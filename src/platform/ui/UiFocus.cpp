@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/ObjRef.h"
 #include "platform/core/Time.h"
 #include "platform/device/DeviceInfo.h"
@@ -35,6 +36,8 @@ struct State {
     ObjRef<FocusScope> top;
     ObjRef<Button> focused;
     ObjRef<Button> tinted;  // the button shown in its focused colour
+    std::string said;       // the last "focus:" line written
+    bool chosen = false;    // the player moved the focus on this scope (else it follows the default)
     // Navigation input.
     UiFocus::Move held = UiFocus::Move::None;
     float nextRepeat = 0;
@@ -180,8 +183,10 @@ Button* Initial(FocusScope& scope) {
     return best;
 }
 
-// The nearest candidate in the direction: from the edge of the focused button, the one whose
-// centre lies most in line and closest (dot / squared distance).
+// The nearest candidate in the direction: from the middle of the focused button's edge on that
+// side, to the nearest point of each candidate's rectangle; of those ahead, the one most in line
+// and closest (distance ahead / squared distance). Nearest points, not centres: a wide panel
+// just above a button is the one above it, however far its centre lies to the side.
 Button* Neighbour(Button* from, UiFocus::Move move) {
     const Rect r = ScreenRectOf(*from);
     Vec2 d(0.0f);
@@ -197,9 +202,13 @@ Button* Neighbour(Button* from, UiFocus::Move move) {
     float bestScore = 0;
     for (Button* b : S().candidates) {
         if (b == from) continue;
-        const Vec2 v = Centre(ScreenRectOf(*b)) - edge;
+        const Rect c = ScreenRectOf(*b);
+        const Vec2 nearest(std::clamp(edge.x, c.x, c.xMax()), std::clamp(edge.y, c.y, c.yMax()));
+        const Vec2 v = nearest - edge;
         const float along = v.x * d.x + v.y * d.y;
-        if (along <= 0) continue;
+        // Ahead of the edge, and not overlapping the focused button on this axis.
+        const Vec2 centreOffset = Centre(c) - Centre(r);
+        if (along <= 0 || centreOffset.x * d.x + centreOffset.y * d.y <= 0) continue;
         const float score = along / std::max(1.0f, v.x * v.x + v.y * v.y);
         if (score > bestScore) {
             bestScore = score;
@@ -310,25 +319,49 @@ void UiFocus::SetFocus(Button* button) {
     if (!scope || !Eligible(button, *scope)) return;
     s.focused = button;
     scope->lastFocused = button;
+    s.chosen = true;
 }
+
+namespace {
+
+// A debug line whenever the screen on top or its focused button changes (log.txt; the end-to-end
+// tests follow the screens by it).
+void SayWhere() {
+    State& s = S();
+    std::string where = "focus: ";
+    where += s.top ? s.top->gameObject().name() : std::string("no screen");
+    where += " -> ";
+    where += s.focused ? s.focused->gameObject().name() : std::string("none");
+    if (where == s.said) return;
+    s.said = where;
+    Log::Debug(where);
+}
+
+}  // namespace
 
 void UiFocus::Run() {
     State& s = S();
     ReadInput();
+    struct Said {
+        ~Said() { SayWhere(); }
+    } said;
     FocusScope* scope = FindTop();
     if (scope != s.top.get()) {
+        // The screen left behind keeps where its focus was for when it is on top again.
+        if (FocusScope* old = s.top.get(); old && s.ringShown && s.focused) old->lastFocused = s.focused;
         s.top = scope;
         s.focused = nullptr;
+        s.chosen = false;
     }
     if (!scope) {
         Tint(nullptr);
         return;
     }
     Collect(*scope);
-    // The focus stays where it was while its button is shown (even slid off the screen for a
-    // moment); otherwise it goes to the scope's first choice.
-    if (!Eligible(s.focused.get(), *scope)) s.focused = Initial(*scope);
-    if (s.focused) scope->lastFocused = s.focused;
+    // Until the player uses a key the focus follows the scope's first choice (the screen may
+    // still be building); after that it stays where it was while its button is shown (even slid
+    // off the screen for a moment), else it goes back to the first choice.
+    if (!s.ringShown || !s.chosen || !Eligible(s.focused.get(), *scope)) s.focused = Initial(*scope);
     if (s.blocked) {
         Tint(nullptr);
         return;
@@ -340,6 +373,7 @@ void UiFocus::Run() {
             if (Button* next = Neighbour(s.focused.get(), s.move)) {
                 s.focused = next;
                 scope->lastFocused = next;
+                s.chosen = true;
             }
         }
     }

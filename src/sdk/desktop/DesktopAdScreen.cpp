@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -217,6 +218,10 @@ void DesktopAdScreen::BuildScreens() {
     button->onClick.AddListener([this] { PressClose(); });
     closeText_ = Label(Node("X", close_), Color::Black(), false);
     closeText_->text = "X";
+    // Keys and controllers: the close button has the focus once it shows; the back keys press it.
+    auto* scope = panel_->gameObject().AddComponent<nl::FocusScope>();
+    scope->defaultFocus.emplace_back(button);
+    scope->cancelButton = button;
     Layout();
 }
 

@@ -12,6 +12,7 @@
 #include "frame/GameManager.h"
 #include "frame/M_Operation.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayoutGroup.h"
 #include "platform/ui/Image.h"
@@ -202,11 +203,9 @@ void U_GarageUp::UpdateCar() {
         UpdateMaxSpeed();
         UpdateAcceleration();
     }
-    for (Transform* row : {stars1.get(), stars3.get()})
-        if (row)
-            for (int i = 0; i < row->childCount(); ++i) Paint(row, i, Html(i == 0 ? starOnColorStr : starOffColorStr));
     UPdateStar();
     UpdateLvs();
+    ShowTab();
 }
 
 void U_GarageUp::UpdateTrack(int k) {
@@ -242,21 +241,26 @@ void U_GarageUp::UpdateTrack(int k) {
                         std::to_string(n) + "</color>";
     if (Text* t = cardata[size_t(k)].get()) t->text = Number(Figure(k));
     if (Slider* s = dataSlider[size_t(k)].get()) s->SetValueWithoutNotify(BarValue(k));
+    ShowTab();
     if (k == 0) ZOZ::Debugger::Log("curExp_1==" + std::to_string(a.expLvs[0]) + "==" + std::to_string(p_control));
 }
 
 void U_GarageUp::UPdateStar() {
     if (!carItem || !carUpAttribute || !stars2) return;
-    Transform* row = stars2.get();
     const int upStar = carItem->upStar;
-    if (row->childCount() < upStar) {
-        ZOZ::Debugger::LogWarning(std::to_string(upStar) + "大于" + std::to_string(row->childCount()) + "，草");
+    if (stars2->childCount() < upStar) {
+        ZOZ::Debugger::LogWarning(std::to_string(upStar) + "大于" + std::to_string(stars2->childCount()) + "，草");
         return;
     }
-    for (int i = 1; i <= upStar; ++i)
-        Paint(row, i - 1, Html(i <= carUpAttribute->startLv + 1 ? starOnColorStr : starOffColorStr));
-    // A car line with fewer stars than the row has images shows only its own.
-    for (int i = 0; i < row->childCount(); ++i) row->GetChild(i)->gameObject().SetActive(i < upStar);
+    // Every star row of the screen (the header's and the two tabs') shows the same star level: a
+    // row that stayed at one lit star beside a header of two told the player two things at once.
+    for (Transform* row : {stars2.get(), stars1.get(), stars3.get()}) {
+        if (!row) continue;
+        for (int i = 1; i <= std::min(upStar, row->childCount()); ++i)
+            Paint(row, i - 1, Html(i <= carUpAttribute->startLv + 1 ? starOnColorStr : starOffColorStr));
+        // A car line with fewer stars than the row has images shows only its own.
+        for (int i = 0; i < row->childCount(); ++i) row->GetChild(i)->gameObject().SetActive(i < upStar);
+    }
 }
 
 void U_GarageUp::UpdateLvs() {
@@ -354,6 +358,32 @@ void U_GarageUp::ClickChangedBtn(int index) {
     RectTransform* other = index == 0 ? btn_2.get() : btn_1.get();
     if (chosen) chosen->SetSizeDelta(Vec2(chosen->sizeDelta().x, 164));
     if (other) other->SetSizeDelta(Vec2(other->sizeDelta().x, 134));
+    tab = index;
+    ShowTab();
+}
+
+void U_GarageUp::ShowTab() {
+    const bool shop = tab == 0;
+    // The chosen tab stands bright, the other one dimmed.
+    for (auto [t, on] : {std::pair{btn_1.get(), shop}, std::pair{btn_2.get(), !shop}})
+        if (t)
+            if (Image* img = t->gameObject().GetComponent<Image>()) img->color = on ? Color(1, 1, 1, 1) : Color(0.55f, 0.62f, 0.78f, 1);
+    // CAR shows the car's figures alone; UPGRADE adds the shop: prices, step counters, gains, the
+    // star's step pips. The panels only sell on the UPGRADE tab.
+    for (int k = 0; k < 3; ++k) {
+        GameObject* panel = upCarBtn[size_t(k)].get();
+        if (!panel) continue;
+        if (Button* b = panel->GetComponent<Button>()) b->interactable = shop;
+        const bool full = carUpAttribute && (carUpAttribute->isMax || carUpAttribute->carValues[size_t(k)] >= Steps());
+        SetActive(Descendant(panel, "upanniu"), shop && !full);
+        SetActive(Descendant(panel, "max_txt"), shop && full);
+        SetActive(Descendant(panel, "limt_txt"), shop);
+        SetActive(Descendant(panel, "jindu"), shop);
+        SetActive(cardataBar[size_t(k)].get(), shop && !full);
+    }
+    if (lvs) lvs->gameObject().SetActive(shop);
+    // The pips' frame: the dark (not yet bought) pips read as empty slots on it, not as a blank strip.
+    if (Transform* frame = botBars ? FindNamed(*botBars, "lvsFrame") : nullptr) frame->gameObject().SetActive(shop);
 }
 
 void U_GarageUp::Advert() {

@@ -75,8 +75,11 @@ public:
     /// Slides the bars in / out (0.25 s).
     void ShowView();
     void HideView();
-    /// Tab `index` gets height 164, the other 134.
+    /// Tab `index` gets height 164, the other 134, and its page shows.
     void ClickChangedBtn(int index);
+    /// The chosen tab's page: 0 UPGRADE (the shop), 1 CAR (the car's figures alone).
+    void ShowTab();
+    int tab = 0;
 
     /// The figure shown for track `k` (as in `cardata`), and its bar value.
     float Figure(int k) const;

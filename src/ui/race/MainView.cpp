@@ -11,9 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FocusScope.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiFocus.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/RacePause.h"
 #include "sdk/NimboSdk.h"
@@ -94,6 +96,7 @@ void MainView::Awake() {
     }
     Show(jumpLvBtn, logMode);
     if (Transform* hint = RaceScreenHelpers::FindDeep(transform(), "startHint")) startHint_ = &hint->gameObject();
+    if (Transform* menu = RaceScreenHelpers::FindDeep(transform(), "menu")) menuScope_ = menu->gameObject().GetComponent<FocusScope>();
     // Every other button reports its name.
     for (Button* b : GetComponentsInChildren<Button>(true)) {
         GameObject* go = &b->gameObject();
@@ -101,7 +104,11 @@ void MainView::Awake() {
             go == jumpLvBtn.get())
             continue;
         const std::string name = go->name();
-        b->onClick.AddListener([this, name] { OnClickBUt(name); });
+        // The start plate is the menu's default focus: keys and controllers start with it.
+        if (go == startHint_.get())
+            b->onClick.AddListener([this] { OnStartEvent(PointerEvent{}); });
+        else
+            b->onClick.AddListener([this, name] { OnClickBUt(name); });
     }
 }
 
@@ -275,15 +282,17 @@ void MainView::OnClickBUt(const std::string& btnName) {
 }
 
 bool MainView::KeyStart() const {
-    return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::W) ||
-           Input::GetKeyDown(KeyCode::UpArrow) || Input::GetGamepadButtonDown(GamepadButton::A);
+    // Return, Space and a controller's A press the focused button of the menu (the start plate
+    // unless the player moved the focus); W, the throttle key, starts from any of them.
+    if (!Input::GetKeyDown(KeyCode::W)) return false;
+    const FocusScope* top = UiFocus::topScope();
+    return !top || top == menuScope_.get();
 }
 
 void MainView::Update() {
     // "=TEST=" on the space key is a developer's check: it shows with the SDK's log switch only.
     if (Nimbo::NimboSdk::LOG_MODE.load() && Input::GetKeyDown(KeyCode::Space)) UIMgr::Instance().Toast("=TEST=");
-    // Keys and controllers press the start area like a finger (not while the nitro offer or
-    // the pause menu is up).
+    // W presses the start area like a finger (not while the nitro offer or the pause menu is up).
     const Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny();
     const bool offerOpen = ctrl && ctrl->u_Nos && ctrl->u_Nos->activeInHierarchy();
     // The start hint waits while the nitro offer is up.

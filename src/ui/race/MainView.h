@@ -28,6 +28,7 @@
 
 namespace nl {
 
+class FocusScope;
 class Slider;
 class Text;
 
@@ -82,6 +83,7 @@ private:
     void SetTestControls();
     bool KeyStart() const;
     ObjRef<GameObject> startHint_;  // "TAP TO START", hidden while the nitro offer is up
+    ObjRef<FocusScope> menuScope_;  // the menu's keys and controller focus
 };
 NL_COMPONENT_ANCHOR(MainView);
 

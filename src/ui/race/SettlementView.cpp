@@ -10,14 +10,12 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "race/Game_SceneCtrl.h"
-#include "race/RacePause.h"
 #include "services/LG_lEVEL.h"
 #include "services/SdkMgr.h"
 #include "services/SoundMgr.h"
@@ -155,13 +153,6 @@ void SettlementView::SettleWithoutView() {
     if (Game_SceneCtrl* ctrl = Game_SceneCtrl::InstanceIfAny()) ctrl->LoadNewScene();
 }
 
-void SettlementView::Update() {
-    // Keys and controllers take the next level once the ways on are shown.
-    if (!closeBtn || !closeBtn->activeInHierarchy() || RacePause::BlocksInput()) return;
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) || Input::GetGamepadButtonDown(GamepadButton::A))
-        OnClickBUt();
-}
-
 void SettlementView::OnAnimationEvent(const AnimationEvent& event) {
     if (event.functionName == "OnViewAnimatoinComplete_Event") OnViewAnimatoinComplete_Event();
 }
@@ -192,13 +183,17 @@ void SettlementView::OnViewAnimatoinComplete_Event() {
         if (!view) return;
         if (const Player_Data* p = P()) view->ShowCoins(p->coin);
         SetState(IngameState::Ingame_RepairStation);
-        if (RectTransform* r = RectOf(view->closeBtn)) {
-            r->SetAnchoredPosition(Vec2(view->closePos_.x, -1300));
-            DOAnchorPosY(*r, view->closePos_.y, 0.2f);
-        }
-        if (RectTransform* r = RectOf(view->advBtn)) {
-            r->SetAnchoredPosition(Vec2(view->advPos_.x, -1300));
-            DOAnchorPosY(*r, view->advPos_.y, 0.2f);
+        // The two buttons slide in; they take presses once they stand still.
+        for (auto [go, pos] : {std::pair{view->closeBtn, view->closePos_}, std::pair{view->advBtn, view->advPos_}}) {
+            RectTransform* r = RectOf(go);
+            if (!r) continue;
+            Button* button = go->GetComponent<Button>();
+            if (button) button->interactable = false;
+            r->SetAnchoredPosition(Vec2(pos.x, -1300));
+            ObjRef<Button> b(button);
+            DOAnchorPosY(*r, pos.y, 0.2f)->SetLink(go.get())->OnComplete([b] {
+                if (b) b->interactable = true;
+            });
         }
         Show(view->closeBtn, true);
         Show(view->closeBtn1, true);

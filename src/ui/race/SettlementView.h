@@ -12,7 +12,8 @@
 // The reward, the race count and the level step are saved in one commit as the view opens (a
 // kill leaves the record as it was before the finish or after it); the coin bar shows the new
 // amount when the fly-in has arrived. After the last row of the level table every further level
-// is a random row other than the one just played. Return, Space or a controller's A press NEXT.
+// is a random row other than the one just played. Keys and controllers work it through its focus
+// scope: NEXT has the focus, the back keys press the close mark (the next level too).
 
 #include <string>
 #include <vector>
@@ -77,8 +78,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    /// Return, Space or a controller's A take the next level once the ways on are shown.
-    void Update() override;
     void OnAnimationEvent(const AnimationEvent& event) override;
 
 private:

@@ -110,6 +110,23 @@ TEST_F(Station, AStepOnEachTrackTakesItsPriceAndShowsTheGain) {
     for (const auto& e : sdk()->tracked)
         if (e.name == "res" && e.items.value("reason_spend", "") == "upgrade") ++spent;
     EXPECT_EQ(spent, 3);
+
+    // The CAR tab shows the car's figures alone: no prices, counters or pips, and its panels do
+    // not sell; UPGRADE brings the shop back as it was.
+    const auto shown = [&](int k, const char* path) { return v->upCarBtn[size_t(k)]->transform().Find(path)->gameObject().activeSelf(); };
+    Press("btn_2");
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_FALSE(shown(k, "upanniu"));
+        EXPECT_FALSE(shown(k, "limt_txt"));
+        EXPECT_TRUE(v->cardata[size_t(k)]->gameObject().activeInHierarchy());
+    }
+    EXPECT_FALSE(v->lvs->gameObject().activeSelf());
+    const int coins = player().coin;
+    Press("upCarBtn1");
+    EXPECT_EQ(player().coin, coins) << "nothing is sold on the CAR tab";
+    Press("btn_1");
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(shown(k, "upanniu") && shown(k, "limt_txt"));
+    EXPECT_TRUE(v->lvs->gameObject().activeSelf());
 }
 
 TEST_F(Station, TheCelebrationRestartsTheEffectWithoutRetriggeringACelebratingCharacter) {
@@ -183,9 +200,21 @@ TEST_F(AlmostStar, TheLastStepOfALevelStagesTheStarUpWithTheCloseButtonLocked) {
     EXPECT_TRUE(v->canClose);
     EXPECT_NEAR(v->topbBars->anchoredPosition().y, -50, 0.5f);
     EXPECT_NEAR(v->botBars->anchoredPosition().y, 0, 0.5f);
-    // The second star is lit; the counters show 0 of the new level's steps.
+    // The second star is lit in every star row of the screen (the header and both tabs agree);
+    // the counters show 0 of the new level's steps.
     const Color on = Util::ParseHtmlString(U_GarageUp::starOnColorStr);
-    EXPECT_EQ(v->stars2->GetChild(1)->gameObject().GetComponent<Image>()->color, on);
+    for (Transform* row : {v->stars2.get(), v->stars1.get(), v->stars3.get()}) {
+        ASSERT_NE(row, nullptr);
+        SCOPED_TRACE(row->gameObject().name());
+        int lit = 0, shown = 0;
+        for (int i = 0; i < row->childCount(); ++i) {
+            GameObject& star = row->GetChild(i)->gameObject();
+            shown += star.activeSelf();
+            lit += star.activeSelf() && star.GetComponent<Image>()->color == on;
+        }
+        EXPECT_EQ(lit, 2);
+        EXPECT_EQ(shown, line().upStar);
+    }
     EXPECT_EQ(PanelText(0, "limt_txt"), "<color=#00ddff>0</color><color=#ffffff>/" + std::to_string(line().upValue[1]) + "</color>");
     Press("closeBtn");
     EXPECT_EQ(GameManager::Instance()->currentState, IngameState::Ingame_None);
@@ -324,15 +353,25 @@ TEST_F(BannerStation, WithTheBannerUpEveryButtonStaysAboveItAndTheWayOutWorks) {
         EXPECT_EQ(Unreachable(), "");
         EXPECT_GE(CloseBottom(), BannerCheck::StripHeight());
     }
-    // Without the banner the bottom row goes back down to its place.
+    // The banner goes (a daily cap, a race that hid it) and comes back: no button moves, on any
+    // of the screens, so a press aimed at RACE never lands on a purchase.
+    std::vector<GameObject*> buttons;
+    for (const char* name : {"#closeBtn", "#advBtn", "#upCarBtn1", "#upCarBtn2", "#upCarBtn3", "#btn_1", "#btn_2"})
+        buttons.push_back(&FindNamed(view()->transform(), name)->gameObject());
+    for (auto [w, hgt] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{768, 1024}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        DeviceInfo::SetScreenSize(w, hgt);
+        EXPECT_EQ(Unreachable(), "");
+        const std::vector<Rect> shown = BannerCheck::Places(buttons);
+        SdkMgr::Instance()->HideBanner();
+        EXPECT_EQ(Unreachable(), "");
+        EXPECT_EQ(BannerCheck::Moved(buttons, shown), "") << "banner hidden";
+        SdkMgr::Instance()->SHowBanner();
+        EXPECT_EQ(Unreachable(), "");
+        EXPECT_EQ(BannerCheck::Moved(buttons, shown), "") << "banner shown again";
+    }
     DeviceInfo::SetScreenSize(540, 960);
-    EXPECT_EQ(Unreachable(), "");
-    const float raised = CloseBottom();
-    SdkMgr::Instance()->HideBanner();
-    EXPECT_EQ(Unreachable(), "");
-    EXPECT_NEAR(raised - CloseBottom(), BannerCheck::StripHeight(), 1.0f);
-    // Banner up again, a finger on RACE leaves the garage.
-    SdkMgr::Instance()->SHowBanner();
+    // Banner up, a finger on RACE leaves the garage.
     ASSERT_EQ(Unreachable(), "");
     const Vec2 race = RectTransformUtility::ScreenCenter(*dynamic_cast<RectTransform*>(FindNamed(view()->transform(), "#closeBtn")));
     Input::FeedTouch(4, PointerEventType::Down, race);

@@ -1,6 +1,7 @@
 // The race scene's screens with the bottom banner advert up (menu, nitro offer, result screen)
-// and without it (the race display), on phones from 16:9 to 19.5:9: a finger reaches every button
-// at its centre, and none reaches down into the banner's strip.
+// and without it (the race display), on phones from 16:9 to 19.5:9 and a 4:3 tablet: a finger
+// reaches every button at its centre, none reaches down into the banner's strip, and none moves
+// when the banner goes away and comes back.
 
 #include "RaceScreenFixture.h"
 #include "ui/BannerCheck.h"
@@ -19,16 +20,34 @@ struct BannerScreens : RaceScreenFixture {
         RaceScreenFixture::SetUp();
         BannerCheck::Enable();
     }
-    /// The buttons of `view` a finger cannot reach, on each screen shape (empty when none).
+    /// The buttons of `view` a finger cannot reach, or that move when the banner goes and comes
+    /// back, on each screen shape (empty when none).
     std::string Unreachable(Component* view, std::initializer_list<const char*> buttons) {
         std::string out;
-        for (auto [w, hgt] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 2340}}) {
+        std::vector<GameObject*> objects;
+        for (const char* name : buttons) objects.push_back(Find(view, name));
+        const bool wasUp = SdkMgr::Instance()->bannerShowing();
+        for (auto [w, hgt] : {std::pair{540, 960}, std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{768, 1024}}) {
+            const std::string size = std::to_string(w) + "x" + std::to_string(hgt) + ": ";
             DeviceInfo::SetScreenSize(w, hgt);
             BannerCheck::Follow();
             h.Step(2);
-            for (const char* name : buttons)
-                if (std::string why = BannerCheck::Unreachable(Find(view, name)); !why.empty())
-                    out += std::to_string(w) + "x" + std::to_string(hgt) + ": " + why + "; ";
+            for (GameObject* b : objects)
+                if (std::string why = BannerCheck::Unreachable(b); !why.empty()) out += size + why + "; ";
+            const std::vector<Rect> before = BannerCheck::Places(objects);
+            if (wasUp)
+                SdkMgr::Instance()->HideBanner();
+            else
+                SdkMgr::Instance()->SHowBanner();
+            BannerCheck::Follow();
+            h.Step(2);
+            if (std::string moved = BannerCheck::Moved(objects, before); !moved.empty()) out += size + moved;
+            if (wasUp)
+                SdkMgr::Instance()->SHowBanner();
+            else
+                SdkMgr::Instance()->HideBanner();
+            BannerCheck::Follow();
+            h.Step(2);
         }
         DeviceInfo::SetScreenSize(540, 960);
         h.Step(2);
