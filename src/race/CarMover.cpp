@@ -254,12 +254,18 @@ void CarMover::FixedUpdate() {
     const Vec3 rel = pos - s.position;
     Level* level = CurrentLevel();
     const float half = 0.5f * (level ? level->roadWidth : 16.0f) * std::max(1.0f, s.size);
-    const float across = glm::dot(rel, s.right);
+    float across = glm::dot(rel, s.right);
     const float above = glm::dot(rel, s.up);
-    if (std::abs(across) > half || std::abs(above - rideHeight) > 2.5f) return;  // off it: it falls
+    if (std::abs(across) > half + 2.0f || std::abs(above - rideHeight) > 2.5f) return;  // off it: it falls
     const Vec3 v = rb_->velocity();
     const float ahead = std::max(0.0f, glm::dot(v, s.direction));
-    const float sideways = glm::dot(v, s.right);
+    float sideways = glm::dot(v, s.right);
+    // The loop's rails: a car at the edge stays on the road, its drift outward taken away.
+    const float edge = half - 1.2f;
+    if (std::abs(across) > edge) {
+        across = std::copysign(edge, across);
+        if (sideways * across > 0) sideways = 0;
+    }
     Vec3 heading = transform().forward() - s.up * glm::dot(transform().forward(), s.up);
     if (glm::dot(heading, s.direction) < 0.2f) heading = s.direction;  // never turned across or back
     transform().SetPositionAndRotation(s.position + s.right * across + s.up * rideHeight,

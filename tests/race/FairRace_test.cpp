@@ -13,6 +13,7 @@
 #include "race/CarMover.h"
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
+#include "race/InputControl.h"
 #include "race/Level.h"
 #include "race/RacerCamera.h"
 #include "sdk/AppConfig.h"
@@ -58,6 +59,23 @@ TEST_F(FairRace, AHeldThrottleGoesRoundEveryLoopAtSpeed) {
             EXPECT_GT(f.loopSpeedMin, 120.0f) << level << "/" << seed;
             EXPECT_GT(f.loopExitSpeedMin, 120.0f) << level << "/" << seed;
         }
+}
+
+TEST_F(FairRace, ALoopIsDrivenThroughFromEitherEdgeOfTheRoad) {
+    // The thumb slid to one edge of the band and held there with the throttle.
+    for (float lane : {-6.0f, 6.0f}) {
+        Harness h;
+        RaceSession session;
+        session.driver = PlaytestDriver::Model::Hold;
+        ASSERT_TRUE(session.Setup(content, 9, 1, 0, RaceSession::GeneratedContentDir()));
+        CarMover* car = session.ctrl()->player->carMover.get();
+        session.onFrame = [&](int, double) { InputControl::Instance()->ShiftOffsetInput = lane / car->sensitivity; };
+        const RaceSession::Result r = session.Run(180);
+        EXPECT_TRUE(r.finished) << lane;
+        EXPECT_EQ(r.playtest.loopsEntered, 1) << lane;
+        EXPECT_EQ(r.playtest.loopsCompleted, 1) << lane;
+        EXPECT_EQ(r.playtest.falls, 0) << lane;
+    }
 }
 
 TEST_F(FairRace, OpponentsNeverPushACarThatHoldsItsLaneOffTheRoad) {
