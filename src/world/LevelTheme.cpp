@@ -113,7 +113,7 @@ std::vector<LevelTheme> MakeThemes() {
         t.cloud = Hex(0xF8A8A0);
         t.props = {{P::Building, 5}, {P::Lamp, 3}, {P::Tree, 1}, {P::Billboard, 1}};
         t.propSpacing = 12;
-        t.road = Hex(0x34343C);
+        t.road = Hex(0x423F4C);  // lit by a low sun: paler than by day to show its grain
         t.roadEdge = Hex(0x25252B);
         t.paint = Hex(0xF4F4F0);
         t.kerbA = Hex(0xE02828);

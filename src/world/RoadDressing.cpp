@@ -131,11 +131,13 @@ void RoadEdges(const LevelTheme& th, const TrackSurvey& track, const std::vector
         const Sample& a = s[i];
         const Sample& b = s[i + 1];
         const float hw = a.halfWidth, hwb = b.halfWidth;
-        // Edge lines and the centre dash (3 m of paint, 5 m gap), a few centimetres above the road.
+        // Edge lines and the dashed lines between the three lanes (3 m of paint, 5 m gap; the
+        // lanes are centred on the middle and 4.5 m either side), a few centimetres above the road.
         paint.color = th.paint;
         paint.Quad(On(a, -hw + 0.5f, 0.04f), On(b, -hwb + 0.5f, 0.04f), On(b, -hwb + 0.85f, 0.04f), On(a, -hw + 0.85f, 0.04f));
         paint.Quad(On(a, hw - 0.85f, 0.04f), On(b, hwb - 0.85f, 0.04f), On(b, hwb - 0.5f, 0.04f), On(a, hw - 0.5f, 0.04f));
-        if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop && !OnRamp(ramps, a.distance)) Strip(paint, a, b, -0.15f, 0.15f, 0.04f);
+        if (std::fmod(a.distance, 8.0f) < 3.0f && !a.loop && !OnRamp(ramps, a.distance))
+            for (float lane : {-2.25f, 2.25f}) Strip(paint, a, b, lane - 0.12f, lane + 0.12f, 0.04f);
         // Edge lights on jump ramps: green up the ramp, cyan over the landing beyond it.
         {
             bool ramp = false, landing = false;
@@ -363,7 +365,13 @@ GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, fl
         for (float side : {-1.0f, 1.0f}) m.Box({side * span, 0.3f, 0}, {1.0f, 0.6f, 1.0f});
     }
     GameObject* root = Renderer(kind == "finish" ? "FinishArch" : kind == "start" ? "StartGate" : "SaveArch", parent, m, true, 0.2f);
-    Renderer("Lights", &root->transform(), glow, false, 0, false);
+    GameObject* lights = Renderer("Lights", &root->transform(), glow, false, 0, false);
+    if (kind != "finish" && kind != "start") {
+        // The camera passes under a save arch a couple of metres below its beam: it fades out
+        // on the way instead of sweeping a band of colour across the top of the picture.
+        for (GameObject* go : {root, lights})
+            if (auto* r = go->GetComponent<MeshRenderer>()) r->fadeNear = 14.0f;
+    }
     return root;
 }
 

@@ -3,14 +3,18 @@
 // wide across the spline's right vector (so it follows banking and loops), sampled every
 // `sampleStep` metres, and closer where the road turns (a new cross-section at least every
 // `maxTurn` degrees of its direction or up: a loop's road is smooth under a wheel at speed),
-// as a static triangle-mesh collider on the object's layer (the road, 6) and
-// a mesh for drawing. Stretches listed in `gaps` (track fractions) are left open.
+// as a static triangle-mesh collider on the object's layer (the road, 6) and meshes for drawing
+// on the same cross-sections. Stretches listed in `gaps` (track fractions) are left open. The
+// drawn road is in pieces of 40 cross-sections (children named "Track", drawn with this object's
+// renderer's material): asphalt in `color` with grain, darker tyre tracks in three lanes, dusty
+// edges and patches, shaded per vertex; beyond 140 m each piece draws a plain band.
 
 #include <utility>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ObjRef.h"
 #include "platform/spline/SplineComputer.h"
 
@@ -40,6 +44,7 @@ public:
 
 private:
     int triangles_ = 0;
+    std::vector<ObjRef<GameObject>> chunks_;
 };
 
 }  // namespace nl

@@ -58,6 +58,7 @@ NL_REGISTER_COMPONENT(MeshRenderer, "MeshRenderer",
     .Field("cullmode", &MeshRenderer::cullMode)
     .Field("blend", &MeshRenderer::blend)
     .Field("castShadows", &MeshRenderer::castShadows)
-    .Field("drawDistance", &MeshRenderer::drawDistance));
+    .Field("drawDistance", &MeshRenderer::drawDistance)
+    .Field("fadeNear", &MeshRenderer::fadeNear));
 
 }  // namespace nl

@@ -33,6 +33,10 @@ public:
     /// preset's `farDetail` like the draw distance); nullptr or 0: always `mesh`.
     std::shared_ptr<Mesh> farMesh;
     float farMeshDistance = 0;
+    /// m (0: never): the mesh fades out as its centre comes nearer the camera than this, and is
+    /// gone at half of it — what the camera passes under or through (arches over the road) does
+    /// not sweep across the picture.
+    float fadeNear = 0;
 
     // Authored renderers (prefab and scene files) describe their mesh and material with these;
     // when enabled without a mesh or material, the renderer builds them.

@@ -863,11 +863,17 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         const bool far = r->farMesh && !r->farMesh->indices().empty() && r->farMeshDistance > 0 && nearest > r->farMeshDistance * farDetail;
         const Mesh* mesh = far ? r->farMesh.get() : r->mesh.get();
         if (far) ++s.stats.farMeshes;
-        // Cars close to the camera fade out rather than fill the picture.
+        // Cars close to the camera fade out rather than fill the picture, and so do the meshes
+        // that ask for it.
         float alpha = 1.0f;
         if (drawn && drawn->fades && cam.fadeNear > 0) {
             const float d = glm::length(drawn->position - camPos);
             alpha = std::clamp((d - 0.45f * cam.fadeNear) / (0.55f * cam.fadeNear), 0.0f, 1.0f);
+            if (alpha <= 0.02f) continue;
+        }
+        if (r->fadeNear > 0) {
+            const float d = glm::length(centre - camPos);
+            alpha = std::min(alpha, std::clamp((d - 0.5f * r->fadeNear) / (0.5f * r->fadeNear), 0.0f, 1.0f));
             if (alpha <= 0.02f) continue;
         }
         static const Material kPlain;

@@ -67,7 +67,7 @@ int Nos(size_t i) {
 }  // namespace
 
 std::string MainView::PlaceText(int place) {
-    return RaceScreenHelpers::PlaceText(place, 60, 0);
+    return RaceScreenHelpers::PlaceText(place, 120, 0);  // a big number, the word at the label's size
 }
 
 void MainView::DrawShowNosUi() {

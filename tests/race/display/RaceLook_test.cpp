@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -77,6 +78,19 @@ int HueBuckets(const Picture& p, std::string* histogram = nullptr) {
     if (histogram)
         for (size_t i = 0; i < count.size(); ++i) *histogram += std::to_string(i * 10) + ":" + std::to_string(count[i]) + " ";
     return int(std::count_if(count.begin(), count.end(), [&](int n) { return n >= needed; }));
+}
+
+// Share of the frame taken by its commonest colour, the colours counted in steps of 8 of 255 per
+// channel (what the eye takes for one flat colour).
+float LargestColourShare(const Picture& p, std::string* which = nullptr) {
+    std::vector<int> count(32 * 32 * 32, 0);
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) ++count[size_t((p.rgba[i] >> 3) << 10 | (p.rgba[i + 1] >> 3) << 5 | (p.rgba[i + 2] >> 3))];
+    const auto top = std::max_element(count.begin(), count.end());
+    if (which) {
+        const int k = int(top - count.begin());
+        *which = "rgb(" + std::to_string((k >> 10) * 8) + "," + std::to_string(((k >> 5) & 31) * 8) + "," + std::to_string((k & 31) * 8) + ")";
+    }
+    return float(*top) / float(std::max(1, p.w * p.h));
 }
 
 bool Near(const Color& a, const Color& b, float tol) {
@@ -220,6 +234,10 @@ protected:
         EXPECT_LE(bare, 0.25f) << what << ": the ground beside the road shows bare fog";
         std::string histogram;
         EXPECT_GE(HueBuckets(p, &histogram), 12) << what << ": " << histogram;
+        std::string colour;
+        const float share = LargestColourShare(p, &colour);
+        std::printf("%s %s: commonest colour %s covers %.1f %%\n", GetParam().theme, what.c_str(), colour.c_str(), share * 100);
+        EXPECT_LE(share, 0.20f) << what << ": " << colour << " covers " << share * 100 << " % of the picture";
     }
 
     Vec2 Screen(const Vec3& world) const {

@@ -183,7 +183,7 @@ TEST_F(MainViewTest, RaceDisplayFollowsSpeedAndProgressOnlyWhileRacing) {
     ASSERT_EQ(state(), IngameState::Ingame_Playing);
     EXPECT_FALSE(Find(main(), "menu")->activeSelf());
     EXPECT_TRUE(Find(main(), "race")->activeSelf());
-    EXPECT_EQ(TextOf(main(), "#postxt"), "<size=60>6</size>th");
+    EXPECT_EQ(TextOf(main(), "#postxt"), "<size=120>6</size>th");
     EXPECT_FALSE(Find(main(), "nitrogenBtn")->activeSelf());  // not revealed yet
     ctrl()->canSort = false;  // the test posts the progress itself
     MPI::Instance().DisPatch("KMH_Event", 187);
@@ -191,7 +191,7 @@ TEST_F(MainViewTest, RaceDisplayFollowsSpeedAndProgressOnlyWhileRacing) {
     const char* places[] = {"", "st", "nd", "rd", "th", "th", "th"};
     for (int place = 1; place <= 6; ++place) {
         MPI::Instance().DisPatch("LevelProgress_Event", 0.1f * float(place), place);
-        EXPECT_EQ(TextOf(main(), "#postxt"), "<size=60>" + std::to_string(place) + "</size>" + places[place]);
+        EXPECT_EQ(TextOf(main(), "#postxt"), "<size=120>" + std::to_string(place) + "</size>" + places[place]);
         EXPECT_FLOAT_EQ(main()->levelSlider->value(), 0.1f * float(place));
     }
     // After the race the display stays as it was.
