@@ -24,7 +24,7 @@ const char* CommandLine::Usage() {
            "                 [--fixed-dt] [--screenshot-dir DIR] [--track FILE] [--drive-log]\n"
            "                 [--virtual-gamepad] [--gles] [--content-dir DIR] [--commit-journal FILE]\n"
            "                 [--memory MB] [--fps-log FILE] [--mix-log FILE] [--region CODE]\n"
-           "                 [--verbose] [--help]\n"
+           "                 [--verbose] [--record FILE] [--replay FILE] [--help]\n"
            "  --headless            no window and no audio device; the whole game still runs\n"
            "  --autopilot           the game plays itself\n"
            "  --races N             quit after N finished races\n"
@@ -50,6 +50,11 @@ const char* CommandLine::Usage() {
            "  --mix-log FILE        record what the sounds of the run add up to as a WAV file and log its level\n"
            "  --region CODE         play in the language of this region code instead of the locale's:\n"
            "                        US ID TH BR JP ES MX AR CO PE CL VN CN (LANG=pt_BR.UTF-8 picks BR)\n"
+           "  --record FILE         write the first race's tape (its start and the player's input,\n"
+           "                        frame by frame) to FILE; implies --fixed-dt, paced to 60 frames a\n"
+           "                        second with a window. racesim --replay FILE races it again\n"
+           "  --replay FILE         race the first race from the tape in FILE instead of live input\n"
+           "                        (with the --seed and data folder it was recorded with); implies --fixed-dt\n"
            "Keys: on the screens the arrows move the focus, Return/Space press, Escape goes back;\n"
            "W/Up accelerate (W also starts), A/D or Left/Right change lane, N nitro, Escape pause\n"
            "(then Escape resume, Q quit), F3 frame rate, F11 fullscreen, F12 screenshot.\n";
@@ -134,6 +139,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!text("--mix-log", "a file", cl.mixLog)) return std::nullopt;
         } else if (a == "--fps-log") {
             if (!text("--fps-log", "a file", cl.fpsLog)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!text("--record", "a file", cl.recordFile)) return std::nullopt;
+            cl.fixedDt = true;
+        } else if (a == "--replay") {
+            if (!text("--replay", "a file", cl.replayFile)) return std::nullopt;
+            cl.fixedDt = true;
         } else if (a == "--memory") {
             if (!count("--memory", 1, "a whole number of megabytes of at least 1", cl.memoryMb)) return std::nullopt;
         } else if (a == "--region") {

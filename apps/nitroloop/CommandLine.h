@@ -24,6 +24,8 @@ struct CommandLine {
     bool gles = false;          ///< an OpenGL ES 3.0 context instead of desktop OpenGL 3.3
     std::string contentDir;     ///< the authored content folder (empty: found beside the executable)
     std::string commitJournal;  ///< a journal of every save's commit (for the kill trials)
+    std::string recordFile;     ///< write the first race's tape here (RaceTapeDeck); implies fixedDt
+    std::string replayFile;     ///< play the first race from this tape; implies fixedDt
     std::string mixLog;         ///< WAV of the run's sound mix (its level is logged at the end)
     std::string fpsLog;         ///< CSV of every frame's time, main-thread time and GPU wait
     int memoryMb = 0;           ///< the device's memory as the boot reads it (0: the machine's own)

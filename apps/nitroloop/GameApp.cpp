@@ -43,6 +43,8 @@
 #include "services/Util.h"
 #include "ui/garage/U_Garage.h"
 #include "ui/garage/U_GarageUp.h"  // the repair station scene's view
+#include "race/RaceTape.h"
+#include "race/RaceTapeDeck.h"
 #include "ui/race/RaceScreens.h"
 #include "world/LevelAssembler.h"
 #include "world/WorldComponents.h"
@@ -166,6 +168,20 @@ bool GameApp::Init() {
         DataMgr::Instance().now = [] { return std::time_t(DateTime::UtcNow().EpochSeconds()); };
     }
     Engine::SetHeadless(options_.headless);
+    if (!options_.recordFile.empty() && !options_.replayFile.empty()) {
+        Log::Error("--record and --replay cannot go together");
+        return false;
+    }
+    if (!options_.recordFile.empty()) RaceTapeDeck::Record(options_.recordFile);
+    if (!options_.replayFile.empty()) {
+        std::string error;
+        std::optional<RaceTape> tape = RaceTape::Load(options_.replayFile, error);
+        if (!tape) {
+            Log::Error("--replay: " + error);
+            return false;
+        }
+        RaceTapeDeck::Play(std::move(*tape), false);
+    }
     if (!options_.trackFile.empty() && !LoadTrack(options_.trackFile)) return false;
     if (options_.virtualGamepad && options_.headless) {
         Log::Error("--virtual-gamepad needs the window (it is a controller plugged into it)");
@@ -255,7 +271,10 @@ int GameApp::Run() {
             Log::Error("Nitro Loop stopped: its content cannot be loaded (see the lines above)");
             return 1;
         }
-        if (!options_.fixedDt && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
+        // A race recorded or replayed with a window keeps to real time (for the hand on the mouse)
+        // although each frame advances exactly 1/60 s.
+        const bool paced = !options_.fixedDt || !options_.recordFile.empty() || !options_.replayFile.empty();
+        if (paced && DesktopWindow::isOpen()) DesktopWindow::WaitForTargetFrameRate();
         else if (!options_.fixedDt) pacer.Wait(DeviceInfo::TargetFrameRate() > 0 ? DeviceInfo::TargetFrameRate() : 60);
     }
     const int races = flow_ ? flow_->racesFinished() : 0;

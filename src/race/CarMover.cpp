@@ -21,6 +21,7 @@
 #include "race/DistanceCounter.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/InputControl.h"
+#include "race/RaceTapeDeck.h"
 #include "race/Level.h"
 #include "race/RaceSounds.h"
 #include "race/RaceTuning.h"
@@ -298,7 +299,7 @@ void CarMover::PlayCrashBlock() { RaceSounds::Play(Util::RandomRange(0, 2) == 0 
 void CarMover::Player_MoveForward() {
     InputControl* input = InputControl::Instance();
     const float dt = Time::deltaTime();
-    if (isNitrogen || input->isAccelerating) {
+    if (isNitrogen || RaceTapeDeck::Accelerating(input->isAccelerating)) {
         throttleInput = 1;
         brakeInput = 0;
     } else {
@@ -312,7 +313,7 @@ void CarMover::Player_MoveForward() {
 }
 
 void CarMover::Player_Steer() {
-    targetNextPositionX = std::clamp(InputControl::Instance()->ShiftOffsetInput * sensitivity, -offsetX, offsetX);
+    targetNextPositionX = std::clamp(RaceTapeDeck::Shift(InputControl::Instance()->ShiftOffsetInput) * sensitivity, -offsetX, offsetX);
     SteerTargetToLane();
 }
 

@@ -19,6 +19,7 @@
 #include "race/CarRace.h"
 #include "race/DistanceCounter.h"
 #include "race/InputControl.h"
+#include "race/RaceTapeDeck.h"
 #include "race/Level.h"
 #include "race/CarEngineSound.h"
 #include "race/LevelAtmosphere.h"
@@ -55,6 +56,8 @@ void LoadByAddress(const LoadCar& entry, std::function<void(GameObject*)> done) 
 }  // namespace
 
 void Game_SceneCtrl::Awake() {
+    // A race tape starts here: the race scene has arrived.
+    if (const Player_Data* p = DataMgr::Instance().playerData.get()) RaceTapeDeck::SceneArrived(p->level_sheet + 1);
     // The milestone stacks fill mid-race: room for all of them now.
     _lvGrogress.reserve(3);
     _lvGrogress1.reserve(4);
@@ -228,7 +231,37 @@ void Game_SceneCtrl::InitSkyBox(std::function<void()> cb) {
     if (cb) cb();
 }
 
-void Game_SceneCtrl::GameStart() {
+void Game_SceneCtrl::GameStart() { Command('S'); }
+
+void Game_SceneCtrl::Command(char command) {
+    switch (RaceTapeDeck::mode()) {
+        case RaceTapeDeck::Mode::Off: Carry(command); break;
+        case RaceTapeDeck::Mode::Record: pendingCommands_ += command; break;
+        case RaceTapeDeck::Mode::Play: break;  // the tape's commands, not the screens', drive this race
+    }
+}
+
+void Game_SceneCtrl::LateUpdate() {
+    if (RaceTapeDeck::mode() == RaceTapeDeck::Mode::Play) {
+        for (char c : RaceTapeDeck::DueCommands()) Carry(c);
+        return;
+    }
+    if (pendingCommands_.empty()) return;
+    const std::string due = std::move(pendingCommands_);
+    pendingCommands_.clear();
+    for (char c : due) {
+        RaceTapeDeck::Carried(c);
+        Carry(c);
+    }
+}
+
+void Game_SceneCtrl::Carry(char command) {
+    if (command == 'S') DoGameStart();
+    else if (command == 'N') DoNitrogen();
+    else if (command == 'R') DoResetSave();
+}
+
+void Game_SceneCtrl::DoGameStart() {
     Gm().currentState = IngameState::Ingame_Playing;
     SdkMgr::Instance()->HideBanner();
     if (Player_Data* p = DataMgr::Instance().playerData.get()) p->GetLevelPlayNumValue(GameStateData::level);
@@ -375,7 +408,9 @@ bool Game_SceneCtrl::IsSetUpPlayerNos() const {
     return player && player->carMover && !player->carMover->isNitrogen;
 }
 
-void Game_SceneCtrl::PlayerNitrogenEvent() {
+void Game_SceneCtrl::PlayerNitrogenEvent() { Command('N'); }
+
+void Game_SceneCtrl::DoNitrogen() {
     for (auto& ai : ais)
         if (ai && ai->carMover) ai->carMover->speedReduce = 0.3f;
     if (player && player->carMover) player->carMover->Nitrogen();
@@ -386,7 +421,9 @@ void Game_SceneCtrl::AIResetMaxSpeed() {
         if (ai && ai->carMover) ai->carMover->speedReduce = 1;
 }
 
-void Game_SceneCtrl::PlayerResetSaveEvent() {
+void Game_SceneCtrl::PlayerResetSaveEvent() { Command('R'); }
+
+void Game_SceneCtrl::DoResetSave() {
     if (Gm().currentState != IngameState::Ingame_Playing) return;
     LG_lEVEL::Report(Level_status::refresh);
     if (player && player->carMover) player->carMover->BeRebornCar_Reset();

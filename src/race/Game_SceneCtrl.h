@@ -8,6 +8,7 @@
 
 #include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "frame/SingtonObjMgr.h"
@@ -116,8 +117,18 @@ public:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    /// Carries out the player's commands of the frame while a race tape records or plays.
+    void LateUpdate() override;
 
 private:
+    /// Start, nitro, reset: carried out at once, or queued for LateUpdate while a tape records or
+    /// plays (RaceTapeDeck), so the recorded race and its playback see them at the same moment.
+    void Command(char command);
+    void Carry(char command);
+    void DoGameStart();
+    void DoNitrogen();
+    void DoResetSave();
+    std::string pendingCommands_;
     Routine SettlementDelay();
     void OnCarLoaded(const LoadCar& entry, GameObject* car, std::vector<int>& freeSlots);
     bool endPending_ = false;

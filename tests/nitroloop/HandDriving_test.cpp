@@ -174,12 +174,16 @@ protected:
         display_ = ":" + number;
     }
 
-    // The game with a fresh data folder, waiting for the race; the window has the focus.
-    void StartGame(bool virtualGamepad = false, int races = 1, bool mouseInWindow = true) {
-        std::vector<std::string> args = {NL_GAME_EXE, "--data-dir", (dir_ / "data").string(), "--track",
-                                         (dir_ / "short.json").string(), "--drive-log", "--races", std::to_string(races),
+    // The game with a fresh data folder, waiting for the race; the window has the focus. Without
+    // `shortTrack` it races the real level 1; `extra` goes on its command line.
+    void StartGame(bool virtualGamepad = false, int races = 1, bool mouseInWindow = true, bool shortTrack = true,
+                   const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> args = {NL_GAME_EXE, "--data-dir", (dir_ / "data").string(), "--drive-log", "--races",
+                                         std::to_string(races),
                                          "--screenshot-dir", (dir_ / "shots").string()};
+        if (shortTrack) args.insert(args.end(), {"--track", (dir_ / "short.json").string()});
         if (virtualGamepad) args.push_back("--virtual-gamepad");
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<std::string> env = {"DISPLAY=" + display_, "LIBGL_ALWAYS_SOFTWARE=1"};
         // Under the sanitizers: the GL driver is unloaded when the window closes, and its leaks
         // can then no longer be told from the game's (the headless runs check the game's own).
@@ -399,6 +403,53 @@ TEST_F(HandDriving, ControllerDrivesARaceAndIsFoundWhenPluggedIn) {
     WaitForDrive([](const Drive& d) { return d.lateral < -0.6f; }, 30, "the car left of the line with the d-pad left");
     game_.Send("release dpleft");
     ExpectFinishedCleanly();
+}
+
+// Run a program to its end; its exit code, its stdout in `out`.
+int RunCapture(const std::string& command, std::string& out) {
+    out.clear();
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    const int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(HandDriving, ARaceRecordedByHandReplaysInRacesimToTheSameFrameAndPlace) {
+    const fs::path tape = dir_ / "race.tape";
+    StartGame(false, 1, true, false, {"--record", tape.string(), "--seed", "7"});
+    // Hold the button, weave right and left with slides, let go for a moment.
+    ASSERT_TRUE(Xdo("mousemove --window " + window_ + " 270 600 mousedown 1"));
+    WaitForDrive([](const Drive& d) { return d.speed > 60 && d.throttle; }, 60, "speed with the button held");
+    Slide(280, 480, 600);
+    WaitForDrive([](const Drive& d) { return d.lateral > 0.5f; }, 30, "the car right of the line");
+    ASSERT_TRUE(Xdo("mouseup 1 sleep 0.4 mousedown 1"));
+    Slide(470, 120, 600);
+    WaitForDrive([](const Drive& d) { return d.lateral < -0.5f; }, 30, "the car left of the line");
+    Slide(130, 270, 600);
+    ASSERT_TRUE(WaitForLog("race tape written", kRaceSeconds)) << Tail();
+    ExpectFinishedCleanly();
+
+    // The game's own account of the race: its finish frame and place.
+    int frame = -1, place = 0;
+    {
+        std::istringstream in(Log());
+        for (std::string line; std::getline(in, line);)
+            if (line.find("race tape written") != std::string::npos)
+                std::sscanf(line.substr(line.find("finished in frame")).c_str(), "finished in frame %d, place %d", &frame, &place);
+    }
+    ASSERT_GT(frame, 0) << Tail();
+    ASSERT_GE(place, 1);
+    fs::copy_file(tape, ArtifactDir() / "hand_race.tape", fs::copy_options::overwrite_existing);
+
+    // racesim races it again in a process of its own, headless: the same frame, the same place.
+    std::string out;
+    const int code = RunCapture(std::string(NL_RACESIM_EXE) + " --replay " + tape.string() + " --json 2>&1", out);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("\"finish_frame\": " + std::to_string(frame) + ", \"place\": " + std::to_string(place)), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"same\": true"), std::string::npos) << out;
 }
 
 // A fresh player by keys alone, no mouse at all: three races and two garage visits through every

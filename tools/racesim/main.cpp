@@ -5,6 +5,7 @@
 //             [--limit SECONDS] [--after SECONDS] [--scenery] [--driver autopilot|hold|lazy|nitro]
 //             [--trace FILE]
 //     racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]
+//     racesim --replay TAPE [--trace FILE] [--json]
 //
 // Every race runs in a fresh engine, so a race gives the same result alone, inside --all or in a
 // sweep on any number of jobs. With more than one seed a summary per level follows the races.
@@ -18,7 +19,8 @@
 // the falls off the road, the opponents' shoves and the HUD's place at the crossing (RaceWatch.h),
 // and a sweep ends with the totals a playtest is judged by. --trace writes one race's
 // frame-by-frame trace (FrameTrace.h), the exact state of every rigid body, for finding where two
-// builds part.
+// builds part. --replay races a tape the game recorded (nitroloop --record) again and says whether
+// it finished in the same frame and place (exit code 1 if not).
 
 #include <chrono>
 #include <cstdio>
@@ -30,6 +32,8 @@
 
 #include "Career.h"
 #include "FrameTrace.h"
+#include "race/RaceTape.h"
+#include "session/ReplaySession.h"
 #include "RaceSweep.h"
 #include "platform/core/Log.h"
 #include "platform/headless/Harness.h"
@@ -49,7 +53,8 @@ void Usage() {
                  "usage: racesim [--level N | --level A-B | --all] [--seed S | --seeds A-B] [--jobs N] [--json]\n"
                  "               [--limit SECONDS] [--after SECONDS] [--recipes DIR] [--build-in-memory]\n"
                  "               [--scenery] [--driver %s] [--trace FILE]\n"
-                 "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n",
+                 "       racesim --career N [--seed S] [--adverts] [--level N | --level A-B] [--json]\n"
+                 "       racesim --replay TAPE [--trace FILE] [--json]\n",
                  PlaytestDriver::Names());
 }
 
@@ -130,6 +135,32 @@ int RunCareer(const RaceContent& content, int races, uint32_t seed, bool adverts
     return 0;
 }
 
+// --replay: a tape the game recorded, raced again; the same finish frame and place or exit code 1.
+int RunReplay(const std::string& path, const std::string& tracePath, bool json) {
+    std::string error;
+    std::optional<RaceTape> tape = RaceTape::Load(path, error);
+    if (!tape) {
+        std::fprintf(stderr, "racesim: %s\n", error.c_str());
+        return 2;
+    }
+    Harness h;
+    FrameTrace trace;
+    if (!tracePath.empty() && !trace.Open(tracePath)) return 2;
+    const ReplaySession::Result r = ReplaySession::Run(*tape, RaceSession::GeneratedContentDir(), [&](int frame, double t) {
+        if (!tracePath.empty()) trace.Write(frame, t);
+    });
+    const bool same = r.ran && r.finishFrame == tape->finishFrame && r.place == tape->place;
+    if (json)
+        std::printf("{\"replay\": \"%s\", \"level\": %d, \"finish_frame\": %d, \"place\": %d, \"recorded_finish_frame\": %d, "
+                    "\"recorded_place\": %d, \"same\": %s}\n",
+                    path.c_str(), tape->level, r.finishFrame, r.place, tape->finishFrame, tape->place, same ? "true" : "false");
+    else
+        std::printf("replay of %s (level %d): finished in frame %d, place %d; recorded: frame %d, place %d: %s\n", path.c_str(),
+                    tape->level, r.finishFrame, r.place, tape->finishFrame, tape->place, same ? "the same" : "DIFFERENT");
+    if (!r.fault.empty()) std::fprintf(stderr, "racesim: the replay parted from the tape: %s\n", r.fault.c_str());
+    return same ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +171,7 @@ int main(int argc, char** argv) {
     long career = 0;
     std::string recipes = RaceContent::DefaultDir();
     PlaytestDriver::Model driver = PlaytestDriver::Model::Autopilot;
-    std::string tracePath;
+    std::string tracePath, replayPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](long& v) { return i + 1 < argc && ParseInt(argv[++i], v); };
@@ -175,6 +206,8 @@ int main(int argc, char** argv) {
             builder = true;
         } else if (a == "--json") {
             json = true;
+        } else if (a == "--replay" && i + 1 < argc) {
+            replayPath = argv[++i];
         } else if (a == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else if (a == "--scenery") {
@@ -192,6 +225,7 @@ int main(int argc, char** argv) {
     Nimbo::AppConfigAsset channel;
     channel.CHANNEL = Nimbo::AppChannel::Test;
     Nimbo::AppConfig::SetAsset(channel);
+    if (!replayPath.empty()) return RunReplay(replayPath, tracePath, json);
     RaceContent content;
     std::string error;
     if (!content.Load(recipes, error)) {

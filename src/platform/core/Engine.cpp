@@ -160,6 +160,21 @@ void Engine::QueueStart(Component* c) {
     if (!c->started_) E().startQueue.emplace_back(c);
 }
 
+Engine::Clock Engine::GetClock() {
+    const auto& t = detail::TimeState();
+    return {t.time, t.unscaledTime, t.realtime, t.fixedTime, E().accumulator, t.frameCount};
+}
+
+void Engine::SetClock(const Clock& c) {
+    auto& t = detail::TimeState();
+    t.time = c.time;
+    t.unscaledTime = c.unscaledTime;
+    t.realtime = c.realtime;
+    t.fixedTime = c.fixedTime;
+    t.frameCount = c.frameCount;
+    E().accumulator = c.accumulator;
+}
+
 void Engine::Frame(float unscaledDt) {
     auto& s = E();
     auto& t = detail::TimeState();

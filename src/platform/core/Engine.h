@@ -55,6 +55,15 @@ public:
     static void SetApplicationPause(bool paused);
     static bool applicationFocused();
 
+    /// The clocks and the fixed-step accumulator, exactly: a recorded race restores the ones it
+    /// began with, so a replay in another process sees the same times.
+    struct Clock {
+        double time = 0, unscaledTime = 0, realtime = 0, fixedTime = 0, accumulator = 0;
+        int frameCount = 0;
+    };
+    static Clock GetClock();
+    static void SetClock(const Clock& clock);
+
     /// Destroys every object of every scene (persistent included), stops all routines, resets the
     /// clocks and time scale. Hooks stay. For tests and for quitting.
     static void Reset();
