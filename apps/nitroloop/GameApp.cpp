@@ -286,6 +286,7 @@ int GameApp::Run() {
 }
 
 void GameApp::Shutdown() {
+    RaceTapeDeck::WriteUnfinished();
     Log::RemoveListener(errorListener_);
     errorListener_ = 0;
     Nimbo::NimboSdk::SetApplicationQuitHandler(nullptr);

@@ -133,6 +133,17 @@ void RaceTapeDeck::Play(RaceTape tape, bool restoreStart) {
 
 void RaceTapeDeck::Stop() { Reset(Mode::Off); }
 
+void RaceTapeDeck::WriteUnfinished() {
+    Deck& d = D();
+    if (d.mode != Mode::Record || d.saved) return;
+    if (!d.arrived) {
+        Log::Warning("no race tape written: no race began");
+        return;
+    }
+    Log::Warning("the race did not finish: its tape so far is written");
+    SaveTape();
+}
+
 RaceTapeDeck::Mode RaceTapeDeck::mode() { return D().mode; }
 
 void RaceTapeDeck::SceneArrived(int level) {

@@ -27,6 +27,9 @@ public:
     static void Play(RaceTape tape, bool restoreStart);
     /// Back to live input; drops what was recorded.
     static void Stop();
+    /// Recording a race that has not finished (the game quits mid-race): writes the tape so far,
+    /// with no finish, so the race up to there can be replayed. Nothing otherwise.
+    static void WriteUnfinished();
     static Mode mode();
 
     // ---- called by the race ----

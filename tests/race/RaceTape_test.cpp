@@ -13,7 +13,9 @@
 
 #include <unistd.h>
 
+#include "platform/headless/Harness.h"
 #include "race/RaceTape.h"
+#include "race/RaceTapeDeck.h"
 
 namespace nl {
 namespace {
@@ -114,6 +116,26 @@ TEST_F(RaceTapeFile, DamagedOrForeignFilesAreRefusedWithTheLine) {
     }
     EXPECT_FALSE(RaceTape::Load((dir_ / "missing.tape").string(), error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST_F(RaceTapeFile, ARaceQuitBeforeItsFinishLeavesTheTapeSoFar) {
+    Harness h;
+    const std::string path = (dir_ / "quit.tape").string();
+    RaceTapeDeck::Record(path);
+    RaceTapeDeck::WriteUnfinished();  // no race began: nothing to write
+    EXPECT_FALSE(fs::exists(path));
+    RaceTapeDeck::SceneArrived(2);
+    h.Step(3);  // frames 0..2 after the arrival
+    EXPECT_EQ(RaceTapeDeck::frame(), 3);
+    RaceTapeDeck::WriteUnfinished();
+    std::string error;
+    const std::optional<RaceTape> t = RaceTape::Load(path, error);
+    RaceTapeDeck::Stop();
+    ASSERT_TRUE(t) << error;
+    EXPECT_EQ(t->level, 2);
+    EXPECT_EQ(t->finishFrame, -1);
+    EXPECT_EQ(t->place, 0);
+    EXPECT_EQ(t->frames.size(), 4u);  // the frame under way when the game quit included
 }
 
 }  // namespace
