@@ -200,16 +200,21 @@ void Start(const std::shared_ptr<ContentOperation>& op, int priority, std::funct
 /// Posts a completion that needs no worker (kept off the caller's stack).
 void PostFinish(const std::shared_ptr<ContentOperation>& op, std::function<void()> fn) {
     unsigned gen = St().generation.load();
-    auto done = std::make_shared<bool>(false);
-    auto run = [done, fn] {
-        if (*done) return;
-        *done = true;
+    // The posted completion owns the finish (which holds the operation); the operation's own
+    // hook only points at it. So a completion dropped by a reset, or a queue cleared at exit,
+    // frees the operation instead of leaving it in a loop with its own hook.
+    auto run = std::make_shared<std::function<void()>>();
+    *run = [done = false, fn = std::move(fn)]() mutable {
+        if (done) return;
+        done = true;
         fn();
     };
-    op->waitHook = run;
+    op->waitHook = [weak = std::weak_ptr<std::function<void()>>(run)] {
+        if (auto r = weak.lock()) (*r)();
+    };
     MainThreadQueue::Post([gen, run] {
         if (gen != St().generation.load()) return;
-        run();
+        (*run)();
     });
 }
 

@@ -154,6 +154,38 @@ TEST_F(ContentStoreTest, SharesAssetsWhileHandlesHoldThem) {
     EXPECT_FALSE(b.IsValid());
 }
 
+TEST_F(ContentStoreTest, ALoadLeftPendingByAResetFreesItsOperation) {
+    fx.Add("Assets/a.txt", "a.txt", "TextAsset", "x");
+    ASSERT_TRUE(fx.Open());
+    ContentHandle first = ContentStore::LoadAssetAsync<TextAsset>("Assets/a.txt");
+    ASSERT_TRUE(Wait(first));
+    struct Case {
+        const char* what;
+        const char* address;
+    };
+    // A cached asset and a missing one complete through a posted finish, not the worker.
+    for (const Case& c : {Case{"cached", "Assets/a.txt"}, Case{"missing", "Assets/none.txt"}}) {
+        std::weak_ptr<ContentOperation> op;
+        {
+            ContentHandle pending = ContentStore::LoadAssetAsync<TextAsset>(c.address);
+            ASSERT_FALSE(pending.IsDone()) << c.what;
+            pending.Completed([](const ContentHandle&) {});
+            op = pending.operation();
+        }
+        ContentStore::Reset();  // a scene change or a test's end: the completion is dropped
+        MainThreadQueue::Drain();
+        EXPECT_TRUE(op.expired()) << c.what << ": the operation outlives its dropped completion";
+        ASSERT_TRUE(fx.Open());
+        first = ContentStore::LoadAssetAsync<TextAsset>("Assets/a.txt");
+        ASSERT_TRUE(Wait(first));
+    }
+    // Waiting on the spot still finishes a posted completion.
+    ContentHandle cached = ContentStore::LoadAssetAsync<TextAsset>("Assets/a.txt");
+    cached.WaitForCompletion();
+    EXPECT_EQ(cached.Status(), AsyncOperationStatus::Succeeded);
+    EXPECT_EQ(cached.Result<TextAsset>()->text, "x");
+}
+
 TEST_F(ContentStoreTest, InstantiatesTemplateWithFieldsAndReferencesBeforeAwake) {
     fx.Add("Car", "Car.prefab", "GameObject", kCar);
     ASSERT_TRUE(fx.Open());
