@@ -44,7 +44,9 @@ class ApkContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        folder = test::ArtifactDir("nl_android_tests");
+        // A folder per case: ctest runs the cases side by side, and each writes its own APK.
+        folder = test::ArtifactDir(std::string("nl_android_tests/") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         test::ApkWriter apk;
         apk.Add("assets/content/catalog.json", R"({"entries": [
             {"address": "Assets/QR7740/Notes/hello.txt", "file": "Assets/QR7740/Notes/hello.txt", "type": "TextAsset",
