@@ -1,6 +1,7 @@
 #include "race/DistanceCounter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "data/MultMgr.h"
@@ -54,7 +55,9 @@ bool DistanceCounter::ScreenBox(const Camera& cam, float w, float h, Rect& box, 
     const Vec3 p = cam.WorldToScreenPoint(transform().position(), w, h);
     if (p.z <= 0.5f || p.z > drawDistance) return false;
     const float size = FontSize(p.z, h);
-    const float bw = size * 0.62f * float(text.size()) + size * 0.4f, bh = size * 1.3f;
+    // Letters, not bytes: a localised place ("ที่ 3", "3º") is several bytes a letter in UTF-8.
+    const auto letters = std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; });
+    const float bw = size * 0.62f * float(letters) + size * 0.4f, bh = size * 1.3f;
     box = Rect{p.x - bw * 0.5f, p.y - bh * 0.5f, bw, bh};
     depth = p.z;
     return box.y >= h * kHudBottom && box.yMax() <= h * (1 - kHudTop);
