@@ -1,5 +1,6 @@
-# Third-party libraries, all from Debian's packages (see scripts/lib/packages.txt); Bullet from
-# Debian's source package, built here (Bullet.cmake).
+# Third-party libraries, from Debian's packages (see scripts/lib/packages.txt) on the desktop;
+# Bullet from Debian's source package, built here (Bullet.cmake), and for the phone the rest too
+# (NL_THIRD_PARTY_FROM_SOURCE).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 # Test and benchmark libraries only for the builds that make tests and benchmarks (a phone build
@@ -12,13 +13,24 @@ if(NL_BUILD_BENCH)
 endif()
 find_package(nlohmann_json REQUIRED)
 find_package(glm REQUIRED)
-find_package(SQLite3 REQUIRED)
-find_package(CURL REQUIRED)
-find_package(OpenSSL REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# SDL2, SDL2_mixer, SQLite, curl, OpenSSL and stb: the system's packages on the desktop, built from
+# Debian's source packages for the phone (ThirdPartyFromSource.cmake), where there are none.
+if(ANDROID)
+  option(NL_THIRD_PARTY_FROM_SOURCE "Build SDL2, SDL2_mixer, SQLite, curl, OpenSSL and stb from Debian's sources" ON)
+else()
+  option(NL_THIRD_PARTY_FROM_SOURCE "Build SDL2, SDL2_mixer, SQLite, curl, OpenSSL and stb from Debian's sources" OFF)
+endif()
+if(NL_THIRD_PARTY_FROM_SOURCE)
+  include(${CMAKE_CURRENT_LIST_DIR}/ThirdPartyFromSource.cmake)
+else()
+  find_package(SQLite3 REQUIRED)
+  find_package(CURL REQUIRED)
+  find_package(OpenSSL REQUIRED)
+  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+  pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+endif()
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(NL_BUILD_TESTS)
   pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)  # the tests' loopback servers
 endif()
