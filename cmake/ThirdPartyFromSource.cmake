@@ -86,6 +86,7 @@ endfunction()
 nl_tp_source(openssl nl_openssl_src)
 set(nl_ossl_cc ${CMAKE_C_COMPILER})
 set(nl_ossl_flags "-O2 -fPIC")
+set(nl_ossl_env "")
 if(ANDROID)
   # OpenSSL's own Android targets; they find the NDK's clang through ANDROID_NDK_ROOT and PATH.
   if(CMAKE_ANDROID_ARCH_ABI STREQUAL "arm64-v8a" OR ANDROID_ABI STREQUAL "arm64-v8a")
@@ -94,6 +95,12 @@ if(ANDROID)
     set(nl_ossl_target android-arm)
   endif()
   set(nl_ossl_flags "${nl_ossl_flags} -D__ANDROID_API__=${ANDROID_PLATFORM_LEVEL}")
+  get_filename_component(nl_ndk_bin ${CMAKE_C_COMPILER} DIRECTORY)
+  set(nl_ndk ${CMAKE_ANDROID_NDK})
+  if(NOT nl_ndk)
+    set(nl_ndk ${ANDROID_NDK})
+  endif()
+  set(nl_ossl_env "ANDROID_NDK_ROOT=${nl_ndk}" "PATH=${nl_ndk_bin}:$ENV{PATH}")
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "aarch64|arm64")
   set(nl_ossl_target linux-aarch64)
 elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
@@ -126,7 +133,7 @@ if(NOT nl_ossl_have STREQUAL nl_ossl_stamp)
   # Static libraries only; no engines or modules to load at run time; certificates where the
   # system keeps them (curl names the folder, see below).
   nl_tp_run("OpenSSL: Configure" ${nl_tp_work}/openssl-configure
-    ${CMAKE_COMMAND} -E chdir ${b} env "CC=${nl_ossl_launch}" "CFLAGS=${nl_ossl_flags}"
+    ${CMAKE_COMMAND} -E chdir ${b} env ${nl_ossl_env} "CC=${nl_ossl_launch}" "CFLAGS=${nl_ossl_flags}"
     perl ${nl_openssl_src}/Configure ${nl_ossl_target} no-shared no-module no-engine no-tests no-dso
     --prefix=${NL_THIRD_PARTY_PREFIX} --libdir=lib --openssldir=/etc/ssl)
   nl_tp_run("OpenSSL: make" ${nl_tp_work}/openssl-build ${CMAKE_COMMAND} -E chdir ${b} make -j${nl_tp_jobs} build_libs)
