@@ -300,6 +300,8 @@ TEST_F(GameRunTest, TheMixOfARaceStaysUnderFullScaleAndIsHeard) {
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_NE(text.str().find("0 samples over full scale"), std::string::npos) << text.str();
+    // The music tracks stream from their files into the mix; a failed read would leave them out.
+    EXPECT_EQ(text.str().find("AudioClip: cannot read"), std::string::npos) << text.str();
 }
 
 }  // namespace

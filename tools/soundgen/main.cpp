@@ -44,12 +44,14 @@ struct MusicStyle {
     float swing;                // 0 straight, up to 0.3: the off-beat eighths come late
     float brightness;           // low-pass cutoff, Hz
     unsigned seed;              // the motifs
+    float drums = 1.0f;         // level of the kit (the screens' music plays it softly)
+    float minSeconds = 62.0f;   // the least length before it repeats
 };
 
 SoundSynth ThemeMusic(const MusicStyle& st) {
     const float beat = 60.0f / st.bpm, bar = 4 * beat;
     int bars = 4;
-    while (float(bars) * bar < 62.0f) bars += 4;  // whole phrases, a minute and more
+    while (float(bars) * bar < st.minSeconds) bars += 4;  // whole phrases, a minute and more
     SoundSynth s(float(bars) * bar, kRate);
     uint32_t rng = st.seed;
     auto next = [&rng](int n) {
@@ -119,13 +121,13 @@ SoundSynth ThemeMusic(const MusicStyle& st) {
         // Drums.
         for (int q = 0; q < 4; ++q) {
             const float t = t0 + float(q) * beat;
-            if (part != Break || q == 0) s.Note(Wave::Sine, 110, t, 0.16f, 0.6f, 0.002f, 0.12f, 40);  // kick
-            if (part != Intro && part != Break && q % 2 == 1) s.Note(Wave::Noise, 0, t, 0.12f, 0.2f, 0.001f, 0.1f);  // snare
+            if (part != Break || q == 0) s.Note(Wave::Sine, 110, t, 0.16f, 0.6f * st.drums, 0.002f, 0.12f, 40);  // kick
+            if (part != Intro && part != Break && q % 2 == 1) s.Note(Wave::Noise, 0, t, 0.12f, 0.2f * st.drums, 0.001f, 0.1f);  // snare
         }
         if (part != Break)
-            for (int e = 0; e < 8; ++e) s.Note(Wave::Noise, 0, eighth(e) + beat * 0.25f, 0.03f, e % 2 ? 0.05f : 0.03f, 0.001f, 0.025f);  // hats
+            for (int e = 0; e < 8; ++e) s.Note(Wave::Noise, 0, eighth(e) + beat * 0.25f, 0.03f, (e % 2 ? 0.05f : 0.03f) * st.drums, 0.001f, 0.025f);  // hats
         // A cymbal swell into every chorus.
-        if (b + 1 < bars && partOf(b + 1) == Chorus && part != Chorus) s.Note(Wave::Noise, 0, t0 + 2 * beat, 2 * beat, 0.12f, 1.8f * beat, 0.05f);
+        if (b + 1 < bars && partOf(b + 1) == Chorus && part != Chorus) s.Note(Wave::Noise, 0, t0 + 2 * beat, 2 * beat, 0.12f * st.drums, 1.8f * beat, 0.05f);
     }
     s.LowPass(st.brightness);
     return s;
@@ -142,22 +144,11 @@ SoundSynth DuskMusic() { return ThemeMusic({112, 64, {0, 3, 0, 3}, {5, 6, 0, 3},
 // Neon night: fast synthwave in F minor, saw bass and arpeggios.
 SoundSynth NeonMusic() { return ThemeMusic({150, 65, {0, 5, 2, 6}, {5, 6, 0, 0}, kMinor, Wave::Saw, Wave::Saw, true, 0.0f, 4600, 41}); }
 
-// Garage and menu music: 96 bpm, 16 beats, soft pad chords with a bell melody in C major.
+// Garage and menu music: the same song form as the races', relaxed: C major at 100 bpm, held pad
+// chords, a triangle lead like a bell, a soft kit, swung a little; long enough to reach its
+// breakdown before it repeats.
 SoundSynth MenuMusic() {
-    const float beat = 60.0f / 96.0f;
-    SoundSynth s(16 * beat, kRate);
-    const int chords[4][3] = {{48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {43, 47, 50}};
-    const int melody[16] = {76, 74, 72, 74, 76, 76, 74, 72, 72, 74, 76, 79, 77, 76, 74, 72};
-    for (int bar = 0; bar < 4; ++bar) {
-        for (int n : chords[bar]) s.Rich(Midi(n), float(bar) * 4 * beat, 4 * beat, 0.12f, 0.3f, 0.5f);
-        s.Note(Wave::Sine, Midi(chords[bar][0] - 12), float(bar) * 4 * beat, 4 * beat, 0.2f, 0.05f, 0.4f);
-    }
-    for (int i = 0; i < 16; ++i) {
-        s.Note(Wave::Sine, Midi(melody[i]), float(i) * beat, beat * 0.9f, 0.16f, 0.01f, 0.5f);
-        s.Note(Wave::Sine, Midi(melody[i]) * 2, float(i) * beat, beat * 0.5f, 0.04f, 0.005f, 0.4f);
-    }
-    s.LowPass(4000);
-    return s;
+    return ThemeMusic({100, 60, {0, 5, 3, 4}, {3, 4, 5, 4}, kMajor, Wave::Sine, Wave::Triangle, false, 0.1f, 4000, 53, 0.45f, 72.0f});
 }
 
 // An engine hum: a saw at `hz` with a sub-octave and a 6 Hz throb; 1 s of whole cycles (an even `hz`).

@@ -12,6 +12,7 @@ class ApkAssetSource : public FileSource {
 public:
     bool Read(const std::string& path, std::string& bytes, std::string& error) override;
     bool Exists(const std::string& path) override;
+    std::unique_ptr<FileStream> Open(const std::string& path, std::string& error) override;
 };
 
 }  // namespace nl

@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/audio/MusicStream.h"
 #include "platform/core/Log.h"
 
 namespace nl {
@@ -67,6 +68,7 @@ bool AudioDevice::Open(bool silent) {
 void AudioDevice::Close() {
     if (!gOpen) return;
     Mix_HaltChannel(-1);
+    MusicStream::StopAll();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     gOpen = false;

@@ -26,18 +26,21 @@ State& S() {
     return s;
 }
 
-// One source's sound over the last `seconds` of its playback, added into `out` (frames × 2).
+// One source's sound over the last `seconds` of its playback, added into `out` (frames × 2). The
+// clip's frames are read a window at a time, from memory or, for a streamed clip, from its file.
 void AddSource(const AudioSource& src, double seconds, int rate, float* out, size_t frames) {
-    const AudioClip& clip = *src.clip;
-    const std::vector<int16_t>& pcm = clip.samples();
+    AudioClip& clip = *src.clip;
     const int ch = std::max(1, clip.channels());
-    const size_t clipFrames = pcm.size() / size_t(ch);
+    const size_t clipFrames = clip.frames();
     if (clipFrames == 0 || clip.frequency() <= 0) return;
     const double len = double(clipFrames) / clip.frequency();
     float l = 1, r = 1;
     AudioSource::PanGains(src.pan, l, r);
     const float gain = std::clamp(src.volume, 0.0f, 1.0f) / 32768.0f;
     const double start = double(src.time()) - seconds;
+    constexpr size_t kWindow = 4096;
+    std::vector<int16_t> window(kWindow * size_t(ch));
+    size_t windowFirst = 0, windowFrames = 0;
     for (size_t i = 0; i < frames; ++i) {
         double t = start + double(i) / rate;
         if (src.loop) {
@@ -47,7 +50,13 @@ void AddSource(const AudioSource& src, double seconds, int rate, float* out, siz
             continue;
         }
         const size_t at = std::min(clipFrames - 1, size_t(t * clip.frequency()));
-        const float left = float(pcm[at * size_t(ch)]), right = float(pcm[at * size_t(ch) + size_t(ch > 1 ? 1 : 0)]);
+        if (at < windowFirst || at >= windowFirst + windowFrames) {
+            windowFirst = at;
+            windowFrames = clip.ReadFrames(at, kWindow, window.data());
+            if (windowFrames == 0) return;  // the file cannot be read (logged)
+        }
+        const int16_t* frame = &window[(at - windowFirst) * size_t(ch)];
+        const float left = float(frame[0]), right = float(frame[ch > 1 ? 1 : 0]);
         out[2 * i] += left * gain * l;
         out[2 * i + 1] += right * gain * r;
     }

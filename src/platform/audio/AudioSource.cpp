@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/MusicStream.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentStore.h"
 #include "platform/core/Log.h"
@@ -36,6 +37,7 @@ void AudioSource::PanGains(float pan, float& left, float& right) {
 void AudioSource::ApplyVolume() {
     volume = std::clamp(volume, 0.0f, 1.0f);
     pan = std::clamp(pan, -1.0f, 1.0f);
+    if (clip && clip->streamed()) MusicStream::SetVolume(this, volume);
     if (channel_ >= 0 && AudioDevice::isOpen()) {
         Mix_Volume(channel_, int(std::lround(volume * MIX_MAX_VOLUME)));
         float l = 1, r = 1;
@@ -72,6 +74,7 @@ void AudioSource::LoadClip() {
 }
 
 void AudioSource::HaltChannel() {
+    MusicStream::Stop(this);
     // The channel may serve another source by now: only halt it while it still plays our clip.
     if (channel_ >= 0 && AudioDevice::isOpen() && clip && Mix_GetChunk(channel_) == clip->chunk()) Mix_HaltChannel(channel_);
     channel_ = -1;
@@ -89,7 +92,10 @@ void AudioSource::Play() {
     paused_ = false;
     time_ = 0;
     startFrame_ = Time::frameCount();
-    if (Mix_Chunk* chunk = clip->chunk()) {
+    if (clip->streamed()) {
+        MusicStream::Play(this, *clip, loop, volume);
+        ApplyVolume();
+    } else if (Mix_Chunk* chunk = clip->chunk()) {
         channel_ = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         ApplyVolume();
     }
@@ -98,12 +104,14 @@ void AudioSource::Play() {
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
+    MusicStream::Pause(this);
     if (channel_ >= 0 && AudioDevice::isOpen()) Mix_Pause(channel_);
 }
 
 void AudioSource::UnPause() {
     if (!playing_ || !paused_) return;
     paused_ = false;
+    MusicStream::Resume(this);
     if (channel_ >= 0 && AudioDevice::isOpen()) Mix_Resume(channel_);
 }
 
@@ -126,7 +134,10 @@ void AudioSource::OnDisable() {
     Unlist();
 }
 
-void AudioSource::OnDestroy() { Unlist(); }
+void AudioSource::OnDestroy() {
+    MusicStream::Stop(this);
+    Unlist();
+}
 
 void AudioSource::Update() {
     if (!playing_ || paused_ || !clip) return;
@@ -141,6 +152,7 @@ void AudioSource::Update() {
     if (loop) {
         time_ = std::fmod(time_, len);
     } else if (time_ >= len) {
+        MusicStream::Stop(this);
         channel_ = -1;
         playing_ = false;
         time_ = 0;

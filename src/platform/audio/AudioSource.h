@@ -2,6 +2,8 @@
 // An audio source: plays one clip at a volume, once or looping. Playback time runs on unscaled
 // time (sounds go on while the game is paused by time scale 0) and is the truth for isPlaying, so
 // a clip "plays" for its length with or without an audio device. Disabling the source stops it.
+// A streamed clip (a music track) plays on the device's one music channel (MusicStream), centred:
+// the last source to play one takes the channel over.
 
 #include <memory>
 #include <string>

@@ -54,6 +54,7 @@ struct Job {
 struct DecoderEntry {
     std::type_index type = typeid(void);
     ContentStore::Decoder decode;
+    ContentStore::FileDecoder decodeFile;  // set instead of `decode` for types that read their own file
 };
 
 struct CacheEntry {
@@ -233,6 +234,18 @@ bool FindDecoder(const std::string& typeName, DecoderEntry& out) {
     return true;
 }
 
+// Decodes the file at `path` into `out`: the type reads it itself, or gets its whole text.
+void DecodeAt(const DecoderEntry& dec, const fs::path& path, const std::string& typeName, Outcome& out) {
+    if (dec.decodeFile) {
+        out.asset = dec.decodeFile(path.generic_string(), out.error);
+    } else {
+        std::string text = ReadFile(path, out.error);
+        if (!out.error.empty()) return;
+        out.asset = dec.decode(text, path.string(), out.error);
+    }
+    if (!out.asset && out.error.empty()) out.error = path.string() + ": could not be read as " + typeName;
+}
+
 void RegisterBuiltins() {
     static bool done = false;
     if (done) return;
@@ -261,10 +274,7 @@ Outcome DecodeFile(const std::string& root, const CatalogEntry& entry, const std
         return out;
     }
     const fs::path path = fs::path(entry.root.empty() ? root : entry.root) / entry.file;
-    std::string text = ReadFile(path, out.error);
-    if (!out.error.empty()) return out;
-    out.asset = dec.decode(text, path.string(), out.error);
-    if (!out.asset && out.error.empty()) out.error = path.string() + ": could not be read as " + typeName;
+    DecodeAt(dec, path, typeName, out);
     return out;
 }
 
@@ -421,7 +431,12 @@ std::vector<const CatalogEntry*> ContentStore::Match(std::string_view key) {
 
 void ContentStore::RegisterDecoder(const std::string& typeName, std::type_index type, Decoder decoder) {
     std::lock_guard lock(St().decoderMutex);
-    St().decoders[typeName] = DecoderEntry{type, std::move(decoder)};
+    St().decoders[typeName] = DecoderEntry{type, std::move(decoder), nullptr};
+}
+
+void ContentStore::RegisterFileDecoder(const std::string& typeName, std::type_index type, FileDecoder decoder) {
+    std::lock_guard lock(St().decoderMutex);
+    St().decoders[typeName] = DecoderEntry{type, nullptr, std::move(decoder)};
 }
 
 ContentHandle ContentStore::LoadAsset(const std::string& address, const std::string& typeName, std::type_index type) {
@@ -720,10 +735,7 @@ Outcome DecodeResource(const std::string& root, const std::string& path, const s
         out.error = path + ": no loader for asset type " + typeName;
         return out;
     }
-    std::string text = ReadFile(file, out.error);
-    if (!out.error.empty()) return out;
-    out.asset = dec.decode(text, file.string(), out.error);
-    if (!out.asset && out.error.empty()) out.error = file.string() + ": could not be read as " + typeName;
+    DecodeAt(dec, file, typeName, out);
     return out;
 }
 

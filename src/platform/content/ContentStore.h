@@ -46,6 +46,9 @@ class ContentStore {
 public:
     /// Turns file text into an asset; runs on the worker thread. Null with `error` on failure.
     using Decoder = std::function<std::shared_ptr<void>(const std::string& text, const std::string& file, std::string& error)>;
+    /// Makes an asset from the file at a content path, reading as much of it as it needs through
+    /// ContentFiles; runs on the worker thread. Null with `error` on failure.
+    using FileDecoder = std::function<std::shared_ptr<void>(const std::string& path, std::string& error)>;
 
     /// Reads `contentRoot`/catalog.json. Returns false (with `error`) when it is missing or bad;
     /// the store is then empty. Forgets every earlier load.
@@ -71,6 +74,15 @@ public:
                         [decode](const std::string& text, const std::string& file, std::string& error) -> std::shared_ptr<void> {
                             return decode(text, file, error);
                         });
+    }
+
+    /// Registers a type that reads its own files (e.g. keeps a long one open to stream it) instead
+    /// of getting their whole text (replaces an earlier decoder).
+    template <class T>
+    static void RegisterFileAssetType(std::function<std::shared_ptr<T>(const std::string& path, std::string& error)> open) {
+        RegisterFileDecoder(AssetTypeName<T>(), typeid(T), [open](const std::string& path, std::string& error) -> std::shared_ptr<void> {
+            return open(path, error);
+        });
     }
 
     /// Loads the asset at `address` as a T. Any file loads as TextAsset; otherwise the catalog
@@ -144,6 +156,7 @@ public:
 
 private:
     static void RegisterDecoder(const std::string& typeName, std::type_index type, Decoder decoder);
+    static void RegisterFileDecoder(const std::string& typeName, std::type_index type, FileDecoder decoder);
     static ContentHandle LoadAsset(const std::string& address, const std::string& typeName, std::type_index type);
     static ContentHandle LoadAssets(const std::vector<std::string>& keys, MergeMode mode, const std::string& typeName,
                                     std::type_index type, std::function<void(std::shared_ptr<void>)> each);

@@ -31,4 +31,8 @@ bool ContentFiles::Read(const std::string& path, std::string& bytes, std::string
 
 bool ContentFiles::Exists(const std::string& path) { return Source()->Exists(path); }
 
+std::unique_ptr<FileStream> ContentFiles::Open(const std::string& path, std::string& error) {
+    return Source()->Open(path, error);
+}
+
 }  // namespace nl

@@ -20,6 +20,8 @@ public:
     static bool Read(const std::string& path, std::string& bytes, std::string& error);
     /// Whether the file is there.
     static bool Exists(const std::string& path);
+    /// The file opened to read a piece at a time; null with a line naming the file in `error`.
+    static std::unique_ptr<FileStream> Open(const std::string& path, std::string& error);
 };
 
 }  // namespace nl

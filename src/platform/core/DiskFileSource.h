@@ -9,6 +9,7 @@ class DiskFileSource : public FileSource {
 public:
     bool Read(const std::string& path, std::string& bytes, std::string& error) override;
     bool Exists(const std::string& path) override;
+    std::unique_ptr<FileStream> Open(const std::string& path, std::string& error) override;
 };
 
 }  // namespace nl

@@ -1,5 +1,6 @@
 #include "platform/render/UiDrawList.h"
 
+#include "platform/core/Time.h"
 #include "platform/render/Font.h"
 
 namespace nl {
@@ -8,16 +9,30 @@ struct State {
     std::vector<UiVertex> vertices;
     std::vector<UiDrawList::Batch> batches;
     std::vector<Rect> clips;
+    int frame = -1;  // the frame whose submissions the list holds
 };
 State& S() {
     static State s;
+    return s;
+}
+// The list for a submission: what an earlier frame left in it was never drawn (no renderer ran,
+// or it skipped that frame) and goes, so a frame's picture never shows another frame's UI (a
+// moving label would leave a trail of its old places).
+State& ForSubmission() {
+    State& s = S();
+    if (s.frame != Time::frameCount()) {
+        s.vertices.clear();
+        s.batches.clear();
+        s.clips.clear();
+        s.frame = Time::frameCount();
+    }
     return s;
 }
 }  // namespace
 
 void UiDrawList::Append(const Vec2 c[4], const Vec2 uv[4], const Color& color, const std::shared_ptr<Texture>& texture) {
     if (color.a <= 0.0f) return;
-    State& s = S();
+    State& s = ForSubmission();
     const bool clipped = !s.clips.empty();
     const Rect clip = clipped ? s.clips.back() : Rect{};
     if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
@@ -32,7 +47,7 @@ void UiDrawList::Append(const Vec2 c[4], const Vec2 uv[4], const Color& color, c
 
 void UiDrawList::AddTriangles(const UiVertex* v, int count, const std::shared_ptr<Texture>& texture, const Rect* clip) {
     if (count <= 0) return;
-    State& s = S();
+    State& s = ForSubmission();
     const bool clipped = clip != nullptr;
     const Rect c = clipped ? *clip : Rect{};
     if (clipped && (c.width <= 0 || c.height <= 0)) return;
@@ -71,7 +86,7 @@ Vec2 UiDrawList::MeasureText(std::string_view utf8, const TextStyle& style, floa
 }
 
 void UiDrawList::PushClipRect(const Rect& rect) {
-    State& s = S();
+    State& s = ForSubmission();
     s.clips.push_back(s.clips.empty() ? rect : Rect::Intersect(s.clips.back(), rect));
 }
 

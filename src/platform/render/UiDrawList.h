@@ -2,7 +2,8 @@
 // The screen-space UI drawing backend. UI code submits coloured and textured quads, texts and
 // nested clip rectangles during the frame (in pixels, origin bottom-left); the renderer draws
 // them on top of the 3D picture in submission order and empties the list. Consecutive quads with
-// the same texture and clip are drawn as one batch.
+// the same texture and clip are drawn as one batch. The list holds one frame: the first
+// submission of a frame drops whatever an earlier frame left undrawn.
 
 #include <memory>
 #include <string_view>

@@ -2,6 +2,7 @@
 // from a zip laid out as an APK ("assets/content/..."), compressed entries and stored ones alike;
 // and SDL's file access, which serves the assets on a phone, reading files and refusing folders.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,13 +51,19 @@ protected:
         test::ApkWriter apk;
         apk.Add("assets/content/catalog.json", R"({"entries": [
             {"address": "Assets/QR7740/Notes/hello.txt", "file": "Assets/QR7740/Notes/hello.txt", "type": "TextAsset",
-             "labels": ["notes"]}]})");
+             "labels": ["notes"]},
+            {"address": "Assets/QR7740/Sounds/track.wav", "file": "Assets/QR7740/Sounds/track.wav", "type": "AudioClip",
+             "labels": ["sounds"]}]})");
         apk.Add("assets/content/Assets/QR7740/Notes/hello.txt", "你好, racer 🏁");
         apk.Add("assets/content/Resources/greeting.txt", "from the built-in resources", true);
         apk.Add("assets/content/Textures/check.png", CheckerPng(folder), true);  // packagers store PNGs
         std::vector<int16_t> samples(441);
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(i % 2 ? 8000 : -8000);
         apk.Add("assets/content/Sounds/beep.wav", AudioClip::EncodeWav(samples, 1, 44100));
+        // A music track long enough to stream (at a low rate, to keep the APK small).
+        track.resize(size_t(AudioClip::kStreamSeconds * 2000) + 500);
+        for (size_t i = 0; i < track.size(); ++i) track[i] = int16_t(int((i * 977) % 20000) - 10000);
+        apk.Add("assets/content/Assets/QR7740/Sounds/track.wav", AudioClip::EncodeWav(track, 1, 2000));
         const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
         if (fs::exists(font)) apk.Add("assets/content/Fonts/DejaVuSans.ttf", FileBytes(font));
         apkPath = folder + "/game.apk";
@@ -74,6 +81,7 @@ protected:
     Harness h;
     std::string folder, apkPath;
     std::shared_ptr<test::ApkAssetsInZip> assets;
+    std::vector<int16_t> track;
 };
 
 TEST_F(ApkContentTest, CatalogAssetsResourcesTexturesSoundsAndFontsComeFromTheApk) {
@@ -108,6 +116,18 @@ TEST_F(ApkContentTest, CatalogAssetsResourcesTexturesSoundsAndFontsComeFromTheAp
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->samples().size(), 441u);
     EXPECT_EQ(clip->frequency(), 44100);
+
+    // The music track streams from the APK: the clip holds no samples and reads them from there.
+    ContentHandle music = ContentStore::LoadAssetAsync<AudioClip>("Assets/QR7740/Sounds/track.wav");
+    ASSERT_TRUE(h.WaitUntil([&] { return music.IsDone(); }));
+    ASSERT_EQ(music.Status(), AsyncOperationStatus::Succeeded) << music.OperationException();
+    auto streamed = music.Result<AudioClip>();
+    ASSERT_TRUE(streamed->streamed());
+    EXPECT_TRUE(streamed->samples().empty());
+    std::vector<int16_t> tail(600);
+    ASSERT_EQ(streamed->ReadFrames(track.size() - 400, 600, tail.data()), 400u);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 400, track.end() - 400));
+    ContentStore::Release(music);
 
     if (assets->Exists("content/Fonts/DejaVuSans.ttf")) {
         Font font;
@@ -154,6 +174,20 @@ TEST(ApkAssetSourceTest, ReadsThroughSdlsFileAccess) {
     EXPECT_FALSE(source.Exists(folder + "/missing.bin"));
     EXPECT_FALSE(source.Read(folder + "/missing.bin", bytes, error));
     EXPECT_NE(error.find("missing.bin: not in the app's assets"), std::string::npos) << error;
+
+    // Streamed: a piece at a time, from anywhere in the file.
+    auto stream = source.Open(file, error);
+    ASSERT_NE(stream, nullptr) << error;
+    EXPECT_EQ(stream->Size(), int64_t(payload.size()));
+    std::string piece(1000, '\0');
+    ASSERT_TRUE(stream->Seek(150000));
+    EXPECT_EQ(stream->Read(piece.data(), piece.size()), piece.size());
+    EXPECT_EQ(piece, payload.substr(150000, 1000));
+    EXPECT_EQ(stream->Tell(), 151000);
+    ASSERT_TRUE(stream->Seek(int64_t(payload.size()) - 10));
+    EXPECT_EQ(stream->Read(piece.data(), piece.size()), 10u);
+    EXPECT_FALSE(stream->Seek(int64_t(payload.size()) + 1));
+    EXPECT_EQ(source.Open(folder + "/missing.bin", error), nullptr);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(SoundGenTest, EveryGameSoundIsAnAudibleClip) {
     } cases[] = {
         {"000_game_bg", true, 0.24f, 60},        {"000_game_bg_canyon", true, 0.24f, 60},
         {"000_game_bg_dusk", true, 0.24f, 60},   {"000_game_bg_neon", true, 0.24f, 60},
-        {"001_upgrade_bg", true, 0.3f},          {"engine_player", true, 0.16f},
+        {"001_upgrade_bg", true, 0.3f, 60},      {"engine_player", true, 0.16f},
         {"engine_low", true, 0.16f},             {"engine_mid", true, 0.16f},
         {"engine_high", true, 0.16f},            {"engine_opponent", true, 0.1f},
         {"005_crash_death", false, 0.26f},       {"007_finish", false, 0.24f},

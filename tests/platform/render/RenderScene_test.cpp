@@ -335,6 +335,29 @@ TEST_F(RenderSceneTest, FileTexturesDropTheirCopyAndComeBackInANewContext) {
     EXPECT_TRUE(loaded->pixels().empty());
 }
 
+// A label drawn over a moving car from LateUpdate, in frames nobody drew (a test stepping the race,
+// a frame the renderer skipped): the next picture shows it once, where it is now, not a trail of
+// every place it had.
+struct MovingLabel : Behaviour {
+    float x = 40;
+    void LateUpdate() override {
+        x += 30;
+        UiDrawList::DrawRect(Rect{x, 400, 20, 20}, Color::White());
+    }
+};
+
+TEST_F(RenderSceneTest, AMovingLabelLeavesNoTrailThroughUndrawnFrames) {
+    cam->gameObject().SetActive(false);  // a black picture under the UI
+    auto* label = GameObject::Create("label")->AddComponent<MovingLabel>();
+    h.Step(10);
+    const Picture p = Draw();
+    int white = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) white += Near(p.At(x, y), Color::White(), 0.05f);
+    EXPECT_EQ(white, 20 * 20) << "the label of undrawn frames is still in the picture";
+    EXPECT_TRUE(Near(p.At(int(label->x) + 10, 410), Color::White(), 0.05f));
+}
+
 struct FocusProbe : Behaviour {
     std::vector<std::string> seen;
     void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
