@@ -1,5 +1,6 @@
 #include "platform/render/FrameReadout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -78,23 +79,24 @@ void FrameEnds() {
     ++s.frames;
 }
 
-void Draw() {
-    State& s = S();
-    if (!s.visible) return;
-    const float h = float(DeviceInfo::ScreenHeight());
-    // Sized to the picture like the HUD (which is laid out for 1080 px wide), small and clear of
-    // the status bar's middle.
-    const float k = float(DeviceInfo::ScreenWidth()) / 1080.0f;
+TextStyle OverlayStyle(float k) {
     TextStyle style;
     style.fontSize = 26.0f * k;
     style.richText = false;
     style.wrap = false;
-    const std::string text = FrameReadout::Text(s.figures);
-    const Vec2 size = UiDrawList::MeasureText(text, style);
+    return style;
+}
+
+void Draw() {
+    State& s = S();
+    if (!s.visible) return;
+    const int w = DeviceInfo::ScreenWidth(), h = DeviceInfo::ScreenHeight();
+    const float k = float(w) / 1080.0f;
+    const Rect box = FrameReadout::Box(w, h);
     const float pad = 8.0f * k;
-    const Rect box{pad, h - size.y - 3 * pad, size.x + 2 * pad, size.y + 2 * pad};
     UiDrawList::DrawRect(box, Color(0, 0, 0, 0.6f));
-    UiDrawList::DrawText(text, Rect{box.x + pad, box.y + pad, size.x + 1, size.y}, style);
+    UiDrawList::DrawText(FrameReadout::Text(s.figures), Rect{box.x + pad, box.y + pad, box.width - 2 * pad + 1, box.height - 2 * pad},
+                         OverlayStyle(k));
 }
 
 }  // namespace
@@ -141,6 +143,21 @@ bool FrameReadout::OpenLog(const std::string& path) {
 void FrameReadout::CloseLog() {
     State& s = S();
     if (s.log.is_open()) s.log.close();
+}
+
+Rect FrameReadout::Box(int screenWidth, int screenHeight) {
+    // Sized to the picture like the HUD (laid out for 1080 px wide) and as wide as the widest
+    // figures, so it does not jump as they change. It sits at the right, under the race's
+    // progress bar and beside its place box, inside the safe area: clear of every part of the HUD.
+    const float k = float(screenWidth) / 1080.0f;
+    const FrameFigures widest{999, 999.9, 999.9, 999.9};
+    const Vec2 size = UiDrawList::MeasureText(Text(widest), OverlayStyle(k));
+    const float pad = 8.0f * k;
+    DeviceInfo::Area safe = DeviceInfo::SafeArea();
+    if (safe.width <= 0 || safe.height <= 0) safe = DeviceInfo::Area{0, 0, float(screenWidth), float(screenHeight)};
+    const float width = size.x + 2 * pad, height = size.y + 2 * pad;
+    const float top = std::min(safe.y + safe.height, float(screenHeight)) - kTopOffset * k;
+    return Rect{std::min(safe.x + safe.width, float(screenWidth)) - 2 * pad - width, top - height, width, height};
 }
 
 std::string FrameReadout::Text(const FrameFigures& f) {

@@ -10,6 +10,8 @@
 #include "RaceScreenFixture.h"
 #include "ui/ScreenPicture.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/render/FrameReadout.h"
+#include "platform/ui/Graphic.h"
 #include "platform/render/Renderer.h"
 #include "race/CarRace.h"
 #include "race/InputControl.h"
@@ -73,6 +75,27 @@ protected:
         EXPECT_LE(r.xMax(), phone.safe.x + phone.safe.width + 0.5f) << what;
         EXPECT_LE(r.yMax(), phone.safe.y + phone.safe.height + 0.5f) << what;
     }
+    /// With the frame readout (F3) shown, a picture saved as `what`: the readout is inside the
+    /// safe area and covers none of the view's visible graphics.
+    void ExpectFrameReadoutClearOf(Component* view, const std::string& what) {
+        FrameReadout::Install();
+        FrameReadout::SetVisible(true);
+        Shot(what);
+        const Rect readout = FrameReadout::Box(phone.width, phone.height);
+        ExpectInSafeArea(readout, "frame readout");
+        int checked = 0;
+        for (Graphic* g : view->gameObject().GetComponentsInChildren<Graphic>()) {
+            const Rect r = g->rectTransform()->ScreenRect();
+            if (g->color.a <= 0.0f || r.width * r.height > 0.5f * float(phone.width * phone.height)) continue;  // the touch surface
+            ++checked;
+            const Rect both = Rect::Intersect(readout, r);
+            EXPECT_FALSE(both.width > 0 && both.height > 0) << what << ": the frame readout covers " << g->gameObject().name() << " at "
+                                                            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        EXPECT_GT(checked, 5) << what;
+        FrameReadout::SetVisible(false);
+        FrameReadout::Uninstall();
+    }
     Phone phone;
 };
 
@@ -88,6 +111,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     EXPECT_GT(menu.Share(caption, Close(Color::FromBytes(0x9C, 0x4D, 0xFF))), 0.2f) << "the purple ribbon";
     ExpectInSafeArea(RectOf(main(), "statusBar_1"), "coin bar");
     ExpectInSafeArea(RectOf(main(), "settingBtn"), "settings button");
+    ExpectFrameReadoutClearOf(main(), "menu_frame_readout");
 
     // The offer: the paid form over the turning car, its buttons green and orange.
     Tap();
@@ -113,6 +137,9 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
         EXPECT_GT(race.Share(RectOf(main(), t), White), 0.015f) << t;
     }
     EXPECT_GT(race.Share(RectOf(main(), "nitrogenBtn"), Close(Color::FromBytes(0x2E, 0x8B, 0xFF))), 0.15f);
+
+    // The frame readout (F3) over the race: inside the safe area, over no part of the race display.
+    ExpectFrameReadoutClearOf(main(), "race_frame_readout");
 
     // The result: first place in gold where the place text is, the reward in white beside its coin.
     ctrl()->GameEnd();
