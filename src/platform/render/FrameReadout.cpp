@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,8 @@ struct State {
     int startHook = -1, endHook = -1, drawHook = -1;
     bool visible = false;
     bool started = false;
+    std::vector<Rect> taken;  // what the screens drew this frame
+    Rect lastBox;             // where the overlay was drawn last
     Clock::time_point frameStart{}, lastStart{};
     double gpuWait = 0;  // s, this frame
     double lastFrame = 0;  // s between the last two frame starts
@@ -145,19 +148,36 @@ void FrameReadout::CloseLog() {
     if (s.log.is_open()) s.log.close();
 }
 
+void FrameReadout::SetTakenAreas(const std::vector<Rect>& taken) { S().taken = taken; }
+
 Rect FrameReadout::Box(int screenWidth, int screenHeight) {
-    // Sized to the picture like the HUD (laid out for 1080 px wide) and as wide as the widest
-    // figures, so it does not jump as they change. It sits at the right, under the race's
-    // progress bar and beside its place box, inside the safe area: clear of every part of the HUD.
+    // Sized to the picture like the screens (laid out for 1080 px wide) and as wide as the widest
+    // figures, so it does not change size as they change.
+    State& s = S();
     const float k = float(screenWidth) / 1080.0f;
     const FrameFigures widest{999, 999.9, 999.9, 999.9};
     const Vec2 size = UiDrawList::MeasureText(Text(widest), OverlayStyle(k));
     const float pad = 8.0f * k;
     DeviceInfo::Area safe = DeviceInfo::SafeArea();
     if (safe.width <= 0 || safe.height <= 0) safe = DeviceInfo::Area{0, 0, float(screenWidth), float(screenHeight)};
+    const float left = std::max(0.0f, safe.x) + 2 * pad, right = std::min(safe.x + safe.width, float(screenWidth)) - 2 * pad;
+    const float top = std::min(safe.y + safe.height, float(screenHeight)), bottom = std::max(0.0f, safe.y);
     const float width = size.x + 2 * pad, height = size.y + 2 * pad;
-    const float top = std::min(safe.y + safe.height, float(screenHeight)) - kTopOffset * k;
-    return Rect{std::min(safe.x + safe.width, float(screenWidth)) - 2 * pad - width, top - height, width, height};
+    auto clear = [&](const Rect& r) {
+        if (r.x < left - 0.5f || r.xMax() > right + 0.5f || r.y < bottom || r.yMax() > top) return false;
+        for (const Rect& t : s.taken)
+            if (r.x < t.xMax() && t.x < r.xMax() && r.y < t.yMax() && t.y < r.yMax()) return false;
+        return true;
+    };
+    const Rect preferred{right - width, top - kTopOffset * k - height, width, height};
+    if (clear(preferred)) return s.lastBox = preferred;
+    if (s.lastBox.width == width && s.lastBox.height == height && clear(s.lastBox)) return s.lastBox;
+    for (float y = top - pad - height; y >= bottom; y -= 10.0f * k)
+        for (float x : {right - width, left}) {
+            const Rect r{x, y, width, height};
+            if (clear(r)) return s.lastBox = r;
+        }
+    return s.lastBox = preferred;  // the screens leave no room: over them, where it usually is
 }
 
 std::string FrameReadout::Text(const FrameFigures& f) {

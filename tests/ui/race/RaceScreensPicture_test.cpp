@@ -76,7 +76,7 @@ protected:
         EXPECT_LE(r.yMax(), phone.safe.y + phone.safe.height + 0.5f) << what;
     }
     /// With the frame readout (F3) shown, a picture saved as `what`: the readout is inside the
-    /// safe area and covers none of the view's visible graphics.
+    /// safe area and covers none of the view's visible graphics (but its full-screen backdrop).
     void ExpectFrameReadoutClearOf(Component* view, const std::string& what) {
         FrameReadout::Install();
         FrameReadout::SetVisible(true);
@@ -86,7 +86,7 @@ protected:
         int checked = 0;
         for (Graphic* g : view->gameObject().GetComponentsInChildren<Graphic>()) {
             const Rect r = g->rectTransform()->ScreenRect();
-            if (g->color.a <= 0.0f || r.width * r.height > 0.5f * float(phone.width * phone.height)) continue;  // the touch surface
+            if (g->color.a <= 0.0f || r.width * r.height > 0.9f * float(phone.width * phone.height)) continue;  // backdrops
             ++checked;
             const Rect both = Rect::Intersect(readout, r);
             EXPECT_FALSE(both.width > 0 && both.height > 0) << what << ": the frame readout covers " << g->gameObject().name() << " at "
@@ -156,6 +156,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     EXPECT_GT(result.Share(rank, Close(settlement()->color1[2])), 0.02f) << "the place in gold";
     EXPECT_GT(result.Share(reward, White), 0.05f) << "the reward's digits";
     for (const char* b : {"advBtn", "closeBtn"}) ExpectInSafeArea(RectOf(settlement(), b), b);
+    ExpectFrameReadoutClearOf(settlement(), "settlement_frame_readout");
     EXPECT_GT(result.Share(RectOf(settlement(), "advBtn"), Green), 0.3f);
     EXPECT_EQ(TextOf(settlement(), "txt"), "160");  // the coin bar after the fly-in: 260 - 200 + 100
 }
