@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/InterpolatedBody.h"
 #include "platform/tween/DOTween.h"
 #include "platform/tween/TransformTweens.h"
@@ -16,6 +17,7 @@
 #include "race/CarRace.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/Level.h"
+#include "race/RacerCameraBlockers.h"
 #include "race/RaceTuning.h"
 
 namespace nl {
@@ -59,6 +61,10 @@ void RacerCamera::Initialize(CarRace* car) {
     hint_.Reset();
     if (_sTracer) _sTracer->ResetHint();
     if (_mainCam) _mainCamTrDeFaultPos = _mainCam->transform().localPosition();
+    _blockers = level ? level->GetComponent<RacerCameraBlockers>() : nullptr;
+    pull_ = 1e9f;
+    fovNow_ = -1;
+    placed_ = false;
     isShake = false;
     // The followed car never fades (opponents do when they pass the camera).
     if (_carMover)
@@ -126,27 +132,57 @@ void RacerCamera::SetOffsetOnce() {
                       Vec3(0), _timeToReturnOffset);
 }
 
-void RacerCamera::KeepInSight(const Vec3& carAt) {
+float RacerCamera::ClearOfBlockers(const Vec3& eye, const Vec3& to) const {
+    return _blockers ? _blockers->Cast(eye, to, kClearance) : math::Distance(eye, to);
+}
+
+void RacerCamera::KeepInSight(const Vec3& carAt, float speed, float dt) {
     if (!_mainCam) return;
-    // The camera must see the car: when the road (a loop's tube, the road above in a tunnel of
-    // track) stands between them, the camera comes in front of it, toward the car.
     Transform& cam = _mainCam->transform();
     const Vec3 eye = carAt + transform().up() * 1.2f;
     const Vec3 to = cam.position() - eye;
     const float length = glm::length(to);
     if (length < 1e-3f) return;
+    const Vec3 dir = to / length;
+    // The camera must see the car: when the road (a loop's tube, the road above in a tunnel of
+    // track) stands between them, the camera comes in front of it, toward the car.
+    float along = length;
     RaycastHit hit;
-    if (Physics::Raycast(eye, to / length, hit, length + kSightMargin, kSightMask))
-        cam.SetPosition(eye + to / length * std::max(0.5f, hit.distance - kSightMargin));
+    if (Physics::Raycast(eye, dir, hit, length + kSightMargin, kSightMask)) along = std::max(0.5f, hit.distance - kSightMargin);
+    // The scenery's solid pieces: the camera keeps its room from them now, and comes in smoothly
+    // before one comes between it and the car. The rig travels with the car, so where the line
+    // from the car to the camera will be in a moment is this line moved ahead along the road.
+    if (_blockers) {
+        const float clear = ClearOfBlockers(eye, cam.position());
+        float soon = clear;
+        const Vec3 ahead = transform().forward() * std::max(0.0f, speed);
+        for (float t : {0.15f, 0.3f, 0.45f}) soon = std::min(soon, ClearOfBlockers(eye + ahead * t, cam.position() + ahead * t));
+        if (pull_ < 1e8f || soon < length) {
+            constexpr float kPullIn = 16.0f;  // m/s toward the car
+            pull_ = std::min(pull_, length);
+            if (soon < pull_) {
+                pull_ = std::max(soon, pull_ - kPullIn * dt);
+            } else {
+                pull_ += (soon - pull_) * math::Clamp01(3.0f * dt);
+                if (length - pull_ < 0.05f) pull_ = 1e9f;  // back out where it wants to be
+            }
+            if (pull_ < 1e8f) along = std::min({along, pull_, clear});
+        }
+    }
+    if (along < length) cam.SetPosition(eye + dir * std::max(0.5f, along));
 }
 
 bool RacerCamera::InsideGeometry(const Vec3& carAt) const {
     if (!_mainCam) return false;
     const Vec3 eye = carAt + transform().up() * 1.2f;
-    const Vec3 to = _mainCam->transform().position() - eye;
+    const Vec3 at = _mainCam->transform().position();
+    const Vec3 to = at - eye;
     const float length = glm::length(to);
+    if (length < 1e-3f) return false;
     RaycastHit hit;
-    return length > 1e-3f && Physics::Raycast(eye, to / length, hit, length, kSightMask);
+    if (Physics::Raycast(eye, to / length, hit, length, kSightMask)) return true;
+    // The line of sight to the car's roof and the camera's near plane (0.3 m).
+    return _blockers && (_blockers->Cast(eye, at, 0.0f) < length || _blockers->Touches(at, 0.3f));
 }
 
 void RacerCamera::OnEnable() {
@@ -176,7 +212,11 @@ void RacerCamera::Follow() {
 
     if (m > 0) {
         _fov = (_maxFov - _minFov) / m * s;
-        _mainCam->fieldOfView = _fov + _minFov;
+        // The view follows its goal within a fraction of a second: a landing or a crash that
+        // takes the speed at once does not snap it narrower.
+        const float goal = _fov + _minFov;
+        fovNow_ = fovNow_ < 0 ? goal : fovNow_ + (goal - fovNow_) * math::Clamp01(4.0f * dt);
+        _mainCam->fieldOfView = fovNow_;
     }
     if (_sTracer && _sTracer->spline())
         _sTracer->Project(rig.position(), _sSample);
@@ -206,8 +246,16 @@ void RacerCamera::Follow() {
     const float r = m > 0 ? math::Clamp01(s / m) : 0.0f;
     const Vec3 P = car->isNitrogen ? gamePos2 : gamePos1;
     targetPosition = _mainCamTrDeFaultPos + (P - _mainCamTrDeFaultPos) * r;
-    cam.SetLocalPosition(math::Lerp(cam.localPosition(), targetPosition, math::Clamp01(5.0f * dt)));
-    KeepInSight(carAt);
+    // Where the camera wants to be, not where a pull-in left it (a tween, the fly-in or a shake,
+    // moves it from there).
+    Vec3 local = cam.localPosition();
+    if (placed_ && local == placedLocal_) local = freeLocal_;
+    freeLocal_ = math::Lerp(local, targetPosition, math::Clamp01(5.0f * dt));
+    cam.SetLocalPosition(freeLocal_);
+    const Rigidbody* body = car->body();
+    KeepInSight(carAt, body ? glm::dot(body->velocity(), rig.forward()) : 0.0f, dt);
+    placedLocal_ = cam.localPosition();
+    placed_ = true;
     if (!GameManager::postProcessing) {
         if (postVolume) postVolume->SetEnabled(false);
         return;

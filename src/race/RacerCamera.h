@@ -9,9 +9,12 @@
 // drawing, while a car is bound and isActive), with s the car's speed and m its vehicle's top
 // speed: fov; project the rig on the track; move to the car where it is drawn (between physics
 // steps); turn toward the track direction (≤ 10° per frame, ≤ fordSpeed °/s); camera toward its
-// speed-dependent goal; the camera brought in front of the road when the road hides the car;
-// fringe. The rig's turn keeps up with the road's own turn rate (loops, tight bends), and a car
-// put elsewhere (a rebirth) takes the rig with it at once.
+// speed-dependent goal; the camera brought in front of the road when the road hides the car, and
+// pulled in toward the car before a solid piece of the scenery (a tunnel's vault, a gallery's
+// roof, a wall or a pillar: RacerCameraBlockers) would come between them or touch it; fringe.
+// The rig's turn keeps up with the road's own turn rate (loops, tight bends), and a car put
+// elsewhere (a rebirth) takes the rig with it at once. The field of view follows its speed goal
+// smoothly, so a hard landing or a crash does not snap the picture narrower.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -29,6 +32,7 @@ namespace nl {
 
 class CarMover;
 class CarRace;
+class RacerCameraBlockers;
 
 class RacerCamera : public Behaviour {
 public:
@@ -91,17 +95,31 @@ public:
     void OnDestroy() override;
     /// The per-frame follow (the hook calls it each frame).
     void Follow();
-    /// True when the road stands between the car at `carAt` and the camera (the car is hidden).
+    /// True when the road or a solid piece of the scenery stands between the car at `carAt` and
+    /// the camera (the car is hidden), or the camera is inside or touching such a piece.
     bool InsideGeometry(const Vec3& carAt) const;
     /// What the line of sight is tested against: the road (layer 6).
     static constexpr uint32_t kSightMask = 1u << 6;
     /// How far in front of the road the camera stops, m.
     static constexpr float kSightMargin = 0.6f;
+    /// Room the camera keeps from the scenery's solid pieces (its near plane's corners at the
+    /// widest field of view stay outside them), m.
+    static constexpr float kClearance = 0.6f;
+    /// The level's solid scenery pieces (none: nothing but the road can hide the car).
+    ObjRef<RacerCameraBlockers> _blockers;
 
 private:
-    /// Brings the camera in front of the road when the road hides the car.
-    void KeepInSight(const Vec3& carAt);
+    /// Brings the camera in front of the road when the road hides the car, and pulls it in toward
+    /// the car ahead of the scenery's solid pieces.
+    void KeepInSight(const Vec3& carAt, float speed, float dt);
+    /// How far from `eye` toward `to` the camera may stand clear of the scenery's pieces, m.
+    float ClearOfBlockers(const Vec3& eye, const Vec3& to) const;
     int hook_ = -1;
+    float pull_ = 1e9f;          // how far from the car's eye the camera may stand now, m (1e9: free)
+    float fovNow_ = -1;          // the field of view shown, degrees (-1: not yet set)
+    Vec3 freeLocal_{0};          // the camera's local position before any pull-in
+    Vec3 placedLocal_{0};        // the local position the camera was left at
+    bool placed_ = false;
     Vec3 lastDirection_{0};  // the road's direction at the rig last frame
     Routine FovRoutine(float target);
     ObjRef<SplineComputer> track_;

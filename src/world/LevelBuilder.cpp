@@ -1,5 +1,6 @@
 #include "world/LevelBuilder.h"
 
+#include <algorithm>
 #include <tuple>
 #include <cmath>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "race/ObstacleTrigger.h"
 #include "race/RaceHud.h"
 #include "race/RacerCamera.h"
+#include "race/RacerCameraBlockers.h"
 #include "race/Stunts.h"
 #include "world/HoverRacersBuilder.h"
 #include "world/LevelLook.h"
@@ -96,6 +98,7 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
     };
     for (const auto& seg : recipe.segments) {
         using K = TrackRecipe::Segment::Kind;
+        const float from = t.dist;
         switch (seg.kind) {
             case K::Straight: straight(seg.length, 0); break;
             case K::Hill: {
@@ -152,6 +155,7 @@ LevelBuilder::Layout LevelBuilder::LayTrack(const TrackRecipe& recipe) {
                 break;
             }
         }
+        if (!seg.cover.empty()) out.covers.push_back({from, t.dist, seg.cover});
     }
     out.length = t.dist;
     return out;
@@ -278,7 +282,12 @@ void DressRoad(LevelParts& l) {
     if (!Engine::headless() || SceneryWhenHeadless()) {
         const uint32_t seed = uint32_t(l.recipe.level) * 7919u + 13u;
         const TrackSurvey survey = TrackSurvey::Make(*l.spline, l.w, l.Scaled(l.layout.loops), l.Scaled(l.layout.ramps));
-        RoadDressing::Build(l.theme, survey, l.Scaled(l.layout.ramps), l.rt);
+        std::vector<RoadDressing::Cover> covers = l.layout.covers;
+        for (RoadDressing::Cover& c : covers) {
+            c.from *= l.scale;
+            c.to *= l.scale;
+        }
+        RoadDressing::Build(l.theme, survey, l.Scaled(l.layout.ramps), l.rt, covers, l.root->AddComponent<RacerCameraBlockers>());
         SceneryBuilder::Build(l.theme, survey, seed, l.rt);
     }
 }
@@ -289,6 +298,11 @@ void PlaceSavePoints(LevelParts& l) {
     for (float d = 400; d < l.finishAt - 100; d += 400) {
         GameObject* s = Trigger("SavePoint", &saves->transform(), l.At(d), {l.w, 6, 2});
         s->SetTag("SavePoint");
+        // Under a tunnel's vault or a gallery's roof the save point has no arch of its own.
+        const bool covered = std::any_of(l.layout.covers.begin(), l.layout.covers.end(), [&](const RoadDressing::Cover& c) {
+            return d >= c.from * l.scale - 10 && d <= c.to * l.scale + 10;
+        });
+        if (covered) continue;
         const SplineSample p = l.At(d);
         GameObject* arch = RoadDressing::Arch("save", l.theme, l.w * 0.5f * std::max(1.0f, p.size), &saves->transform());
         arch->transform().SetPositionAndRotation(p.position, p.rotation());

@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/spline/SplinePoint.h"
+#include "world/RoadDressing.h"
 #include "world/TrackRecipe.h"
 
 namespace nl {
@@ -21,6 +22,7 @@ public:
         std::vector<std::pair<float, float>> loops;  ///< entry and exit distance of each loop
         std::vector<float> jumps;                     ///< distance of each jump's lip
         std::vector<std::pair<float, float>> ramps;   ///< start and end distance of each jump ramp
+        std::vector<RoadDressing::Cover> covers;      ///< covered stretches (tunnels, galleries)
         float length = 0;                             ///< laid length, m
     };
     /// Lays the recipe's segments out as control points.

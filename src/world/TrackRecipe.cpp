@@ -6,6 +6,7 @@
 
 #include "world/LevelTheme.h"
 #include "world/RecipeNumber.h"
+#include "world/RoadDressing.h"
 
 namespace nl {
 
@@ -75,6 +76,14 @@ std::optional<TrackRecipe> TrackRecipe::FromJson(const std::string& text, const 
             } else {
                 error = source + ": segments[" + std::to_string(i) + "]: unknown segment kind";
                 return std::nullopt;
+            }
+            if (s.contains("cover")) {
+                const auto& c = s.at("cover");
+                if (!c.is_string() || !RoadDressing::IsCoverKind(c.get<std::string>()))
+                    throw std::runtime_error(at + ".cover: expected \"tunnel\" or \"gallery\", got " + c.dump());
+                if (g.kind == Segment::Kind::Loop || g.kind == Segment::Kind::Jump)
+                    throw std::runtime_error(at + ".cover: loops and jumps stay open");
+                g.cover = c.get<std::string>();
             }
             r.segments.push_back(g);
         }

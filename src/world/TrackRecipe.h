@@ -4,7 +4,8 @@
 //
 //     {"level": 3, "opponents": [0, 3], "fog": null, "theme": "dusk",
 //      "segments": [{"straight": 200}, {"curve": 60, "radius": 180, "bank": 8},
-//                   {"hill": 240, "height": 12}, {"loop": 22}, {"jump": 40, "height": 4}],
+//                   {"hill": 240, "height": 12}, {"loop": 22}, {"jump": 40, "height": 4},
+//                   {"straight": 180, "cover": "tunnel"}, {"curve": 30, "cover": "gallery"}],
 //      "impacts": [{"at": 0.42, "x": -4.5}], "zones": [{"at": 0.6, "props": 6}]}
 
 #include <optional>
@@ -22,6 +23,7 @@ struct TrackRecipe {
         float radius = 0;   ///< curve radius / loop radius, m
         float bank = 0;     ///< curve banking, degrees
         float height = 0;   ///< hill or jump height, m
+        std::string cover{};  ///< straight, curve or hill under a "tunnel" or a "gallery" ("" open)
     };
     struct Impact {
         float at = 0;  ///< track fraction

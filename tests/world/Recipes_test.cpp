@@ -34,6 +34,9 @@ TEST(RecipesTest, TrackValuesOutsideSaneRangesAreRefusedNamingTheField) {
         {R"({"segments": [{"straight": 100}], "opponents": [-1]})", "opponents[0]: expected a car id, got -1"},
         {R"({"segments": [{"straight": 100}], "level": 0})", "recipe.level: 0 is outside"},
         {R"({"segments": []})", "Level9.json: no segments"},
+        {R"({"segments": [{"straight": 100, "cover": "bridge"}]})", "segments[0].cover: expected \"tunnel\" or \"gallery\", got \"bridge\""},
+        {R"({"segments": [{"straight": 100, "cover": 1}]})", "segments[0].cover: expected \"tunnel\" or \"gallery\", got 1"},
+        {R"({"segments": [{"straight": 100}, {"loop": 22, "cover": "tunnel"}]})", "segments[1].cover: loops and jumps stay open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipe);
@@ -42,9 +45,10 @@ TEST(RecipesTest, TrackValuesOutsideSaneRangesAreRefusedNamingTheField) {
         EXPECT_NE(error.find(c.refused), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_TRUE(TrackRecipe::FromJson(R"({"segments": [{"straight": 100}, {"curve": -35, "radius": 450, "bank": 6}]})",
-                                      "Level9.json", error))
-        << error;
+    const auto ok = TrackRecipe::FromJson(
+        R"({"segments": [{"straight": 100}, {"curve": -35, "radius": 450, "bank": 6, "cover": "gallery"}]})", "Level9.json", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->segments[1].cover, "gallery");
 }
 
 TEST(RecipesTest, CarValuesOutsideSaneRangesAreRefusedNamingTheField) {
