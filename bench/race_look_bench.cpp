@@ -6,7 +6,8 @@
 // render + present (glFinish included, so software GL is fully counted), the processor time of a
 // frame over all threads (cpu_ms), draw calls, triangles.
 // Also the resident memory after the race's frames (rss_mib) and the process's peak (peak_mib).
-// `--gles` runs it on an OpenGL ES 3.0 context (the phones' renderer path).
+// `--gles` runs it on an OpenGL ES 3.0 context (the phones' renderer path); `--frame-log FILE`
+// appends every measured frame's wall, submit and finish times to FILE.
 // Run it under a display, e.g.:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/ci/bench/race_look_bench
 
@@ -45,6 +46,7 @@ namespace {
 
 constexpr int kW = 540, kH = 960;
 bool gGles = false;  // --gles
+std::string gFrameLog;  // --frame-log FILE: every measured frame's times, one line each
 
 // A "VmRSS" / "VmHWM" line of /proc/self/status, MiB (0 where there is none).
 double StatusMiB(const char* key) {
@@ -126,6 +128,7 @@ void BM_RaceLook(benchmark::State& state) {
     // handing the scene to GL (for software GL this is also where vertices are shaded and
     // triangles binned), and the wait for the picture (rasterising and shading the pixels).
     double engineS = 0, submitS = 0, finishS = 0;
+    double lastSubmit = 0, lastFinish = 0;
     auto frame = [&] {
         using Clock = std::chrono::steady_clock;
         const auto t0 = Clock::now();
@@ -138,11 +141,18 @@ void BM_RaceLook(benchmark::State& state) {
         glFinish();
         const auto t3 = Clock::now();
         engineS += std::chrono::duration<double>(t1 - t0).count();
-        submitS += std::chrono::duration<double>(t2 - t1).count();
-        finishS += std::chrono::duration<double>(t3 - t2).count();
+        lastSubmit = std::chrono::duration<double>(t2 - t1).count();
+        lastFinish = std::chrono::duration<double>(t3 - t2).count();
+        submitS += lastSubmit;
+        finishS += lastFinish;
     };
     for (int i = 0; i < 60; ++i) frame();  // warm up: GPU objects upload, the field spreads out
     std::vector<double> ms;
+    std::ofstream frameLog;
+    if (!gFrameLog.empty()) {
+        frameLog.open(gFrameLog, std::ios::app);
+        frameLog << "# preset " << state.range(0) << " look " << state.range(1) << (gGles ? " gles" : " gl") << "\nframe,ms,submit_ms,finish_ms\n";
+    }
     engineS = submitS = finishS = 0;
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
@@ -151,6 +161,7 @@ void BM_RaceLook(benchmark::State& state) {
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000.0);
+        if (frameLog) frameLog << ms.size() << ',' << elapsed * 1000.0 << ',' << lastSubmit * 1000.0 << ',' << lastFinish * 1000.0 << '\n';
     }
     const double frames = double(std::max<size_t>(1, ms.size()));
     const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) / frames;
@@ -213,6 +224,7 @@ int main(int argc, char** argv) {
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gles") == 0) gGles = true;
+        else if (std::strcmp(argv[i], "--frame-log") == 0 && i + 1 < argc) gFrameLog = argv[++i];
         else argv[kept++] = argv[i];
     }
     argc = kept;

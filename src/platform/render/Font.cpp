@@ -55,11 +55,9 @@ bool& Tried() {
 Font::Font() { AddPage(); }
 
 void Font::AddPage() {
-    auto page = std::make_shared<Texture>(kAtlasSize, kAtlasSize);
+    // One alpha byte a pixel: the glyphs are white, their coverage is all a page holds.
+    auto page = std::make_shared<Texture>(kAtlasSize, kAtlasSize, Texture::Format::Alpha8);
     page->name = "FontAtlas" + std::to_string(pages_.size());
-    std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
-    for (size_t i = 0; i < clear.size(); i += 4) clear[i] = clear[i + 1] = clear[i + 2] = 255;
-    page->SetPixels(0, 0, kAtlasSize, kAtlasSize, clear.data());
     pages_.push_back(std::move(page));
 }
 
@@ -278,17 +276,11 @@ const Glyph& Font::GetGlyph(char32_t cp, float pixelSize, bool bold) {
         }
         std::vector<unsigned char> bitmap(size_t(w) * size_t(h));
         stbtt_MakeCodepointBitmap(&face->info, bitmap.data(), w, h, w, scale, scale, int(cp));
-        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
-        for (int row = 0; row < h; ++row) {
-            // stb rows run top-down; the atlas keeps the bottom row first.
-            const unsigned char* src = &bitmap[size_t(h - 1 - row) * size_t(w)];
-            for (int col = 0; col < w; ++col) {
-                uint8_t* p = &rgba[(size_t(row) * size_t(w) + size_t(col)) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = src[col];
-            }
-        }
-        pages_.back()->SetPixels(cursorX_, cursorY_, w, h, rgba.data());
+        std::vector<uint8_t> alpha(size_t(w) * size_t(h));
+        // stb rows run top-down; the atlas keeps the bottom row first.
+        for (int row = 0; row < h; ++row)
+            std::copy_n(&bitmap[size_t(h - 1 - row) * size_t(w)], size_t(w), &alpha[size_t(row) * size_t(w)]);
+        pages_.back()->SetAlpha(cursorX_, cursorY_, w, h, alpha.data());
         g.page = int(pages_.size()) - 1;
         g.x0 = float(ix0);
         g.x1 = float(ix1);

@@ -6,8 +6,10 @@
 // what a phone's GPU pays for first, so Low draws the 3D picture at half the size and shows it by
 // repeating pixels (what a phone's display scaler does for free; a filtered copy costs a pass over
 // every pixel), with no post pass, shorter draw distances and small particle systems. Medium draws
-// at full size with the colour fringe. High adds the sun's shadows, from a 1024 px map around the
-// 60 m ahead of the camera; only the meshes inside that box take the shadowed shader.
+// at full size with the colour fringe; shiny surfaces (the cars) get their highlight per vertex, a
+// broad sheen. High adds the sun's shadows, from a 1024 px map around the 60 m ahead of the camera
+// (only the meshes inside that box take the shadowed shader), and sharp highlights worked out per
+// pixel, which on a car close to the camera is the dearest shading of the frame.
 
 #include <string>
 
@@ -24,6 +26,7 @@ struct QualityPreset {
     float farDetail = 1;         ///< scale of the meshes' draw distances (scenery, road markings)
     bool nearestUpscale = false; ///< a scaled picture is shown with repeated, not filtered, pixels
     float shadowDistance = 0;    ///< m: half the side of the shadowed box ahead of the camera
+    bool pixelHighlights = false;///< shiny materials' highlights worked out per pixel (else per vertex)
 };
 
 class QualitySettings {

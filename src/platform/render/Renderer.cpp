@@ -36,23 +36,28 @@ namespace {
 // Bodies are written once; the header line picks desktop GL 3.3 core or GLES 3.0.
 
 // The lit shader comes in variants, one per combination of the features a draw needs (the
-// header defines TEX, LIT, TWO_SIDED, SHADOWS, SPECULAR, FOG and FOG_EXP2): software GL runs
-// every line of a shader for every pixel, whatever a uniform switch says, so each variant holds
-// only its own work. Without a highlight the sun and the hemisphere ambient are worked out per
-// vertex, which is exact for the flat-shaded meshes (a face's vertices share its normal); a
-// two-sided face gets a second colour for its back. With shadows the sun's part is kept apart
-// (vSun) so a pixel only looks up the shadow map and adds the sun where it is lit. A plain
-// variant (no texture, shadows or highlight) goes further: emission and fog are folded in per
-// vertex too, and its pixels only take the interpolated colour. Fog changes slowly over the
-// size of the faces it is used on (roads, ground cells, props), so per vertex it looks the same.
+// header defines TEX, LIT, TWO_SIDED, SHADOWS, SPECULAR, VERTEX_SPECULAR, FOG and FOG_EXP2):
+// software GL runs every line of a shader for every pixel, whatever a uniform switch says, so each
+// variant holds only its own work. The sun and the hemisphere ambient are worked out per vertex,
+// which is exact for the flat-shaded meshes (a face's vertices share its normal); a two-sided
+// face gets a second colour for its back. With shadows or a highlight the sun's part is kept
+// apart (vSun) so a pixel only looks up the shadow map and adds the sun where it is lit. The
+// per-pixel highlight (SPECULAR) takes the face's normal and the direction to the camera as the
+// vertices give them: a face's normal does not change across it, and the view direction changes
+// slowly over a car's faces, so only the half vector is normalised per pixel. A plain variant (no
+// texture, shadows or per-pixel highlight) goes further: emission and fog are folded in per vertex
+// too, and its pixels only take the interpolated colour. Fog changes slowly over the size of the
+// faces it is used on (roads, ground cells, props), so per vertex it looks the same.
+// VERTEX_SPECULAR is the cheap highlight: worked out per vertex with a lower power (a broad sheen
+// that interpolates well over a car's faces) and added to the vertex's colour.
 const char* kLitCommon = R"(
 #if !defined(TEX) && !defined(SHADOWS) && !defined(SPECULAR)
 #define PLAIN
 #endif
-#if defined(LIT) && defined(SHADOWS) && !defined(SPECULAR)
+#if defined(LIT) && (defined(SHADOWS) || defined(SPECULAR))
 #define VERTEX_SUN
 #endif
-#if (defined(FOG) && !defined(PLAIN)) || defined(SPECULAR)
+#if defined(FOG) && !defined(PLAIN)
 #define WORLD
 #endif
 #ifdef FOG
@@ -85,11 +90,11 @@ out vec2 vUv;
 #ifdef WORLD
 out vec3 vWorld;
 #endif
+#if defined(SPECULAR) || defined(VERTEX_SPECULAR) || (defined(PLAIN) && defined(FOG))
+uniform vec3 uCamPos;
+#endif
 #ifdef LIT
 uniform mat3 uNormalMat;
-#ifdef SPECULAR
-out vec3 vNormal;
-#else
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -97,6 +102,12 @@ uniform vec3 uAmbientGround;
 #ifdef TWO_SIDED
 out vec3 vBack;
 #endif
+#ifdef SPECULAR
+out vec3 vNormal;
+out vec3 vView;
+#endif
+#ifdef VERTEX_SPECULAR
+uniform float uSpecular;
 #endif
 #ifdef SHADOWS
 uniform mat4 uShadowMat;
@@ -112,7 +123,6 @@ out vec3 vBackSun;
 #ifdef PLAIN
 uniform vec3 uEmission;
 #ifdef FOG
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec2 uFade;
@@ -134,7 +144,8 @@ void main() {
 #endif
 #ifdef SPECULAR
     vNormal = n;
-#else
+    vView = normalize(uCamPos - w.xyz);
+#endif
     // Hemisphere ambient: sky colour from above, ground colour from below.
     float nd = dot(n, -uLightDir);
 #ifdef VERTEX_SUN
@@ -149,6 +160,15 @@ void main() {
     vBack = vColor.rgb * (mix(uAmbientGround, uAmbient, 0.5 - n.y * 0.5) + uLightColor * max(-nd, 0.0));
 #endif
     vColor.rgb *= mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5) + uLightColor * max(nd, 0.0);
+#endif
+#ifdef VERTEX_SPECULAR
+    vec3 h = normalize(normalize(uCamPos - w.xyz) - uLightDir);
+    float sp = max(dot(n, h), 0.0), sp2 = sp * sp, sp4 = sp2 * sp2, sp8 = sp4 * sp4;
+    vec3 highlight = uLightColor * (uSpecular * sp8 * sp4);  // the power 12
+#ifdef VERTEX_SUN
+    vSun += highlight;
+#else
+    vColor.rgb += highlight;
 #endif
 #endif
 #endif
@@ -193,15 +213,15 @@ in vec3 vWorld;
 uniform vec3 uCamPos;
 #endif
 #ifdef LIT
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
+#ifdef TWO_SIDED
+in vec3 vBack;
+#endif
 #ifdef SPECULAR
 in vec3 vNormal;
+in vec3 vView;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
 uniform float uSpecular;
-uniform vec3 uAmbient;
-uniform vec3 uAmbientGround;
-#elif defined(TWO_SIDED)
-in vec3 vBack;
 #endif
 #ifdef SHADOWS
 in vec4 vShadow;
@@ -222,7 +242,7 @@ uniform vec2 uFade;
 #endif
 void main() {
     vec4 base = vColor;
-#if defined(LIT) && !defined(SPECULAR) && defined(TWO_SIDED)
+#if defined(LIT) && defined(TWO_SIDED)
     if (!gl_FrontFacing) base.rgb = vBack;
 #endif
 #ifdef TEX
@@ -252,13 +272,8 @@ void main() {
     c += sun * lit;
 #endif
 #ifdef SPECULAR
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float nd = max(dot(n, -uLightDir), 0.0);
-    // Hemisphere ambient: sky colour from above, ground colour from below.
-    vec3 amb = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
-    c = c * (amb + uLightColor * nd * lit);
-    vec3 h = normalize(normalize(uCamPos - vWorld) - uLightDir);
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
+    vec3 h = normalize(vView - uLightDir);
     float s = max(dot(n, h), 0.0);
     float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
     c += uLightColor * (uSpecular * lit * s32 * s8);  // the power 40 without pow()
@@ -427,7 +442,10 @@ struct Drawn {
 };
 
 // The lit shader's features, one bit each; a draw's bits pick its variant.
-enum LitFeature : unsigned { kTex = 1, kLit = 2, kShadows = 4, kSpecular = 8, kFog = 16, kFogExp2 = 32, kTwoSided = 64, kLitVariants = 128 };
+enum LitFeature : unsigned {
+    kTex = 1, kLit = 2, kShadows = 4, kSpecular = 8, kFog = 16, kFogExp2 = 32, kTwoSided = 64, kVertexSpecular = 128,
+    kLitVariants = 256
+};
 
 // What a mesh draw needs of its material (renderer overrides and the near fade applied).
 struct DrawItem {
@@ -549,7 +567,8 @@ Program* LitProgram(unsigned features) {
     v.tried = true;
     std::string defines;
     const std::pair<unsigned, const char*> names[] = {{kTex, "TEX"},         {kLit, "LIT"}, {kShadows, "SHADOWS"},
-                                                      {kSpecular, "SPECULAR"}, {kFog, "FOG"}, {kFogExp2, "FOG_EXP2"}, {kTwoSided, "TWO_SIDED"}};
+                                                      {kSpecular, "SPECULAR"}, {kFog, "FOG"}, {kFogExp2, "FOG_EXP2"}, {kTwoSided, "TWO_SIDED"},
+                                                      {kVertexSpecular, "VERTEX_SPECULAR"}};
     for (const auto& [bit, name] : names)
         if (features & bit) defines += std::string("#define ") + name + "\n";
     if (!Link(v.program, kLitVs, kLitFs, s.gles, defines + kLitCommon)) {
@@ -560,11 +579,20 @@ Program* LitProgram(unsigned features) {
     return &v.program;
 }
 
-GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool linear, bool repeat) {
+GLuint MakeTexture(int w, int h, const uint8_t* pixels, bool linear, bool repeat, bool alpha = false) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (alpha) {
+        // One byte a pixel, sampled as white with that alpha.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -572,17 +600,24 @@ GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool linear, bool repeat) 
     return t;
 }
 
+// The texture's GL name, uploaded (or refreshed) first where needed. A texture read from a file
+// lets its CPU copy go once uploaded: the driver keeps one, and a new context reads the file again.
 GLuint TextureId(const Texture* tex) {
     if (tex == nullptr) return S().whiteTex;
     auto& g = tex->gpu();
     if (g.generation != GpuGarbage::generation()) g = Texture::Gpu{};
+    const bool alpha = tex->format() == Texture::Format::Alpha8;
     if (g.id == 0) {
-        g.id = MakeTexture(tex->width(), tex->height(), tex->pixels().data(), tex->filterLinear, tex->wrapRepeat);
+        tex->EnsurePixels();
+        const uint8_t* data = tex->pixels().empty() ? nullptr : tex->pixels().data();
+        g.id = MakeTexture(tex->width(), tex->height(), data, tex->filterLinear, tex->wrapRepeat, alpha);
         g.revision = tex->revision();
         g.generation = GpuGarbage::generation();
+        tex->ReleasePixels();
     } else if (g.revision != tex->revision()) {
         glBindTexture(GL_TEXTURE_2D, g.id);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), GL_RGBA, GL_UNSIGNED_BYTE, tex->pixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width(), tex->height(), alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE,
+                        tex->pixels().data());
         g.revision = tex->revision();
     }
     return g.id;
@@ -897,7 +932,8 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         if (m->lit) {
             // Shadowed only inside the shadow map's box: elsewhere the cheaper per-vertex light.
             const bool shadowed = s.shadowsOn && Visible(s.shadowPlanes, *mesh, model);
-            it.features |= kLit | (shadowed ? kShadows : 0u) | (m->specular > 0 ? kSpecular : 0u);
+            const unsigned highlight = m->specular <= 0 ? 0u : QualitySettings::Current().pixelHighlights ? unsigned(kSpecular) : unsigned(kVertexSpecular);
+            it.features |= kLit | (shadowed ? kShadows : 0u) | highlight;
             if (it.cull != CullMode::Back && !(it.features & kSpecular)) it.features |= kTwoSided;
         }
         (it.blend == BlendMode::Opaque ? opaque : transparent).push_back(it);
@@ -954,7 +990,7 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         }
         glUniform4f(p->Loc(Uni::Color), it.color.r, it.color.g, it.color.b, it.color.a);
         glUniform3f(p->Loc(Uni::Emission), it.emission.r, it.emission.g, it.emission.b);
-        if (it.features & kSpecular) glUniform1f(p->Loc(Uni::Specular), it.specular);
+        if (it.features & (kSpecular | kVertexSpecular)) glUniform1f(p->Loc(Uni::Specular), it.specular);
         if (it.features & kFog) {
             if (it.fadeEnd > 0) glUniform2f(p->Loc(Uni::Fade), it.fadeEnd, 5.0f / it.fadeEnd);
             else glUniform2f(p->Loc(Uni::Fade), 1e30f, 1.0f);
@@ -1032,10 +1068,25 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         // Particles kept in a moving body's space (nitro flames at the exhausts) go with its drawn pose.
         const InterpolatedBody* body = ps->simulationSpace == ParticleSimulationSpace::Local ? InterpolatedBody::Above(*ps) : nullptr;
         const Mat4 delta = body ? body->DrawDelta() : Mat4(1.0f);
+        const bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
         for (const Particle& pt : ps->particles()) {
             const Vec3 c = body ? Vec3(delta * Vec4(ps->WorldPosition(pt), 1.0f)) : ps->WorldPosition(pt);
-            const Vec3 r = camRight * (pt.size * 0.5f), u = camUp * (pt.size * 0.5f);
             const Vec4 col = pt.color.ToVec4();
+            if (ps->stretch > 0) {
+                // A streak along the particle's motion, turned to face the camera round its length.
+                Vec3 v = local ? ps->transform().TransformDirection(pt.velocity) : pt.velocity;
+                if (body) v = Vec3(delta * Vec4(v, 0.0f));
+                const float speed = glm::length(v);
+                if (speed < 1e-4f) continue;
+                const Vec3 along = v * (0.5f * ps->stretch);
+                Vec3 side = glm::cross(v / speed, c - camPos);
+                const float len = glm::length(side);
+                side = (len > 1e-6f ? side / len : camRight) * (pt.size * 0.5f);
+                const Vec4 tail(col.r, col.g, col.b, 0.0f);
+                PushQuad(buf, c - along - side, c - along + side, c + along + side, c + along - side, tail, tail, col, col);
+                continue;
+            }
+            const Vec3 r = camRight * (pt.size * 0.5f), u = camUp * (pt.size * 0.5f);
             PushQuad(buf, c - r - u, c + r - u, c + r + u, c - r + u, col, col, col, col);
         }
         s.stats.particles += ps->particleCount();

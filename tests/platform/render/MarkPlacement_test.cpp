@@ -37,7 +37,7 @@ struct Ink {
                 for (int x = 0; x < w; ++x) {
                     const int px = x0 + x, py = y0 + y;
                     if (px < 0 || py < 0 || px >= ink.width || py >= ink.height) continue;
-                    const uint8_t a = page.pixels()[(size_t(v + y) * size_t(tw) + size_t(u + x)) * 4 + 3];
+                    const uint8_t a = page.pixels()[(size_t(v + y) * size_t(tw) + size_t(u + x)) * size_t(page.channels()) + size_t(page.channels() - 1)];
                     cover[size_t(py) * size_t(ink.width) + size_t(px)] = a;
                 }
             ink.glyphs.push_back(std::move(cover));

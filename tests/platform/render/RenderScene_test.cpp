@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -18,6 +19,7 @@
 #include "platform/headless/Harness.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ChromaticAberration.h"
+#include "platform/render/Font.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -205,6 +207,36 @@ TEST_F(RenderSceneTest, FogLitBoxParticlesAndText) {
     EXPECT_EQ(plumeYellow(Draw()), 0);
 }
 
+TEST_F(RenderSceneTest, AStretchedParticleDrawsAStreakAlongItsMotion) {
+    particles->Stop(true);
+    // One speed line in the sky, moving across the view: a streak 4 m long and 0.15 m wide.
+    auto* go = GameObject::Create("Lines");
+    go->transform().SetPositionAndRotation(Vec3(0, 9, 12), math::Euler(0, 90, 0));  // facing +x
+    auto* line = go->AddComponent<ParticleSystem>();
+    line->simulationSpace = ParticleSimulationSpace::Local;
+    line->emissionRate = 0;
+    line->coneAngle = 0;
+    line->startSpeed = 40;
+    line->stretch = 0.1f;
+    line->startSize = 0.15f;
+    line->startLifetime = 10;
+    line->startColor = line->endColor = Color::White();
+    line->Emit(1);
+    const Picture pic = Draw();
+    int minX = kW, maxX = -1, minY = kH, maxY = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (Near(pic.At(x, y), kSky, 0.15f)) continue;
+            const Vec2 at = Screen(Vec3(0, 9, 12));
+            if (std::abs(float(y) - at.y) > 60) continue;  // the scene below the sky
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxX, 0) << "no streak drawn";
+    const float long_ = Screen(Vec3(2, 9, 12)).x - Screen(Vec3(-2, 9, 12)).x;
+    EXPECT_GT(float(maxX - minX), 0.3f * long_);  // its tail fades out
+    EXPECT_LT(float(maxY - minY) * 6, float(maxX - minX)) << "a streak, not a dot";
+}
+
 TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
     // The box moves to layer 8, which the main camera no longer draws; an overlay camera does.
     box->gameObject().SetLayer(8);
@@ -292,6 +324,45 @@ TEST_F(RenderSceneTest, UiQuadsClipBlendAndTexture) {
     EXPECT_TRUE(Near(p.At(320, 320), Color::Green(), 0.02f));
     EXPECT_TRUE(Near(p.At(380, 320), Color::Blue(), 0.02f));
     EXPECT_EQ(Renderer::stats().cameras, 0);
+}
+
+// A picture read from a file lets its CPU copy go once the GPU has it, and a new GL context reads
+// the file again; a glyph page keeps one alpha byte a pixel and still draws white letters. A
+// texture changed in memory keeps its copy (there is no file to read the change back from).
+TEST_F(RenderSceneTest, FileTexturesDropTheirCopyAndComeBackInANewContext) {
+    cam->gameObject().SetActive(false);
+    const std::string file = test::ArtifactDir("nl_render_display_tests") + "/green_blue.png";
+    const uint8_t rgba[8] = {0, 255, 0, 255, 0, 0, 255, 255};
+    ASSERT_NE(stbi_write_png(file.c_str(), 2, 1, 4, rgba, 8), 0);
+    auto loaded = Texture::Load(file);
+    ASSERT_TRUE(loaded);
+    loaded->filterLinear = false;
+    auto edited = Texture::Load(file);
+    ASSERT_TRUE(edited);
+    edited->filterLinear = false;
+    edited->SetPixel(0, 0, Color::Red());
+    Texture mask(4, 4, Texture::Format::Alpha8);
+    EXPECT_EQ(mask.pixels().size(), 16u);
+    auto draw = [&] {
+        UiDrawList::DrawImage(Rect{300, 300, 100, 50}, loaded);
+        UiDrawList::DrawImage(Rect{300, 100, 100, 50}, edited);
+        const Picture p = Draw("Ag");
+        EXPECT_TRUE(Near(p.At(320, 320), Color::Green(), 0.02f));
+        EXPECT_TRUE(Near(p.At(380, 320), Color::Blue(), 0.02f));
+        EXPECT_TRUE(Near(p.At(320, 120), Color::Red(), 0.02f));
+        EXPECT_TRUE(Near(p.At(380, 120), Color::Blue(), 0.02f));
+        int white = 0;  // the letters at the top left, white on black
+        for (int y = kH - 130; y < kH - 30; ++y)
+            for (int x = 30; x < 250; ++x) white += Near(p.At(x, y), Color::White(), 0.05f);
+        EXPECT_GT(white, 300);
+    };
+    draw();
+    EXPECT_TRUE(loaded->pixels().empty()) << "the GPU holds the file's picture";
+    EXPECT_EQ(edited->pixels().size(), 8u) << "a changed picture keeps its copy";
+    EXPECT_TRUE(Font::Default().page(0)->format() == Texture::Format::Alpha8);
+    ASSERT_TRUE(DesktopWindow::RecreateContext());
+    draw();
+    EXPECT_TRUE(loaded->pixels().empty());
 }
 
 // A label drawn over a moving car from LateUpdate, in frames nobody drew (a test stepping the race,
