@@ -324,7 +324,9 @@ void CarMover::Effects() {
         Color c = windlinesEffect->startColor;
         c.a = math::Clamp01((50.0f + 100.0f * r) / 255.0f);
         windlinesEffect->startColor = c;
-        windlinesEffect->maxParticles = max > 0 ? int(currentSpeed * (20.0f / max) * windQualityNum) : 0;
+        windlinesEffect->startSpeed = currentSpeed / 3.6f;
+        // More of them at speed, half as many again while nitro runs.
+        windlinesEffect->maxParticles = max > 0 ? int(currentSpeed * (36.0f / max) * windQualityNum * (isNitrogen ? 1.5f : 1.0f)) : 0;
     }
     if (carSource[0]) carSource[0]->SetVolume(isNitrogen ? r * 0.3f : r * 0.15f);
     if (MemoryTier() != "low" && smoke_) smoke_->SetActive(currentSpeed < 25);
