@@ -72,7 +72,9 @@ function(nl_add_subsystems root)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
   list(SORT children)
   foreach(child ${children})
-    if(NOT NL_BUILD_DESKTOP AND child STREQUAL "desktop")
+    # The SDL window player (src/platform/desktop) is the phone's window too; the desktop host and
+    # the desktop's display tests go.
+    if(NOT NL_BUILD_DESKTOP AND child STREQUAL "desktop" AND NOT root STREQUAL "src/platform")
       continue()
     endif()
     if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${root}/${child} AND EXISTS ${CMAKE_SOURCE_DIR}/${root}/${child}/CMakeLists.txt)

@@ -3,14 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frame/GameFrameEngine.h"
-#include "frame/GameManager.h"
-#include "platform/content/ContentStore.h"
-#include "platform/core/Log.h"
-#include "platform/render/Font.h"
-#include "sdk/AnalyticsFile.h"
-#include "sdk/NimboSdk.h"
-#include "sdk/SdkSettings.h"
+#include "GameBoot.h"
 #include "sdk/desktop/DesktopHost.h"
 
 namespace nl {
@@ -77,59 +70,22 @@ std::string DesktopBoot::ContentDir(const std::string& requested) {
 
 bool DesktopBoot::Run(const std::string& dataDir, const std::string& contentDir, Adverts adverts) {
     const std::string content = fs::absolute(ContentDir(contentDir)).lexically_normal().string();
-    std::string error;
-    if (!ContentStore::Initialize(content, &error)) {
-        GameManager::stopReason = "the game's content cannot be read: " + error;
-        Log::Error(GameManager::stopReason);
-        return false;
-    }
     const fs::path root = fs::path(content).lexically_normal();
-    const std::string generated = Part(root, "content-generated", kBuiltGenerated);
-    if (generated.empty() || !ContentStore::Mount(generated, &error)) {
-        Log::Error("the generated levels and cars cannot be read (build the nl_generated_content target, or install the game): " +
-                   (generated.empty() ? "no content-generated folder beside " + content : error));
-        return false;
-    }
-    const std::string sounds = Part(root, "content-sounds", kBuiltSounds);
-    if (sounds.empty() || !ContentStore::Mount(sounds, &error))
-        Log::Warning("the game's sounds cannot be read: " + (sounds.empty() ? "no content-sounds folder beside " + content : error));
-    const std::string sprites = Part(root, "content-sprites", kBuiltSprites);
-    if (sprites.empty() || !ContentStore::Mount(sprites, &error))
-        Log::Warning("the game's sprite atlases cannot be read: " +
-                     (sprites.empty() ? "no content-sprites folder beside " + content : error));
-    Log::Info("content: " + content);
+    GameBoot::Content places;
+    places.authored = content;
+    places.generated = Part(root, "content-generated", kBuiltGenerated);
+    places.sounds = Part(root, "content-sounds", kBuiltSounds);
+    places.sprites = Part(root, "content-sprites", kBuiltSprites);
     // The installed game carries its fonts beside its content.
-    Font::AddSearchDir((root.parent_path() / "fonts").string());
-
-    // The SDK layer: analytics to a file beside the saves. The shipped app configuration is the
-    // Google Play channel; on the desktop the desktop host plays the phone host's part, so the
-    // channel code is the phone's and every answer comes back as a host message. Its built-in
-    // resources come from the game's content folder, not the working folder.
-    Nimbo::SdkSettings::SetResourcesDir(content + "/Resources");
-    Nimbo::AnalyticsFile::SetDataDir(dataDir);
-    Nimbo::NimboSdk::SetPersistentDataPath(dataDir);
-    Nimbo::DesktopHostOptions host;
-    host.dataDir = dataDir;
-    host.adverts.draw = adverts.draw;
-    host.adverts.autoClose = adverts.autoClose;
-    Nimbo::DesktopHost::Install(host);
-
-    // The start scene: its boot object runs the game's boot from here on.
-    ContentHandle start = ContentStore::LoadSceneAsync(GameFrameEngine::kStartScene, LoadSceneMode::Single, true);
-    start.WaitForCompletion();
-    if (start.Status() != AsyncOperationStatus::Succeeded) {
-        GameManager::stopReason = std::string("the start scene ") + GameFrameEngine::kStartScene + " cannot be loaded: " +
-                                  start.OperationException();
-        Log::Error(GameManager::stopReason);
-        return false;
-    }
-    if (!GameFrameEngine::Tr) {
-        GameManager::stopReason = std::string("the start scene ") + GameFrameEngine::kStartScene +
-                                  " holds no boot object (GameFrameEngine); its file is damaged and the game cannot start";
-        Log::Error(GameManager::stopReason);
-        return false;
-    }
-    return true;
+    places.fonts = (root.parent_path() / "fonts").string();
+    // On the desktop the desktop host plays the phone host's part.
+    return GameBoot::Run(dataDir, places, [&] {
+        Nimbo::DesktopHostOptions host;
+        host.dataDir = dataDir;
+        host.adverts.draw = adverts.draw;
+        host.adverts.autoClose = adverts.autoClose;
+        Nimbo::DesktopHost::Install(host);
+    });
 }
 
 }  // namespace nl

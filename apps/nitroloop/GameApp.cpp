@@ -12,7 +12,6 @@
 #include <sstream>
 #include <thread>
 
-#include "DesktopBoot.h"
 #include "PlaySession.h"
 #include "StopScreen.h"
 #include "data/DataMgr.h"
@@ -52,7 +51,7 @@
 
 namespace nl {
 
-GameApp::GameApp(CommandLine options) : options_(std::move(options)) {}
+GameApp::GameApp(CommandLine options, Boot boot) : options_(std::move(options)), boot_(std::move(boot)) {}
 
 namespace {
 
@@ -207,9 +206,6 @@ bool GameApp::Init() {
         AudioDevice::Open(false);
         if (options_.virtualGamepad) ReadGamepadCommands();
     }
-    DesktopBoot::Adverts adverts;
-    adverts.draw = !options_.headless;
-    adverts.autoClose = options_.headless || options_.autopilot;
     // Every level scene carries the race screens; fingers reach them without a window too (the
     // autopilot's presses).
     RaceScreens::Install();
@@ -219,7 +215,7 @@ bool GameApp::Init() {
     RaceSounds::stopMusic = [] { SoundMgr::Instance().StopBGMusic(); };
     RaceSounds::effectsVolume = [] { return SoundMgr::sound_on ? SoundMgr::Instance().soundValue : 0.0f; };
     Input::Install();
-    if (!DesktopBoot::Run(options_.dataDir, options_.contentDir, adverts)) return false;
+    if (!boot_(options_)) return false;
 
     GameObject* flowObject = GameObject::Create("PlaySession");
     DontDestroyOnLoad(flowObject);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 // The game's run: data folder, logs, preference store, the window (unless headless) and the
-// frame loop, until the window closes or the requested number of races has finished.
+// frame loop, until the window closes or the requested number of races has finished. The same on
+// the desktop (main.cpp) and the phone (apps/phone); each gives it its own boot (GameBoot::Run
+// with its content places and SDK host).
 
 #include "CommandLine.h"
 #include "PlaySession.h"
@@ -13,7 +16,10 @@ namespace nl {
 
 class GameApp {
 public:
-    explicit GameApp(CommandLine options);
+    /// Mounts the content, installs the SDK's host and loads the start scene (GameBoot::Run);
+    /// called once the window, audio and input are up. False when the game cannot start.
+    using Boot = std::function<bool(const CommandLine& options)>;
+    GameApp(CommandLine options, Boot boot);
     /// Runs the game; returns the process exit code.
     int Run();
 
@@ -21,6 +27,7 @@ private:
     bool Init();
     void Shutdown();
     CommandLine options_;
+    Boot boot_;
     ObjRef<PlaySession> flow_;
     DataDirLock dataLock_;  ///< one game per data folder
     bool quitRequested_ = false;  // the SDK layer's exit was asked for

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "DesktopBoot.h"
 #include "GameApp.h"
 #include "platform/core/Log.h"
 
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
         std::fputs(nl::CommandLine::Usage(), stdout);
         return 0;
     }
-    nl::GameApp app(*cl);
+    nl::GameApp app(*cl, [](const nl::CommandLine& options) {
+        // Adverts are drawn unless headless, and close by themselves when nobody is there to
+        // close them.
+        nl::DesktopBoot::Adverts adverts;
+        adverts.draw = !options.headless;
+        adverts.autoClose = options.headless || options.autopilot;
+        return nl::DesktopBoot::Run(options.dataDir, options.contentDir, adverts);
+    });
     return app.Run();
 }

@@ -100,7 +100,10 @@ void RacerCamera::Shake() {
     isShake = true;
     // The end callback holds the camera by pointer (a callback that small needs no allocation);
     // a camera destroyed before the shake ends takes the callback away first.
-    TweenPtr shake = DOShakePosition(_mainCam->transform(), 0.25f, RaceTuning::Total().shakeStrength, 20, 90, false, true);
+    // Mostly up and down, as a landing's jolt: a sideways or fore-and-aft jitter as strong blurs
+    // the road without adding to the feel of the hit.
+    const float strength = RaceTuning::Total().shakeStrength;
+    TweenPtr shake = DOShakePosition(_mainCam->transform(), 0.25f, Vec3(0.35f, 1.0f, 0.25f) * strength, 20, 90, false, true);
     shake->OnComplete([this] { isShake = false; });
     shake_ = shake;
 }

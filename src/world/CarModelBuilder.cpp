@@ -195,8 +195,23 @@ void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe)
         src->loop = true;
         mover->carSource[size_t(i)] = src;
     }
-    GameObject* wind = Effect("windlines", &car->transform(), Color(1, 1, 1, 0.2f), 30, {0, 1.2f, 4});
-    mover->windlinesEffect = wind->GetComponent<ParticleSystem>();
+    // Speed lines: thin streaks that start on a ring round the view well ahead of the car and
+    // rush back past the camera as fast as the car goes (CarMover sets their speed, number and
+    // brightness), fading as they come near. The ring leaves the car and the road ahead clear.
+    GameObject* wind = Effect("windlines", &car->transform(), Color(1, 1, 1, 0.2f), 50, {0, 1.6f, 34});
+    wind->transform().SetLocalRotation(math::Euler(0, 180, 0));
+    {
+        auto* lines = wind->GetComponent<ParticleSystem>();
+        lines->simulationSpace = ParticleSimulationSpace::Local;
+        lines->coneAngle = 0;
+        lines->ring = {4.0f, 9.0f};
+        lines->stretch = 0.1f;
+        lines->startSize = 0.18f;
+        lines->startLifetime = 0.85f;
+        lines->fadeIn = 0.3f;
+        lines->startSpeed = 0;
+        mover->windlinesEffect = lines;
+    }
 
     GameObject* label = GameObject::Create("disCounter", &car->transform());
     label->transform().SetLocalPosition({0, 2.2f, 0});

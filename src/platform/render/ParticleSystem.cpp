@@ -82,6 +82,12 @@ void ParticleSystem::Emit(int count) {
         const Vec3 local(sz * std::cos(phi), sz * std::sin(phi), cz);
         Particle p;
         p.position = world ? t.position() : Vec3(0.0f);
+        if (ring.y > 0) {
+            // Somewhere on the ring, across the forward axis.
+            const float a = u01(rng_) * 6.2831853f, r = glm::mix(ring.x, ring.y, u01(rng_));
+            const Vec3 across(r * std::cos(a), r * std::sin(a), 0.0f);
+            p.position += world ? t.TransformDirection(across) : across;
+        }
         p.velocity = (world ? t.TransformDirection(local) : local) * startSpeed;
         p.lifetime = std::max(0.01f, startLifetime);
         p.size = startSize;
@@ -108,6 +114,7 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
         const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         p.color = Color(glm::mix(startColor.ToVec4(), endColor.ToVec4(), k));
+        if (fadeIn > 0 && k < fadeIn) p.color.a *= k / fadeIn;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (playing_) {

@@ -50,6 +50,14 @@ public:
     float coneAngle = 25.0f;
     /// Gravity applied to particles, m/s² (down is negative).
     float gravity = 0.0f;
+    /// Particles start on a ring round the emitter's forward axis, between these radii, m
+    /// (0, 0: at the emitter).
+    Vec2 ring{0.0f};
+    /// Drawn as a streak along its motion as long as the way it moves in this many seconds, its
+    /// width `startSize` (0: a square facing the camera). Speed lines.
+    float stretch = 0.0f;
+    /// Share of its life over which a particle fades in from transparent (0: born at full colour).
+    float fadeIn = 0.0f;
     /// Most live particles.
     int maxParticles = 1000;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::World;

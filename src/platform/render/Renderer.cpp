@@ -1212,10 +1212,25 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         // Particles kept in a moving body's space (nitro flames at the exhausts) go with its drawn pose.
         const InterpolatedBody* body = ps->simulationSpace == ParticleSimulationSpace::Local ? InterpolatedBody::Above(*ps) : nullptr;
         const Mat4 delta = body ? body->DrawDelta() : Mat4(1.0f);
+        const bool local = ps->simulationSpace == ParticleSimulationSpace::Local;
         for (const Particle& pt : ps->particles()) {
             const Vec3 c = body ? Vec3(delta * Vec4(ps->WorldPosition(pt), 1.0f)) : ps->WorldPosition(pt);
-            const Vec3 r = camRight * (pt.size * 0.5f), u = camUp * (pt.size * 0.5f);
             const Vec4 col = pt.color.ToVec4();
+            if (ps->stretch > 0) {
+                // A streak along the particle's motion, turned to face the camera round its length.
+                Vec3 v = local ? ps->transform().TransformDirection(pt.velocity) : pt.velocity;
+                if (body) v = Vec3(delta * Vec4(v, 0.0f));
+                const float speed = glm::length(v);
+                if (speed < 1e-4f) continue;
+                const Vec3 along = v * (0.5f * ps->stretch);
+                Vec3 side = glm::cross(v / speed, c - camPos);
+                const float len = glm::length(side);
+                side = (len > 1e-6f ? side / len : camRight) * (pt.size * 0.5f);
+                const Vec4 tail(col.r, col.g, col.b, 0.0f);
+                PushQuad(buf, c - along - side, c - along + side, c + along + side, c + along - side, tail, tail, col, col);
+                continue;
+            }
+            const Vec3 r = camRight * (pt.size * 0.5f), u = camUp * (pt.size * 0.5f);
             PushQuad(buf, c - r - u, c + r - u, c + r + u, c - r + u, col, col, col, col);
         }
         s.stats.particles += ps->particleCount();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -54,6 +56,39 @@ TEST(ParticleSystemTest, WorldSpaceParticlesStayBehindLocalOnesFollow) {
     h.Step(1);
     EXPECT_NEAR(world->WorldPosition(world->particles()[0]).x, 0, 1e-4);
     EXPECT_NEAR(local->WorldPosition(local->particles()[0]).x, 100, 1e-4);
+}
+
+TEST(ParticleSystemTest, SpeedLinesStartOnTheRingAndFadeIn) {
+    Harness h;
+    auto* go = GameObject::Create("fx");
+    go->transform().SetPositionAndRotation(Vec3(0, 2, 30), math::Euler(0, 180, 0));  // facing back along -z
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->simulationSpace = ParticleSimulationSpace::Local;
+    ps->emissionRate = 0;
+    ps->coneAngle = 0;
+    ps->startSpeed = 50;
+    ps->startLifetime = 1;
+    ps->startColor = Color(1, 1, 1, 0.5f);
+    ps->ring = {4, 9};
+    ps->fadeIn = 0.3f;
+    ps->Emit(200);
+    float nearest = 1e9f, farthest = 0;
+    for (const Particle& p : ps->particles()) {
+        const Vec3 at = ps->WorldPosition(p);
+        const float r = glm::length(Vec2(at.x, at.y - 2));
+        nearest = std::min(nearest, r);
+        farthest = std::max(farthest, r);
+        EXPECT_NEAR(at.z, 30, 1e-3f);
+    }
+    // Round the axis, never on it: the middle of the view stays clear.
+    EXPECT_GE(nearest, 4 - 1e-3f);
+    EXPECT_LE(farthest, 9 + 1e-3f);
+    EXPECT_GT(farthest - nearest, 3);
+    h.Step(6);  // 0.1 s: a third of the way in
+    const Particle& p = ps->particles()[0];
+    EXPECT_NEAR(ps->WorldPosition(p).z, 30 - 50 * p.age, 0.05f);  // rushing back at its speed
+    EXPECT_LT(p.color.a, 0.5f * 0.9f * (p.age / 0.3f) + 0.01f);
+    EXPECT_GT(p.color.a, 0.05f);
 }
 
 TEST(TrailRendererTest, KeepsPointsForItsTimeAndStopsWhenNotEmitting) {

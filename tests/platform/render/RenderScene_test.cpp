@@ -207,6 +207,36 @@ TEST_F(RenderSceneTest, FogLitBoxParticlesAndText) {
     EXPECT_EQ(plumeYellow(Draw()), 0);
 }
 
+TEST_F(RenderSceneTest, AStretchedParticleDrawsAStreakAlongItsMotion) {
+    particles->Stop(true);
+    // One speed line in the sky, moving across the view: a streak 4 m long and 0.15 m wide.
+    auto* go = GameObject::Create("Lines");
+    go->transform().SetPositionAndRotation(Vec3(0, 9, 12), math::Euler(0, 90, 0));  // facing +x
+    auto* line = go->AddComponent<ParticleSystem>();
+    line->simulationSpace = ParticleSimulationSpace::Local;
+    line->emissionRate = 0;
+    line->coneAngle = 0;
+    line->startSpeed = 40;
+    line->stretch = 0.1f;
+    line->startSize = 0.15f;
+    line->startLifetime = 10;
+    line->startColor = line->endColor = Color::White();
+    line->Emit(1);
+    const Picture pic = Draw();
+    int minX = kW, maxX = -1, minY = kH, maxY = -1;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (Near(pic.At(x, y), kSky, 0.15f)) continue;
+            const Vec2 at = Screen(Vec3(0, 9, 12));
+            if (std::abs(float(y) - at.y) > 60) continue;  // the scene below the sky
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxX, 0) << "no streak drawn";
+    const float long_ = Screen(Vec3(2, 9, 12)).x - Screen(Vec3(-2, 9, 12)).x;
+    EXPECT_GT(float(maxX - minX), 0.3f * long_);  // its tail fades out
+    EXPECT_LT(float(maxY - minY) * 6, float(maxX - minX)) << "a streak, not a dot";
+}
+
 TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
     // The box moves to layer 8, which the main camera no longer draws; an overlay camera does.
     box->gameObject().SetLayer(8);

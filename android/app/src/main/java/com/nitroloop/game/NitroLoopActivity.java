@@ -27,7 +27,8 @@ public class NitroLoopActivity extends SDLActivity {
 
     @Override
     protected String[] getLibraries() {
-        // SDL first (its own JNI_OnLoad), then the game (ours: the VM and EnginePlayer.sendMessage).
-        return new String[] {"SDL2", "SDL2_mixer", "main"};
+        // SDL first (its own JNI_OnLoad), then the game (ours: the VM and EnginePlayer.sendMessage;
+        // SDL2_mixer and the other libraries are linked into it).
+        return new String[] {"SDL2", "main"};
     }
 }
