@@ -7,7 +7,8 @@
 // frame over all threads (cpu_ms), draw calls, triangles.
 // Also the resident memory after the race's frames (rss_mib) and the process's peak (peak_mib).
 // `--gles` runs it on an OpenGL ES 3.0 context (the phones' renderer path); `--frame-log FILE`
-// appends every measured frame's wall, submit and finish times to FILE.
+// appends every measured frame's wall, submit and finish times to FILE; `--screenshot-dir DIR`
+// saves the last measured frame of each run there; `--level N` races level N instead.
 // Run it under a display, e.g.:
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" build/ci/bench/race_look_bench
 
@@ -47,6 +48,8 @@ namespace {
 constexpr int kW = 540, kH = 960;
 bool gGles = false;  // --gles
 std::string gFrameLog;  // --frame-log FILE: every measured frame's times, one line each
+std::string gShotDir;   // --screenshot-dir DIR: the last measured frame of each run as a PNG
+int gLevel = 0;         // --level N: race this level instead of the densest
 
 // A "VmRSS" / "VmHWM" line of /proc/self/status, MiB (0 where there is none).
 double StatusMiB(const char* key) {
@@ -105,7 +108,7 @@ void BM_RaceLook(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
-        level = DensestLevel(content);
+        level = gLevel > 0 ? gLevel : DensestLevel(content);
     }
     Nimbo::AppConfigAsset channel;
     channel.CHANNEL = Nimbo::AppChannel::Test;
@@ -162,6 +165,12 @@ void BM_RaceLook(benchmark::State& state) {
         state.SetIterationTime(elapsed);
         ms.push_back(elapsed * 1000.0);
         if (frameLog) frameLog << ms.size() << ',' << elapsed * 1000.0 << ',' << lastSubmit * 1000.0 << ',' << lastFinish * 1000.0 << '\n';
+    }
+    if (!gShotDir.empty()) {
+        const char* names[] = {"low", "medium", "high"};
+        Renderer::Screenshot(gShotDir + "/level" + std::to_string(level) + "_" + names[std::clamp(int(state.range(0)), 0, 2)] +
+                                 (state.range(1) == 0 ? "_bare" : "") + (gGles ? "_gles" : "") + ".png",
+                             kW, kH);
     }
     const double frames = double(std::max<size_t>(1, ms.size()));
     const double cpuPerFrame = (ProcessCpuSeconds() - cpuStart) / frames;
@@ -225,6 +234,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--gles") == 0) gGles = true;
         else if (std::strcmp(argv[i], "--frame-log") == 0 && i + 1 < argc) gFrameLog = argv[++i];
+        else if (std::strcmp(argv[i], "--screenshot-dir") == 0 && i + 1 < argc) gShotDir = argv[++i];
+        else if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) gLevel = std::atoi(argv[++i]);
         else argv[kept++] = argv[i];
     }
     argc = kept;

@@ -67,6 +67,13 @@ if(NL_USE_LLD)
   endif()
 endif()
 
+# A cross build runs none of its programs while building: its test programs list their cases
+# (through the emulator) when ctest runs them. Every gtest_discover_tests passes this.
+set(NL_GTEST_DISCOVERY)
+if(CMAKE_CROSSCOMPILING)
+  set(NL_GTEST_DISCOVERY DISCOVERY_MODE PRE_TEST)
+endif()
+
 # Adds every direct sub-folder of `root` that has a CMakeLists.txt.
 function(nl_add_subsystems root)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_SOURCE_DIR}/${root} ${CMAKE_SOURCE_DIR}/${root}/*)
@@ -128,7 +135,7 @@ function(nl_test name)
   if(A_COST)
     list(APPEND props COST ${A_COST})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${NL_GTEST_DISCOVERY} PROPERTIES ${props})
 endfunction()
 
 # nl_bench(name SOURCES a_bench.cpp ... DEPS lib ...)

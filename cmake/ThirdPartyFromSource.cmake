@@ -2,13 +2,15 @@
 # debian-source) with this build's compiler and toolchain, as a phone build needs them: SDL2
 # (shared: libSDL2.so beside libmain.so, as SDL's activity loads them), SDL2_mixer (WAVE only,
 # what the game plays), SQLite (the amalgamation made on the host, compiled here as nl_sqlite3),
-# OpenSSL (libcrypto, libssl), curl (HTTP, HTTPS and file:// only, over that OpenSSL) and stb. Each one is built
+# OpenSSL (libcrypto, libssl), curl (HTTP, HTTPS and file:// only, over that OpenSSL), stb, and
+# the header-only glm and nlohmann-json. (libepoxy, the GL loader, is still the system's: its
+# Debian source could not be fetched here.) Each one is built
 # once per build folder at configure time into ${CMAKE_BINARY_DIR}/third-party (a stamp per library
 # names its version and options: a change builds it again), through ccache, so a warm build
 # folder spends nothing here and a cleared one mostly hits the cache.
 # The targets carry the names the rest of the build uses for the packages of the desktop build
 # (PkgConfig::SDL2, PkgConfig::SDL2_MIXER, PkgConfig::STB, SQLite::SQLite3, OpenSSL::SSL,
-# OpenSSL::Crypto, CURL::libcurl), so nothing else changes.
+# OpenSSL::Crypto, CURL::libcurl, glm::glm, nlohmann_json::nlohmann_json), so nothing else changes.
 
 set(NL_THIRD_PARTY_PREFIX ${CMAKE_BINARY_DIR}/third-party)
 set(nl_tp_work ${CMAKE_BINARY_DIR}/third-party-build)
@@ -225,6 +227,14 @@ target_compile_options(nl_stb PRIVATE -w -fwrapv)
 target_link_libraries(nl_stb PUBLIC m)
 set_target_properties(nl_stb PROPERTIES POSITION_INDEPENDENT_CODE ON)
 add_library(PkgConfig::STB ALIAS nl_stb)
+
+# --- glm and nlohmann-json: headers only.
+nl_tp_source(glm nl_glm_src)
+add_library(glm::glm INTERFACE IMPORTED GLOBAL)
+set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${nl_glm_src})
+nl_tp_source(nlohmann-json3 nl_json_src)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${nl_json_src}/single_include)
 
 # --- The targets, under the names of the packages they stand for.
 set(P ${NL_THIRD_PARTY_PREFIX})

@@ -234,7 +234,7 @@ void CarMover::Update() {
     HandleSteering();
     if (vehicle_) currentSpeed = vehicle_->speed();
     if (disCounter_) disCounter_->distance = float(Progress());
-    if (waitingRestart && isRestart && Time::frameCount() % 120 == 0) BeRebornCar(true);
+    if (waitingRestart && isRestart && Time::frameCount() % kRebirthRetryFrames == 0) BeRebornCar(true);
 }
 
 void CarMover::FixedUpdate() {
@@ -338,6 +338,20 @@ void CarMover::HandleSteering() {
     const Vec3 local = transform().InverseTransformPoint(target->position());
     const float len = math::Length(local);
     currentSteerAngle = len > 1e-6f ? local.x / len * mSteerAngle : 0.0f;
+    // Counter-steer: the wheels turn from the car's motion, not from its nose, so a car sliding
+    // (its tail out after a landing, a knock or a loop's exit) has its wheels along its motion
+    // and toward the target, as a driver catches a slide. Turned from the nose alone, the wheels
+    // of a car 30° out of line still point the wrong way, and at speed each swing grows.
+    const float v = vehicle_ ? vehicle_->speed() / 3.6f : 0.0f;
+    if (rb_ && v > kCounterSteerSpeed && len > 1e-6f) {
+        const Vec3 motion = transform().InverseTransformDirection(rb_->velocity());
+        if (motion.z > 1.0f) {
+            const float slip = std::atan2(motion.x, motion.z);
+            const float toAim = std::atan2(local.x, local.z);
+            currentSteerAngle =
+                std::clamp(glm::degrees(slip) + std::sin(toAim - slip) * mSteerAngle, -mSteerAngle, mSteerAngle);
+        }
+    }
     if (!vehicle_) return;
     const auto& wheels = vehicle_->wheels();
     for (size_t i = 0; i < wheels.size() && i < 2; ++i)
@@ -373,12 +387,16 @@ bool CarMover::AI_Avoid(float& lane) {
     if (!c || !projector || !rb_) return false;
     // Gaps across the road, m: a car's width and a little more beside it; a lane when passing.
     constexpr float kBeside = 3.4f, kPass = 4.6f, kAhead = 30.0f, kBehind = 7.0f;
+    // How far ahead (s of closing) a car ahead counts: a lane change takes about this long, and
+    // the way to the new lane must not cross a car this one reaches meanwhile.
+    constexpr float kReach = 1.6f;
     const Vec3 pos = transform().position();
     const Vec3 right = projector->right(), forward = projector->forward();
     const float mine = glm::dot(pos - projector->position(), right);
     const Vec3 myVelocity = rb_->velocity();
     struct Near {
-        float lane, ahead, need, closing;
+        float lane, ahead, need, closing, sweep;
+        bool reached;  // this car gets to it within kReach
     };
     std::array<Near, 8> near{};
     int count = 0;
@@ -389,26 +407,46 @@ bool CarMover::AI_Avoid(float& lane) {
         const Vec3 d = m->transform().position() - pos;
         const float ahead = glm::dot(d, forward);
         const float gap = glm::dot(d, right);
-        if (ahead < -kBehind || ahead > kAhead || std::abs(gap) > kPass + 1.0f) return;
+        if (std::abs(gap) > kPass + 4.0f) return;
         const Vec3 theirVelocity = m->body() ? m->body()->velocity() : Vec3(0);
-        near[size_t(count++)] = {mine + gap, ahead, ahead < 5.0f ? kBeside : kPass,
-                                 glm::dot(myVelocity - theirVelocity, forward)};
+        const float closing = glm::dot(myVelocity - theirVelocity, forward);
+        // Reached: this car gets to it, or it gets to this car from behind, within kReach.
+        const bool reached = std::abs(ahead) < 6.0f || (closing * ahead > 0 && std::abs(ahead) < 6.0f + std::abs(closing) * kReach);
+        if ((ahead < -kBehind || ahead > kAhead) && !reached) return;
+        // A car that weaves (a person's thumb, a knock) sweeps the lanes it will cross before the
+        // two meet: the room it needs grows by its sideways speed over that time.
+        const float until = std::abs(closing) > 0.5f && closing * ahead > 0 ? std::min(kReach, ahead / closing) : 0.0f;
+        const float sweep = std::min(3.0f, std::abs(glm::dot(theirVelocity, right)) * until);
+        near[size_t(count++)] = {mine + gap, ahead, (ahead < 5.0f ? kBeside : kPass) + sweep, closing, sweep, reached};
     };
     consider(c->player.get());
     for (auto& ai : c->ais) consider(ai.get());
     if (count == 0) return false;
-    // A lane is clear when no car is there, and no car beside this one stands between them.
+    // A lane is clear when no car is there, and no car this one reaches on its way there stands
+    // between them.
     auto clear = [&](float x) {
         for (int i = 0; i < count; ++i) {
             const Near& n = near[size_t(i)];
             if (std::abs(x - n.lane) < n.need) return false;
-            if (n.ahead < 6.0f && n.lane > std::min(x, mine) - n.need && n.lane < std::max(x, mine) + n.need)
+            if (n.reached && n.lane > std::min(x, mine) - n.need && n.lane < std::max(x, mine) + n.need)
                 return false;
         }
         return true;
     };
+    // A car ahead that this one is not clear of yet, close enough to reach: off the throttle,
+    // and the brake while closing on it (the faster it closes, the sooner).
+    auto blocking = [&](const Near& n) {
+        return n.ahead > 0 && (n.ahead < 14.0f || n.reached) && std::abs(mine - n.lane) < 2.6f + n.sweep;
+    };
     // The wandering lane if it is clear, else the clear lane nearest to it beside one of the cars.
-    if (clear(lane)) return false;
+    if (clear(lane)) {
+        for (int i = 0; i < count; ++i)
+            if (blocking(near[size_t(i)])) {
+                aiBlocked = true;
+                aiClosing_ = std::max(aiClosing_, near[size_t(i)].closing);
+            }
+        return false;
+    }
     float best = 0, bestCost = 1e9f;
     for (int i = 0; i < count; ++i)
         for (float side : {-1.0f, 1.0f}) {
@@ -420,15 +458,11 @@ bool CarMover::AI_Avoid(float& lane) {
                 best = x;
             }
         }
-    // A car just ahead that this one is not clear of yet: off the throttle, and the brake while
-    // closing on it.
-    for (int i = 0; i < count; ++i) {
-        const Near& n = near[size_t(i)];
-        if (n.ahead > 0 && n.ahead < 14.0f && std::abs(mine - n.lane) < 2.6f) {
+    for (int i = 0; i < count; ++i)
+        if (blocking(near[size_t(i)])) {
             aiBlocked = true;
-            aiClosing_ = std::max(aiClosing_, n.closing);
+            aiClosing_ = std::max(aiClosing_, near[size_t(i)].closing);
         }
-    }
     if (bestCost < 1e9f) lane = best;
     return true;
 }
@@ -545,7 +579,12 @@ void CarMover::RestartCheck() {
     // Off the road: reborn within a second of leaving it, not after falling for seconds. The
     // player's camera holds on the track meanwhile.
     const float dt = Time::deltaTime();
-    offRoadFor_ = OffRoad() ? offRoadFor_ + dt : 0.0f;
+    const RoadPlace place = WhereOnRoad();
+    offRoadFor_ = place == RoadPlace::Off ? offRoadFor_ + dt : 0.0f;
+    // Over the edge with most of the car (its outer wheels beyond it) and not coming back: that
+    // too ends within the second, from the moment it left the road until it is on it again.
+    if (place == RoadPlace::Road) overEdgeFor_ = 0;
+    else overEdgeFor_ += dt;
     if (offRoadFor_ > 0 && !isAI)
         if (RacerCamera* cam = RaceCam()) cam->isActive = false;
     // Stalled: the throttle is down and the car does not move (wedged, on its roof, hanging in a
@@ -556,16 +595,18 @@ void CarMover::RestartCheck() {
     const bool stalled = throttle && (currentSpeed < 8 || (looping && currentSpeed < loopStallSpeed));
     stallFor_ = stalled ? stallFor_ + dt : 0.0f;
     const float stallLimit = looping && currentSpeed < loopStallSpeed ? loopStallTime : stallRebirth;
-    if (offRoadFor_ > offRoadRebirth || stallFor_ > stallLimit) {
-        offRoadFor_ = stallFor_ = 0;
+    if (offRoadFor_ > offRoadRebirth || overEdgeFor_ > overEdgeRebirth || stallFor_ > stallLimit) {
+        offRoadFor_ = overEdgeFor_ = stallFor_ = 0;
         BeRebornCar();
     }
 }
 
-bool CarMover::OffRoad() {
+bool CarMover::OffRoad() { return WhereOnRoad() == RoadPlace::Off; }
+
+CarMover::RoadPlace CarMover::WhereOnRoad() {
     CarRace* root = carRace.get();
     SplineComputer* track = root ? root->sComputer.get() : nullptr;
-    if (!track) return false;
+    if (!track) return RoadPlace::Road;
     SplineSample s;
     const Vec3 pos = transform().position();
     track->Project(s, pos, roadHint_, 0.0, 1.0);
@@ -576,7 +617,11 @@ bool CarMover::OffRoad() {
     const float above = glm::dot(rel, s.up);
     // Beside the road or under it; in a loop also well away from its road (fallen off the top).
     const bool looping = vehicle_ && vehicle_->gripGround;
-    return across > half + 1.5f || above < -1.5f || (looping && above > 4.0f);
+    if (across > half + 1.5f || above < -1.5f || (looping && above > 4.0f)) return RoadPlace::Off;
+    // The car's middle past the edge (more than half of it over the side), or not yet back.
+    if (across > half + 0.5f || above < -1.0f) return RoadPlace::OverEdge;
+    if (overEdgeFor_ > 0 && (across > half || above < -0.5f)) return RoadPlace::OverEdge;
+    return RoadPlace::Road;
 }
 
 SplineSample CarMover::ChooseRebirthSample() const {
@@ -590,6 +635,18 @@ SplineSample CarMover::ChooseRebirthSample() const {
         q = Progress() - dj_spawn;
     }
     return root->RebirthSample(q);
+}
+
+bool CarMover::FreeRebirthSample(SplineSample& s) {
+    // A car standing on the spot, or passing over it, moves it back; the next few spots are tried
+    // at once, so a car that left the road is not kept frozen beside it for the next retry.
+    for (int i = 0; i < kRebirthSpots; ++i) {
+        s = ChooseRebirthSample();
+        if (!SpotOccupied(s.position)) return true;
+        dj_spawn += RaceTuning::Total().respawnPercent;
+    }
+    waitingRestart = true;
+    return false;
 }
 
 bool CarMover::SpotOccupied(const Vec3& position) {
@@ -642,12 +699,8 @@ void CarMover::BeRebornCar(bool retry) {
         reviveRoutine_ = StartCoroutine(AI_DelayRevive());
         return;
     }
-    const SplineSample s = ChooseRebirthSample();
-    if (SpotOccupied(s.position)) {
-        waitingRestart = true;
-        dj_spawn += RaceTuning::Total().respawnPercent;
-        return;
-    }
+    SplineSample s;
+    if (!FreeRebirthSample(s)) return;
     ReportDeath();
     ReviveAdvert();
     PlacePlayer(s);
@@ -658,26 +711,17 @@ void CarMover::BeRebornCar_Reset() {
     isRestart = true;
     SetGhost(true);
     if (rb_) rb_->SetIsKinematic(true);
-    const SplineSample s = ChooseRebirthSample();
-    if (SpotOccupied(s.position)) {
-        waitingRestart = true;
-        dj_spawn += RaceTuning::Total().respawnPercent;
-        return;
-    }
+    SplineSample s;
+    if (!FreeRebirthSample(s)) return;
     LG_lEVEL::Report("refresh_" + std::to_string(ProgressBucket()));
     PlacePlayer(s);
 }
 
 Routine CarMover::AI_DelayRevive() {
     co_await Seconds{1.5f};
-    CarRace* root = carRace.get();
-    if (!root) co_return;
-    const SplineSample s = root->FindClosestPoint(dj_spawn);
-    if (SpotOccupied(s.position)) {
-        waitingRestart = true;
-        dj_spawn += RaceTuning::Total().respawnPercent;
-        co_return;
-    }
+    if (!carRace) co_return;
+    SplineSample s;
+    if (!FreeRebirthSample(s)) co_return;
     PlaceOpponent(s);
 }
 
@@ -694,7 +738,11 @@ void CarMover::PlaceCommon(const SplineSample& s) {
         rb_->SetAngularVelocity(Vec3(0));
     }
     currentSpeed = 0;
-    offRoadFor_ = stallFor_ = 0;
+    // Projections start afresh: walking on from where the car was can stop at the wrong part of
+    // the track where it folds back near itself (a loop's way in and way out).
+    roadHint_.Reset();
+    railHint_.Reset();
+    offRoadFor_ = overEdgeFor_ = stallFor_ = 0;
     waitingRestart = false;
     if (rb_) rb_->SetIsKinematic(false);
     isRestart = false;
@@ -721,14 +769,29 @@ void CarMover::SetGhost(bool on) {
 
 void CarMover::GhostCheck() {
     if (!ghost_ || isRestart || isImpact || Time::time() < ghostUntil_) return;
+    // Still gathering speed after its rebirth (for a while): a slow car on the racing line, at a
+    // loop's way in, is a wall for the field coming up behind at full speed.
+    const float top = vehicle_ ? vehicle_->maxSpeed() : 0.0f;
+    if (currentSpeed < kGhostSpeedShare * top && Time::time() < ghostUntil_ + kGhostGatherTime) return;
     Game_SceneCtrl* c = Ctrl();
     if (!c) return;
     const Vec3 pos = transform().position();
+    const Vec3 v = rb_ ? rb_->velocity() : Vec3(0);
     bool close = false;
+    // Close: within 5 m, or closing fast enough to be there within rebirthGhost (a car at full
+    // speed coming up behind a reborn one still gathering speed).
     auto near = [&](CarRace* other) {
-        if (other && other != carRace.get() && other->carMover &&
-            math::Distance(other->carMover->transform().position(), pos) < 5.0f)
+        if (!other || other == carRace.get() || !other->carMover) return;
+        CarMover* m = other->carMover.get();
+        const Vec3 d = m->transform().position() - pos;
+        const float dist = glm::length(d);
+        if (dist < 5.0f) {
             close = true;
+            return;
+        }
+        if (!m->activate || !m->body()) return;
+        const float approach = glm::dot(v - m->body()->velocity(), d) / dist;
+        if (approach > 0 && dist - 5.0f < approach * rebirthGhost) close = true;
     };
     near(c->player.get());
     for (auto& ai : c->ais) near(ai.get());
@@ -781,7 +844,14 @@ void CarMover::OnFinish() {
         vehicle_->SetEnabled(false);
     }
     if (rb_) rb_->SetIsKinematic(true);
-    if (disCounter_) disCounter_->finished = true;  // the place it crossed in stays its place
+    if (disCounter_) {
+        // The place it crossed the line in, one behind every car over it already, stays its place.
+        // The order by progress of the last frame can be a place off in a photo finish (a faster
+        // car level with it, progress read a frame apart); the line decides.
+        if (Game_SceneCtrl* c = Ctrl()) disCounter_->rank = c->CrossingPlace();
+        disCounter_->finished = true;
+        disCounter_->Redraw();
+    }
     const int rank = GetRank();
     Level* level = CurrentLevel();
     Transform* slots = level ? level->EndPoint.get() : nullptr;

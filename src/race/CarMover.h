@@ -7,8 +7,9 @@
 //   2. opponent: throttle = speedReduce, a new random lane every aiSteer seconds;
 //      player: airborne check and landing, throttle from the finger (or nitro), lane from the
 //      lateral drag × sensitivity, speed event, wind lines, engine volume and smoke;
-//   3. wheel angle toward the steering target point; speed and progress copied;
-//   4. every 120th frame a rebirth blocked by an occupied spot is tried again.
+//   3. wheel angle toward the steering target point, turned from the car's motion (so a sliding
+//      car counter-steers); speed and progress copied;
+//   4. every 15th frame a rebirth blocked by occupied spots is tried again.
 // In a loop (between its grip markers) the car rides a rail each physics step: held to the road
 // at its ride height, turned with the road, its speed along the road kept (see LoopRail).
 // Crashes into deadly obstacles explode the car and rebirth it a little behind (1.5 s later);
@@ -60,6 +61,8 @@ public:
     bool isAI = false;
     /// Wheel angle at full lateral deflection, degrees.
     float mSteerAngle = 40;
+    /// Above this speed the wheels are turned from the car's motion (counter-steer), m/s.
+    static constexpr float kCounterSteerSpeed = 5.0f;
     /// Half-width of the lateral band of the target point, m.
     float offsetX = 6;
     /// Nitro running.
@@ -108,8 +111,10 @@ public:
     bool waitingRestart = false;
     /// Distance to the steering target beyond which the car is reborn, m.
     float beRebornDis = 30;
-    /// A car off the road (beside it, under it, or fallen off a loop) this long is reborn, s.
+    /// A car off the road (beside it, under it, or fallen off a loop) this long is reborn, s; one
+    /// hanging over the road's edge (its middle past it) this long, s, unless back on the road.
     float offRoadRebirth = 0.35f;
+    float overEdgeRebirth = 0.8f;
     /// A car that, throttle down, makes no headway this long is reborn (wedged, on its roof), s;
     /// in a loop (grip ground) a car slower than loopStallSpeed is reborn after loopStallTime.
     float stallRebirth = 2.0f;
@@ -118,10 +123,16 @@ public:
     /// A crashed or frozen car passes through the other cars, and a reborn one this long after
     /// (and until none is close), s: a car at rest on the road is no wall for the field.
     float rebirthGhost = 1.5f;
+    /// ...and while slower than this share of its top speed, for at most kGhostGatherTime more.
+    static constexpr float kGhostSpeedShare = 0.6f;
+    static constexpr float kGhostGatherTime = 4.0f;
     /// Height of the car's object above the road when it stands on its wheels, m.
     float rideHeight = 0.6f;
     /// How far back the rebirth point lies, track fraction.
     float dj_spawn = 0.003f;
+    /// Spots tried behind an occupied one at each attempt, and the frames between attempts.
+    static constexpr int kRebirthSpots = 4;
+    static constexpr int kRebirthRetryFrames = 15;
     /// Result buffer of the occupancy test.
     std::array<Collider*, 2> hitCols{nullptr, nullptr};
     /// Player deaths since the last revive advert.
@@ -152,6 +163,10 @@ public:
     void RestartCheck();
     /// Off the road this frame: beside it, under it, or well off a loop's road.
     bool OffRoad();
+    /// Where the car is: on the road, over its edge (its middle past the edge or a little under
+    /// it, until back on the road), or off it.
+    enum class RoadPlace { Road, OverEdge, Off };
+    RoadPlace WhereOnRoad();
     /// Passing through the other cars after a rebirth.
     bool ghost() const { return ghost_; }
     /// Opponent: lane from the car's current offset, clamped to the band.
@@ -201,6 +216,9 @@ private:
     void Effects();
     void HandleSteering();
     SplineSample ChooseRebirthSample() const;
+    /// The rebirth sample, or the first free one of the next spots behind it (false: all taken,
+    /// waitingRestart set, tried again every kRebirthRetryFrames).
+    bool FreeRebirthSample(SplineSample& s);
     bool SpotOccupied(const Vec3& position);
     int ProgressBucket() const;
     void ReportDeath();
@@ -231,6 +249,7 @@ private:
     /// Ends the ghost time once it is over and no car is close.
     void GhostCheck();  // m/s an opponent closes on the car it is boxed in behind
     float offRoadFor_ = 0;  // s off the road so far
+    float overEdgeFor_ = 0; // s over the edge or off the road so far
     float stallFor_ = 0;    // s stalled so far
     RoutineHandle nitroRoutine_{};
     RoutineHandle reviveRoutine_{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/MultMgr.h"
+#include "frame/GameManager.h"
 #include "platform/core/Transform.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/render/Camera.h"
@@ -83,6 +84,9 @@ bool DistanceCounter::LabelBox(const Camera& cam, float w, float h, Rect& box, f
 
 void DistanceCounter::LateUpdate() {
     if (text.empty() || Renderer::isNull()) return;
+    // Once the player has crossed the finish the result screen comes up over the race: the
+    // rivals still driving behind it show no places through it.
+    if (GameManager* gm = GameManager::InstanceIfAny(); gm && gm->currentState != IngameState::Ingame_Playing) return;
     Camera* cam = Camera::main();
     if (!cam) return;
     const float w = float(DeviceInfo::ScreenWidth()), h = float(DeviceInfo::ScreenHeight());

@@ -4,7 +4,8 @@
 // object on the screen (near enough to the camera to read; nothing without a renderer). Labels
 // keep out of each other's way and out of the HUD: a label whose box would cover a nearer label's
 // (or any rival's, for the player's own) is left out that frame, and so is one that would reach
-// into the HUD's top or bottom band.
+// into the HUD's top or bottom band. Labels show only while the race runs (the game's state
+// says so; without a game manager, in tools, always).
 
 #include <string>
 

@@ -289,6 +289,13 @@ int Game_SceneCtrl::PlayerRank() const {
     return player && player->carMover ? player->carMover->GetRank() : 6;
 }
 
+int Game_SceneCtrl::CrossingPlace() const {
+    int over = 0;
+    for (const auto& c : allDistance)
+        if (c && c->finished) ++over;
+    return over + 1;
+}
+
 void Game_SceneCtrl::BubbleSort(std::vector<ObjRef<DistanceCounter>>& list) {
     const size_t n = list.size();
     if (n < 2) {
@@ -350,6 +357,10 @@ void Game_SceneCtrl::GameEnd() {
     InputControl::Instance()->SetInputControl(false);
     if (player && player->carMover) player->carMover->OnFinish();
     GameStateData::rank = PlayerRank();
+    // The HUD shows the place the line gave (in a photo finish the last frame's order by progress
+    // can be a place off).
+    MPI::Instance().DisPatch("LevelProgress_Event", player && player->sPath ? player->sPath->GetCurrentProgress() : 1.0f,
+                             GameStateData::rank);
     if (raceCam) raceCam->GameEnd();
     canSort = false;
     StartCoroutine(SettlementDelay());

@@ -111,6 +111,8 @@ public:
     void Test_Control(float v);
     /// The player's place (6 without a counter).
     int PlayerRank() const;
+    /// The place of a car crossing the finish now: one behind every car over the line already.
+    int CrossingPlace() const;
 
     void Awake() override;
     void OnEnable() override;

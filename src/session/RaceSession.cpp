@@ -223,14 +223,18 @@ RaceSession::Result RaceSession::Run(float limitSeconds, float afterSeconds) {
             SplineSample at;
             c->currentLevel->sComputer->Project(at, p);
             const Vec3 rel = p - at.position;
+            // Degrees a direction turns from the road's own, right positive.
+            auto Across = [&](const Vec3& d) {
+                return std::atan2(glm::dot(d, at.right), glm::dot(d, at.direction)) * 57.3f;
+            };
             std::fprintf(stderr,
                          "t=%6.2f progress=%.3f speed=%6.1f max=%6.1f pos=(%.1f %.1f %.1f) across=%.1f above=%.1f "
-                         "lean=%.0f grounded=%d grip=%d lane=%.1f steer=%.0f ais=",
+                         "lean=%.0f grounded=%d grip=%d lane=%.1f steer=%.0f nose=%.0f motion=%.0f ais=",
                          now, c->player->sPath->GetCurrentProgress(), car->currentSpeed, car->vehicle()->maxSpeed(), p.x,
                          p.y, p.z, glm::dot(rel, at.right), glm::dot(rel, at.up),
                          std::acos(std::clamp(glm::dot(car->transform().up(), at.up), -1.0f, 1.0f)) * 57.3f,
                          car->vehicle()->isGrounded() ? 1 : 0, car->vehicle()->gripGround ? 1 : 0, car->targetNextPositionX,
-                         car->currentSteerAngle);
+                         car->currentSteerAngle, Across(car->transform().forward()), Across(car->body()->velocity()));
             for (auto& ai : c->ais)
                 if (ai)
                     std::fprintf(stderr, "%.3f/%.0f/y%.0f%s ", ai->sPath->GetCurrentProgress(), ai->carMover->currentSpeed,

@@ -80,7 +80,9 @@ void RaceWatch::Frame(double now, int resets) {
     for (auto& ai : ctrl_->ais)
         if (ai && ai->carMover && !ai->carMover->activate) ++opponentsOver_;
 
-    // Where the car is on the road: its fraction, its offset across and its height above.
+    // Where the car is on the road: its fraction, its offset across and its height above (a
+    // rebirth moved it: the projection starts afresh).
+    if (car->rebornCount != reborn_) hint_.Reset();
     SplineSample s;
     const Vec3 pos = car->transform().position();
     track->Project(s, pos, hint_, 0.0, 1.0);
@@ -105,6 +107,7 @@ void RaceWatch::Frame(double now, int resets) {
             ++figures.shoves;
             figures.shoveMaxM = std::max(figures.shoveMaxM, shoveMove_);
         }
+        if (offRoadSince_ >= 0 && !deadSeen_) figures.offRoadSecondsMax = std::max(figures.offRoadSecondsMax, float(now - offRoadSince_));
         deadSeen_ = false;
         offRoadSince_ = -1;
         inLoop_ = -1;
@@ -114,15 +117,21 @@ void RaceWatch::Frame(double now, int resets) {
                (std::abs(across) > halfWidth + 0.5f || above < -1.0f)) {
         offRoadSince_ = now;
     } else if (offRoadSince_ >= 0 && std::abs(across) <= halfWidth && above > -0.5f && !car->isRestart) {
+        figures.offRoadSecondsMax = std::max(figures.offRoadSecondsMax, float(now - offRoadSince_));
         offRoadSince_ = -1;  // back on the road by itself
     }
+    // Off the road still (the race ended with the car beside it, or in a deadly crash).
+    if (offRoadSince_ >= 0 && !car->isDead && !car->isImpact)
+        figures.offRoadSecondsMax = std::max(figures.offRoadSecondsMax, float(now - offRoadSince_));
 
     // Loops: entered when the fraction passes the entry, driven out of 15 m past the exit.
     const double p = s.percent;
     const double margin = kLoopExitMargin / length_;
     if (!reborn && progress_ >= 0 && p > progress_ && p - progress_ < 0.01) {
         if (inLoop_ < 0) {
-            for (size_t i = 0; i < loops_.size(); ++i)
+            // A wreck sliding on over the entry (a deadly crash just before it) drives no loop.
+            const bool driving = !car->isImpact && !car->isDead;
+            for (size_t i = 0; driving && i < loops_.size(); ++i)
                 if (progress_ < loops_[i].first && p >= loops_[i].first) {
                     inLoop_ = int(i);
                     ++figures.loopsEntered;

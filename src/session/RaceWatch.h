@@ -2,7 +2,7 @@
 // What a playtester writes down about one race, read from the race's own state after every frame:
 // the loops the player's car entered and came out of (and how slow it got in them), its falls off
 // the road (rebirths that were neither a deadly crash nor a reset) and how long each took from
-// leaving the road to the rebirth, the opponent contacts that moved it sideways more than 1 m
+// leaving the road to the rebirth, the longest time off the road however it ended, the opponent contacts that moved it sideways more than 1 m
 // away from its own lane, and the place the HUD showed when it crossed the finish beside the place
 // it crossed the line in (1 + the opponents over the line before it).
 
@@ -29,6 +29,7 @@ public:
         float loopExitSpeedMin = 0; ///< lowest speed 15 m past a loop's exit, km/h (0: none)
         int falls = 0;              ///< rebirths after leaving the road (not a crash, not a reset)
         float fallSecondsMax = 0;   ///< longest time from leaving the road to the rebirth, s
+        float offRoadSecondsMax = 0;  ///< longest time off the road, back on it by itself or reborn, s
         int contacts = 0;           ///< contacts with opponents
         int shoves = 0;             ///< contacts that moved the car > 1 m sideways off its lane
         float shoveMaxM = 0;        ///< the largest such move, m

@@ -513,7 +513,7 @@ GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, 
 }
 
 GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, float hw, Transform* parent) {
-    MeshBuilder m, glow;
+    MeshBuilder m, glow, line;  // the arch, its lamps and banner, and the line across the road
     const float span = hw + 1.2f;
     if (kind == "finish") {
         const float h = 9.0f;
@@ -532,9 +532,9 @@ GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, fl
             }
         for (int row = 0; row < 2; ++row)
             for (int c = 0; c < cols; ++c) {
-                m.color = (row + c) % 2 ? Color::FromBytes(0x12, 0x12, 0x12) : Color::FromBytes(0xFA, 0xFA, 0xFA);
+                line.color = (row + c) % 2 ? Color::FromBytes(0x12, 0x12, 0x12) : Color::FromBytes(0xFA, 0xFA, 0xFA);
                 const float w = 2 * hw / float(cols);
-                m.Box({-hw + w * (float(c) + 0.5f), 0.03f, -0.5f + float(row)}, {w, 0.04f, 1.0f});
+                line.Box({-hw + w * (float(c) + 0.5f), 0.03f, -0.5f + float(row)}, {w, 0.04f, 1.0f});
             }
         glow.color = Color::FromBytes(0xFF, 0xD0, 0x2A);
         for (float side : {-1.0f, 1.0f}) glow.Box({side * span, h + 0.4f, 0}, {1.4f, 0.5f, 1.4f});
@@ -555,8 +555,8 @@ GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, fl
             glow.Box({-1.8f + 1.8f * float(i), h - 2.0f, -0.4f}, {0.8f, 0.8f, 0.2f});
         }
         // The start line.
-        m.color = Color::FromBytes(0xFA, 0xFA, 0xFA);
-        m.Box({0, 0.03f, 0}, {2 * hw, 0.04f, 0.8f});
+        line.color = Color::FromBytes(0xFA, 0xFA, 0xFA);
+        line.Box({0, 0.03f, 0}, {2 * hw, 0.04f, 0.8f});
     } else {  // save point
         const float h = 6.5f;
         const Color frame = Color::FromBytes(0x2A, 0xB8, 0xFF);
@@ -568,12 +568,15 @@ GameObject* RoadDressing::Arch(const std::string& kind, const LevelTheme& th, fl
     }
     GameObject* root = Renderer(kind == "finish" ? "FinishArch" : kind == "start" ? "StartGate" : "SaveArch", parent, m, true, 0.2f);
     GameObject* lights = Renderer("Lights", &root->transform(), glow, false, 0, false);
-    if (kind != "finish" && kind != "start") {
-        // The camera passes under a save arch a couple of metres below its beam: it fades out
-        // on the way instead of sweeping a band of colour across the top of the picture.
-        for (GameObject* go : {root, lights})
-            if (auto* r = go->GetComponent<MeshRenderer>()) r->fadeNear = 14.0f;
-    }
+    if (!line.empty()) Renderer("Line", &root->transform(), line, true, 0.2f);
+    // The camera passes under every arch a few metres below its beam: the arch fades out on the
+    // way instead of sweeping a band of colour over the top of the picture and the race display.
+    // The start and finish gates are taller and wider, so they fill the top of the picture from
+    // further off and fade from further off (the start gate stands 22 m ahead of the grid and is
+    // whole for the start). The line across the road stays.
+    const float fade = kind == "finish" || kind == "start" ? 20.0f : 14.0f;
+    for (GameObject* go : {root, lights})
+        if (auto* r = go->GetComponent<MeshRenderer>()) r->fadeNear = fade;
     return root;
 }
 

@@ -66,8 +66,10 @@ Player_Data SavedPlayer(const std::string& data) {
 std::vector<json> Analytics(const std::string& data) {
     std::vector<json> out;
     std::istringstream in(ReadText(fs::path(data) / "analytics.jsonl"));
+    // The game may be writing (or have been killed writing) the last line: a line that is not
+    // whole JSON yet is not an event.
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(json::parse(line, nullptr, false));
+        if (json e = json::parse(line, nullptr, false); !line.empty() && !e.is_discarded()) out.push_back(std::move(e));
     return out;
 }
 

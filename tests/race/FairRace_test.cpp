@@ -62,14 +62,20 @@ TEST_F(FairRace, AHeldThrottleGoesRoundEveryLoopAtSpeed) {
 }
 
 TEST_F(FairRace, ALoopIsDrivenThroughFromEitherEdgeOfTheRoad) {
-    // The thumb slid to one edge of the band and held there with the throttle.
+    // The thumb slid to one edge of the band and held there with the throttle through the loop,
+    // then back to the middle (the edge lanes have deadly obstacles further on).
     for (float lane : {-6.0f, 6.0f}) {
         Harness h;
         RaceSession session;
         session.driver = PlaytestDriver::Model::Hold;
         ASSERT_TRUE(session.Setup(content, 9, 1, 0, RaceSession::GeneratedContentDir()));
         CarMover* car = session.ctrl()->player->carMover.get();
-        session.onFrame = [&](int, double) { InputControl::Instance()->ShiftOffsetInput = lane / car->sensitivity; };
+        bool looped = false, out = false;
+        session.onFrame = [&](int, double) {
+            looped = looped || car->vehicle()->gripGround;
+            out = out || (looped && !car->vehicle()->gripGround);
+            InputControl::Instance()->ShiftOffsetInput = (out ? 0.0f : lane) / car->sensitivity;
+        };
         const RaceSession::Result r = session.Run(180);
         EXPECT_TRUE(r.finished) << lane;
         EXPECT_EQ(r.playtest.loopsEntered, 1) << lane;
@@ -81,7 +87,7 @@ TEST_F(FairRace, ALoopIsDrivenThroughFromEitherEdgeOfTheRoad) {
 TEST_F(FairRace, OpponentsNeverPushACarThatHoldsItsLaneOffTheRoad) {
     // Levels with three to five opponents that start round the player and pass it.
     int contacts = 0;
-    for (int level : {5, 8, 13, 17})
+    for (int level : {5, 6, 8, 13, 17})
         for (uint32_t seed : {1u, 2u, 3u}) {
             const RaceSession::Result r = Hold(level, seed);
             EXPECT_TRUE(r.finished) << level << "/" << seed;

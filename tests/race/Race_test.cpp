@@ -431,29 +431,54 @@ TEST_F(CrashRace, OccupiedSpotMovesBackUntilItIsFree) {
     Put(player(), 0.5);
     player()->body()->SetIsKinematic(false);
     h.Step(2);
-    // The opponent stands exactly where the rebirth would go.
+    // The opponent stands exactly where the rebirth would go: the next spot back is taken at once
+    // (a car passing over the spot must not keep the player frozen beside the road).
     const double q = player()->carRace->sPath->GetCurrentProgress_D() - rp;
     const SplineSample spot = track()->Evaluate(q);
     opponent(0)->activate = false;
     opponent(0)->body()->SetIsKinematic(true);
     opponent(0)->transform().SetPosition(spot.position + Vec3(0, 0.8f, 0));
     h.Step(1);
-    const Vec3 before = player()->transform().position();
     player()->BeRebornCar();
-    EXPECT_TRUE(player()->isRestart);
-    EXPECT_TRUE(player()->waitingRestart);
-    EXPECT_NEAR(player()->dj_spawn, 2 * rp, 1e-6);
-    EXPECT_EQ(player()->rebornCount, 0);
-    EXPECT_LT(math::Distance(player()->transform().position(), before), 0.01f);  // frozen in place
-    // Every 120th frame the retry moves the spot back by another respawnPercent until it is free.
-    const int frame0 = Time::frameCount();
-    h.RunUntil([&] { return !player()->isRestart; }, 600);
-    EXPECT_GE(Time::frameCount() - frame0, 100);
+    EXPECT_FALSE(player()->isRestart);
     EXPECT_FALSE(player()->waitingRestart);
     EXPECT_EQ(player()->rebornCount, 1);
     EXPECT_NEAR(player()->dj_spawn, rp, 1e-6);
     const double placed = track()->Project(player()->transform().position());
     EXPECT_LT(placed, q - 0.5 * rp);
+    EXPECT_GT(placed, q - (CarMover::kRebirthSpots - 0.5) * rp);
+}
+
+TEST_F(CrashRace, ABlockedStretchKeepsTheCarFrozenUntilASpotIsFree) {
+    const double rp = 0.003;
+    Put(player(), 0.5);
+    player()->body()->SetIsKinematic(false);
+    h.Step(2);
+    // Something on the cars' layer covering every spot tried at once.
+    const double q = player()->carRace->sPath->GetCurrentProgress_D() - rp;
+    const SplineSample mid = track()->Evaluate(q - 1.5 * rp);
+    GameObject* wall = GameObject::Create("Pileup");
+    wall->SetLayer(10);
+    wall->transform().SetPositionAndRotation(mid.position, mid.rotation());
+    auto* box = wall->AddComponent<BoxCollider>();
+    box->size = {30, 4, 60};
+    box->Rebuild();
+    h.Step(1);
+    const Vec3 before = player()->transform().position();
+    player()->BeRebornCar();
+    EXPECT_TRUE(player()->isRestart);
+    EXPECT_TRUE(player()->waitingRestart);
+    EXPECT_EQ(player()->rebornCount, 0);
+    EXPECT_LT(math::Distance(player()->transform().position(), before), 0.01f);  // frozen in place
+    EXPECT_NEAR(player()->dj_spawn, (1 + CarMover::kRebirthSpots) * rp, 1e-6);
+    // Cleared: the next retry, a quarter of a second at most later, places the car.
+    wall->transform().SetPosition({0, -500, 0});
+    const int frame0 = Time::frameCount();
+    h.RunUntil([&] { return !player()->isRestart; }, 120);
+    EXPECT_LE(Time::frameCount() - frame0, CarMover::kRebirthRetryFrames + 1);
+    EXPECT_FALSE(player()->waitingRestart);
+    EXPECT_EQ(player()->rebornCount, 1);
+    EXPECT_NEAR(player()->dj_spawn, rp, 1e-6);
 }
 
 TEST_F(CrashRace, OwnColliderInsideTheSphereDoesNotBlock) {

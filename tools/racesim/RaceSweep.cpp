@@ -153,6 +153,7 @@ std::vector<RaceSweep::Summary> RaceSweep::Summarise(const std::vector<Outcome>&
         s.loopsCompleted += f.loopsCompleted;
         s.falls += f.falls;
         s.fallSecondsMax = std::max(s.fallSecondsMax, f.fallSecondsMax);
+        s.offRoadSecondsMax = std::max(s.offRoadSecondsMax, f.offRoadSecondsMax);
         s.shoves += f.shoves;
         s.contacts += f.contacts;
         if (!o.setUp || !r.finished) continue;
@@ -196,10 +197,10 @@ std::string RaceSweep::Json(const Outcome& o, bool withSeed) {
         char notes[512];
         std::snprintf(notes, sizeof notes,
                       ", \"hud_place\": %d, \"crossing_place\": %d, \"loops_entered\": %d, \"loops_completed\": %d, \"loop_kmh_min\": %.1f, "
-                      "\"loop_exit_kmh_min\": %.1f, \"falls\": %d, \"fall_s_max\": %.2f, \"contacts\": %d, "
-                      "\"shoves\": %d, \"shove_m_max\": %.2f}",
+                      "\"loop_exit_kmh_min\": %.1f, \"falls\": %d, \"fall_s_max\": %.2f, \"off_road_s_max\": %.2f, "
+                      "\"contacts\": %d, \"shoves\": %d, \"shove_m_max\": %.2f}",
                       f.hudPlace, f.crossingPlace, f.loopsEntered, f.loopsCompleted, f.loopSpeedMin, f.loopExitSpeedMin, f.falls,
-                      f.fallSecondsMax, f.contacts, f.shoves, f.shoveMaxM);
+                      f.fallSecondsMax, f.offRoadSecondsMax, f.contacts, f.shoves, f.shoveMaxM);
         out.pop_back();
         out += notes;
     }
@@ -231,10 +232,10 @@ std::string RaceSweep::Json(const Summary& s) {
                   "\"place_mean\": %.2f, \"places\": [%s], \"time_min\": %.3f, \"time_median\": %.3f, "
                   "\"time_max\": %.3f, \"rebirths\": %d, \"rebirths_max\": %d, \"deaths\": %d, "
                   "\"loops_entered\": %d, \"loops_completed\": %d, \"loop_kmh_min\": %.1f, \"falls\": %d, "
-                  "\"fall_s_max\": %.2f, \"contacts\": %d, \"shoves\": %d, \"place_mismatches\": %d}",
+                  "\"fall_s_max\": %.2f, \"off_road_s_max\": %.2f, \"contacts\": %d, \"shoves\": %d, \"place_mismatches\": %d}",
                   s.level, s.runs, s.runs ? double(s.finished) / s.runs : 0.0, s.placeMin, s.placeMax, s.placeMean,
                   places.c_str(), s.timeMin, s.timeMedian, s.timeMax, s.rebirths, s.rebirthsMax, s.deaths,
-                  s.loopsEntered, s.loopsCompleted, s.loopSpeedMin, s.falls, s.fallSecondsMax, s.contacts, s.shoves,
+                  s.loopsEntered, s.loopsCompleted, s.loopSpeedMin, s.falls, s.fallSecondsMax, s.offRoadSecondsMax, s.contacts, s.shoves,
                   s.placeMismatches);
     return line;
 }

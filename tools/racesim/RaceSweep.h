@@ -40,6 +40,7 @@ public:
         float loopSpeedMin = 0;       ///< lowest speed inside a loop, km/h (0: none entered)
         int falls = 0;
         float fallSecondsMax = 0;     ///< longest fall before its rebirth, s
+        float offRoadSecondsMax = 0;  ///< longest time off the road, however it ended, s
         int shoves = 0;
         int contacts = 0;
         int placeMismatches = 0;      ///< finished runs whose paid place differs from the HUD's

@@ -313,9 +313,9 @@ int main(int argc, char** argv) {
     if (sweep) {
         const auto summaries = RaceSweep::Summarise(outcomes);
         if (!json)
-            std::printf("\n%-5s %5s %8s %11s %10s %22s %9s %7s %7s %8s %5s %6s %8s %8s\n", "level", "runs", "finished",
+            std::printf("\n%-5s %5s %8s %11s %10s %22s %9s %7s %7s %8s %5s %6s %9s %8s %8s\n", "level", "runs", "finished",
                         "place", "mean", "race time min/med/max", "rebirths", "deaths", "loops", "loop_kmh", "falls",
-                        "fall_s", "shoves", "hud!=won");
+                        "fall_s", "offroad_s", "shoves", "hud!=won");
         for (const RaceSweep::Summary& s : summaries) {
             if (json) {
                 std::printf("%s\n", RaceSweep::Json(s).c_str());
@@ -324,17 +324,17 @@ int main(int argc, char** argv) {
                 std::snprintf(places, sizeof places, "%d-%d", s.placeMin, s.placeMax);
                 char loops[16];
                 std::snprintf(loops, sizeof loops, "%d/%d", s.loopsCompleted, s.loopsEntered);
-                std::printf("%-5d %5d %7.0f%% %11s %10.2f %7.1f %6.1f %7.1f %9d %7d %7s %8.0f %5d %6.2f %8d %8d\n", s.level,
+                std::printf("%-5d %5d %7.0f%% %11s %10.2f %7.1f %6.1f %7.1f %9d %7d %7s %8.0f %5d %6.2f %9.2f %8d %8d\n", s.level,
                             s.runs, s.runs ? 100.0 * s.finished / s.runs : 0.0, places, s.placeMean, s.timeMin,
                             s.timeMedian, s.timeMax, s.rebirths, s.deaths, loops, s.loopSpeedMin, s.falls,
-                            s.fallSecondsMax, s.shoves, s.placeMismatches);
+                            s.fallSecondsMax, s.offRoadSecondsMax, s.shoves, s.placeMismatches);
             }
         }
     }
     // The totals a playtest is judged by.
     {
         int races = 0, finished = 0, entered = 0, completed = 0, falls = 0, earlyFalls = 0, shoves = 0, mismatches = 0;
-        float fallMax = 0;
+        float fallMax = 0, offRoadMax = 0;
         std::vector<int> placeCount;
         for (const RaceSweep::Outcome& o : outcomes) {
             if (!o.setUp) continue;
@@ -346,6 +346,7 @@ int main(int argc, char** argv) {
             falls += f.falls;
             if (o.task.level <= 3) earlyFalls += f.falls;
             fallMax = std::max(fallMax, f.fallSecondsMax);
+            offRoadMax = std::max(offRoadMax, f.offRoadSecondsMax);
             shoves += f.shoves;
             if (!r.finished) continue;
             ++finished;
@@ -362,10 +363,10 @@ int main(int argc, char** argv) {
         const double n = std::max(1, races);
         std::fprintf(json ? stderr : stdout,
                      "playtest (%s): %d/%d finished; loops %d/%d completed; falls %d (%.2f per race, %d on levels 1-3, "
-                     "longest %.2f s); shoves %d (%.2f per race); HUD place at the crossing or crossing order != place paid in %d; places "
+                     "longest %.2f s; longest off the road %.2f s); shoves %d (%.2f per race); HUD place at the crossing or crossing order != place paid in %d; places "
                      "1st.. %s (%d places)\n",
                      PlaytestDriver::Name(driver), finished, races, completed, entered, falls, falls / n, earlyFalls,
-                     fallMax, shoves, shoves / n, mismatches, places.c_str(), spread);
+                     fallMax, offRoadMax, shoves, shoves / n, mismatches, places.c_str(), spread);
     }
     std::fflush(stdout);
     const double process = std::chrono::duration<double>(std::chrono::steady_clock::now() - process0).count();

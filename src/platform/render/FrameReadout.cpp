@@ -1,8 +1,10 @@
 #include "platform/render/FrameReadout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -19,6 +21,8 @@ struct State {
     int startHook = -1, endHook = -1, drawHook = -1;
     bool visible = false;
     bool started = false;
+    std::vector<Rect> taken;  // what the screens drew this frame
+    Rect lastBox;             // where the overlay was drawn last
     Clock::time_point frameStart{}, lastStart{};
     double gpuWait = 0;  // s, this frame
     double lastFrame = 0;  // s between the last two frame starts
@@ -78,23 +82,24 @@ void FrameEnds() {
     ++s.frames;
 }
 
-void Draw() {
-    State& s = S();
-    if (!s.visible) return;
-    const float h = float(DeviceInfo::ScreenHeight());
-    // Sized to the picture like the HUD (which is laid out for 1080 px wide), small and clear of
-    // the status bar's middle.
-    const float k = float(DeviceInfo::ScreenWidth()) / 1080.0f;
+TextStyle OverlayStyle(float k) {
     TextStyle style;
     style.fontSize = 26.0f * k;
     style.richText = false;
     style.wrap = false;
-    const std::string text = FrameReadout::Text(s.figures);
-    const Vec2 size = UiDrawList::MeasureText(text, style);
+    return style;
+}
+
+void Draw() {
+    State& s = S();
+    if (!s.visible) return;
+    const int w = DeviceInfo::ScreenWidth(), h = DeviceInfo::ScreenHeight();
+    const float k = float(w) / 1080.0f;
+    const Rect box = FrameReadout::Box(w, h);
     const float pad = 8.0f * k;
-    const Rect box{pad, h - size.y - 3 * pad, size.x + 2 * pad, size.y + 2 * pad};
     UiDrawList::DrawRect(box, Color(0, 0, 0, 0.6f));
-    UiDrawList::DrawText(text, Rect{box.x + pad, box.y + pad, size.x + 1, size.y}, style);
+    UiDrawList::DrawText(FrameReadout::Text(s.figures), Rect{box.x + pad, box.y + pad, box.width - 2 * pad + 1, box.height - 2 * pad},
+                         OverlayStyle(k));
 }
 
 }  // namespace
@@ -141,6 +146,38 @@ bool FrameReadout::OpenLog(const std::string& path) {
 void FrameReadout::CloseLog() {
     State& s = S();
     if (s.log.is_open()) s.log.close();
+}
+
+void FrameReadout::SetTakenAreas(const std::vector<Rect>& taken) { S().taken = taken; }
+
+Rect FrameReadout::Box(int screenWidth, int screenHeight) {
+    // Sized to the picture like the screens (laid out for 1080 px wide) and as wide as the widest
+    // figures, so it does not change size as they change.
+    State& s = S();
+    const float k = float(screenWidth) / 1080.0f;
+    const FrameFigures widest{999, 999.9, 999.9, 999.9};
+    const Vec2 size = UiDrawList::MeasureText(Text(widest), OverlayStyle(k));
+    const float pad = 8.0f * k;
+    DeviceInfo::Area safe = DeviceInfo::SafeArea();
+    if (safe.width <= 0 || safe.height <= 0) safe = DeviceInfo::Area{0, 0, float(screenWidth), float(screenHeight)};
+    const float left = std::max(0.0f, safe.x) + 2 * pad, right = std::min(safe.x + safe.width, float(screenWidth)) - 2 * pad;
+    const float top = std::min(safe.y + safe.height, float(screenHeight)), bottom = std::max(0.0f, safe.y);
+    const float width = size.x + 2 * pad, height = size.y + 2 * pad;
+    auto clear = [&](const Rect& r) {
+        if (r.x < left - 0.5f || r.xMax() > right + 0.5f || r.y < bottom || r.yMax() > top) return false;
+        for (const Rect& t : s.taken)
+            if (r.x < t.xMax() && t.x < r.xMax() && r.y < t.yMax() && t.y < r.yMax()) return false;
+        return true;
+    };
+    const Rect preferred{right - width, top - kTopOffset * k - height, width, height};
+    if (clear(preferred)) return s.lastBox = preferred;
+    if (s.lastBox.width == width && s.lastBox.height == height && clear(s.lastBox)) return s.lastBox;
+    for (float y = top - pad - height; y >= bottom; y -= 10.0f * k)
+        for (float x : {right - width, left}) {
+            const Rect r{x, y, width, height};
+            if (clear(r)) return s.lastBox = r;
+        }
+    return s.lastBox = preferred;  // the screens leave no room: over them, where it usually is
 }
 
 std::string FrameReadout::Text(const FrameFigures& f) {

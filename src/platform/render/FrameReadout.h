@@ -4,11 +4,14 @@
 // end of its frame; its main-thread time is that minus the time the present waited for the GPU
 // to finish the picture (the window reports it, `AddGpuWait`). Frame time is the interval between
 // frame starts, so it includes any pacing sleep. F3 (the window's key) shows a small overlay at
-// the top left with frames per second, frame time, main-thread time and GPU wait, averaged over
+// the right, clear of what the screens show, with frames per second, frame time, main-thread time and GPU wait, averaged over
 // the last half second; it is off by default. `OpenLog` writes the same figures for every frame
 // to a CSV file (`--fps-log`), with or without a window.
 
 #include <string>
+#include <vector>
+
+#include "platform/render/Rect.h"
 
 namespace nl {
 
@@ -37,6 +40,17 @@ public:
     static bool OpenLog(const std::string& path);
     static void CloseLog();
     static const FrameFigures& figures();
+    /// The screen rectangles the screens drew this frame (the UI system hands them over before
+    /// the overlay is drawn): the overlay keeps clear of them.
+    static void SetTakenAreas(const std::vector<Rect>& taken);
+    /// Where the overlay is drawn on a `screenWidth`×`screenHeight` screen (px, origin
+    /// bottom-left): at the right under the top row of the screens (the race's progress bar and
+    /// place box, the menu's caption and settings) when that is clear, else where it last was if
+    /// still clear, else the first clear place from the top down (right, then left side), inside
+    /// the safe area.
+    static Rect Box(int screenWidth, int screenHeight);
+    /// The preferred place's top edge under the safe area's top, px of a 1080-wide screen.
+    static constexpr float kTopOffset = 350.0f;
     /// The overlay's text for `f` (two lines).
     static std::string Text(const FrameFigures& f);
 };

@@ -8,8 +8,9 @@
 // every pixel), with no post pass, shorter draw distances and small particle systems. Medium draws
 // at full size with the colour fringe; shiny surfaces (the cars) get their highlight per vertex, a
 // broad sheen. High adds the sun's shadows, from a 1024 px map around the 60 m ahead of the camera
-// (only the meshes inside that box take the shadowed shader), and sharp highlights worked out per
-// pixel, which on a car close to the camera is the dearest shading of the frame.
+// (only the meshes inside that box take the shadowed shader; what stands still is drawn into the
+// map a few times a second, what moves every frame), and sharp highlights worked out per pixel,
+// which on a car close to the camera is the dearest shading of the frame.
 
 #include <string>
 

@@ -463,6 +463,19 @@ struct DrawItem {
     Mat4 model;
 };
 
+// A shadow map of the meshes that stand still, around `centre` (light space, m).
+struct StaticShadow {
+    GLuint fbo = 0, tex = 0;
+    int size = 0;
+    Vec3 centre{0};
+    float half = 0;
+    Mat4 mat{1.0f};
+    Vec3 dir{0};  // the sunlight it was drawn with
+    bool valid = false;
+    // The casters drawn into it, with the pose they were drawn in.
+    std::unordered_map<const MeshRenderer*, Mat4> casters;
+};
+
 struct LitVariant {
     Program program;
     bool tried = false;
@@ -487,6 +500,14 @@ struct State {
     Mat4 shadowMat{1.0f};
     std::array<Vec4, 6> shadowPlanes{};  // the shadow map's box: only meshes inside it take shadows
     bool shadowsOn = false;
+    // What stands still is drawn into a map of its own a few times a second, not every frame;
+    // each frame copies it and adds what moves. While the camera travels, the next one is drawn
+    // a quarter a frame beside the one in use.
+    std::array<StaticShadow, 2> still;
+    int stillFront = 0;
+    int stillBand = -1;  // the quarter of the back map drawn next (-1: none being drawn)
+    Vec3 lastAim{0};
+    bool lastAimSet = false;
     RenderStats stats;
     int hookId = -1;
     std::vector<SpriteVertex> spriteBuf;
@@ -725,66 +746,189 @@ void EnsureSceneTarget(int w, int h) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("Renderer: offscreen framebuffer incomplete");
 }
 
-void EnsureShadowMap(int size) {
-    State& s = S();
-    if (s.shadowFbo != 0 && s.shadowSize == size) return;
-    if (s.shadowFbo == 0) {
-        glGenFramebuffers(1, &s.shadowFbo);
-        glGenTextures(1, &s.shadowTex);
+void MakeDepthMap(GLuint& fbo, GLuint& tex, int size) {
+    if (fbo == 0) {
+        glGenFramebuffers(1, &fbo);
+        glGenTextures(1, &tex);
     }
-    s.shadowSize = size;
-    glBindTexture(GL_TEXTURE_2D, s.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTex, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
 }
 
+void EnsureShadowMap(int size) {
+    State& s = S();
+    if (s.shadowFbo != 0 && s.shadowSize == size) return;
+    s.shadowSize = size;
+    MakeDepthMap(s.shadowFbo, s.shadowTex, size);
+    for (StaticShadow& m : s.still) {
+        MakeDepthMap(m.fbo, m.tex, size);
+        m.size = size;
+        m.valid = false;
+        m.casters.clear();
+    }
+    s.stillBand = -1;
+}
+
 bool OnLayer(const Component& c, uint32_t mask) { return (mask >> (c.gameObject().layer() & 31)) & 1u; }
 
-// Renders the shadow map around the main camera's view from the sun.
+bool CastsShadow(const MeshRenderer& r) {
+    return r.mesh && r.castShadows && (!r.material || (r.material->castShadows && r.material->blend == BlendMode::Opaque));
+}
+
+Mat4 ModelOf(const MeshRenderer& r) {
+    const Drawn* drawn = DrawnOf(&r);
+    return drawn ? drawn->delta * r.transform().localToWorldMatrix() : r.transform().localToWorldMatrix();
+}
+
+// The sun's view (a rotation: light space has x and y across the sunlight, z along it).
+Mat4 LightView(const Vec3& dir) {
+    const Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
+    return glm::lookAtLH(Vec3(0), dir, up);
+}
+
+// The orthographic box around a light-space centre: `half` m across, rows y0..y1 of it (-1..1),
+// from 80 m towards the sun to 120 m beyond the centre.
+Mat4 LightBox(const Mat4& view, const Vec3& c, float half, float y0 = -1, float y1 = 1) {
+    return glm::orthoLH_NO(c.x - half, c.x + half, c.y + y0 * half, c.y + y1 * half, c.z - 80.0f, c.z + 120.0f) * view;
+}
+
+// Draws the casters inside `planes` into the bound depth map with `mat`; fills `drawnSet` with
+// the ones drawn (when given), and skips the ones `skip` says no to.
+template <typename Skip>
+void DrawCasters(const Mat4& mat, const std::array<Vec4, 6>& planes, const Vec3& eye, Skip skip,
+                 std::unordered_map<const MeshRenderer*, Mat4>* drawnSet) {
+    State& s = S();
+    glUniformMatrix4fv(s.depth.Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(mat));
+    for (MeshRenderer* r : MeshRenderer::All()) {
+        if (!CastsShadow(*r)) continue;
+        const Mat4 model = ModelOf(*r);
+        if (skip(*r, model)) continue;
+        if (!Visible(planes, *r->mesh, model, eye, r->drawDistance)) continue;
+        if (drawnSet) (*drawnSet)[r] = model;
+        BindMesh(*r->mesh);
+        glUniformMatrix4fv(s.depth.Loc(Uni::Model), 1, GL_FALSE, glm::value_ptr(model));
+        glDrawElements(GL_TRIANGLES, GLsizei(r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
+        ++s.stats.drawCalls;
+    }
+}
+
+// A caster that moves: a car (an interpolated body), or one that has moved since the still map
+// was drawn, or one the still map does not hold.
+bool Moves(const MeshRenderer& r, const Mat4& model, const StaticShadow& still) {
+    if (DrawnOf(&r)) return true;
+    auto it = still.casters.find(&r);
+    return it == still.casters.end() || it->second != model;
+}
+
+// Draws quarter `band` (0..3; -1 all of it) of the still map `m` around light-space `centre`.
+void DrawStill(StaticShadow& m, const Mat4& view, const Vec3& centre, float half, const Vec3& eye, int band) {
+    State& s = S();
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glViewport(0, 0, m.size, m.size);
+    if (band <= 0) {
+        m.centre = centre;
+        m.half = half;
+        m.mat = LightBox(view, centre, half);
+        m.dir = glm::normalize(Vec3(glm::inverse(view)[2]));
+        m.casters.clear();
+        m.valid = false;
+    }
+    const int first = band < 0 ? 0 : band, last = band < 0 ? 3 : band;
+    auto still = [](const MeshRenderer& r, const Mat4&) { return DrawnOf(&r) != nullptr; };
+    glEnable(GL_SCISSOR_TEST);
+    for (int k = first; k <= last; ++k) {
+        glScissor(0, m.size * k / 4, m.size, m.size * (k + 1) / 4 - m.size * k / 4);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        const float y0 = -1.0f + 0.5f * float(k), y1 = y0 + 0.5f;
+        DrawCasters(m.mat, FrustumPlanes(LightBox(view, m.centre, m.half, y0, y1)), eye, still, &m.casters);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    if (last == 3) m.valid = true;
+    ++s.stats.drawCalls;
+}
+
+// Renders the shadow map around the main camera's view from the sun: the box reaches a little
+// behind the camera (the car and the road under it) and `2 half` m ahead of that, where shadows
+// are seen; beyond it meshes are lit without them. The still map covers a wider box (`margin`
+// more each way) so it serves while the camera travels that far.
 void ShadowPass(const Light& light, int size, float half) {
     State& s = S();
     Camera* cam = Camera::main();
     if (cam == nullptr) return;
     EnsureShadowMap(size);
     const Vec3 dir = glm::normalize(light.transform().forward());
-    // The box reaches a little behind the camera (the car and the road under it) and `2 half` m
-    // ahead of that, where shadows are seen; beyond it meshes are lit without them.
-    const Vec3 centre = cam->transform().position() + cam->transform().forward() * (half * 0.7f);
-    const Vec3 up = std::abs(dir.y) > 0.99f ? math::kForward : math::kUp;
-    const Mat4 view = glm::lookAtLH(centre - dir * 80.0f, centre, up);
-    const Mat4 proj = glm::orthoLH_NO(-half, half, -half, half, 0.1f, 200.0f);
-    s.shadowMat = proj * view;
-    s.shadowPlanes = FrustumPlanes(s.shadowMat);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
-    glViewport(0, 0, size, size);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const Mat4 view = LightView(dir);
+    const Vec3 eye = cam->transform().position();
+    const Vec3 aim = Vec3(view * Vec4(eye + cam->transform().forward() * (half * 0.7f), 1.0f));
+    const float margin = half * 0.35f, wide = half + margin;
+    const float texel = 2.0f * wide / float(size);
+    // Whole texels, so what stands still does not shimmer from one map to the next.
+    auto snapped = [&](Vec3 c) { return Vec3(std::round(c.x / texel) * texel, std::round(c.y / texel) * texel, c.z); };
+    const Vec3 step = s.lastAimSet ? aim - s.lastAim : Vec3(0);
+    s.lastAim = aim;
+    s.lastAimSet = true;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);  // back faces into the map: less acne on lit faces
     glUseProgram(s.depth.id);
-    glUniformMatrix4fv(s.depth.Loc(Uni::ViewProj), 1, GL_FALSE, glm::value_ptr(s.shadowMat));
-    const auto& planes = s.shadowPlanes;
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->mesh || !r->castShadows || (r->material && (!r->material->castShadows || r->material->blend != BlendMode::Opaque)))
-            continue;
-        const Drawn* drawn = DrawnOf(r);
-        const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
-        if (!Visible(planes, *r->mesh, model, centre, r->drawDistance)) continue;
-        BindMesh(*r->mesh);
-        glUniformMatrix4fv(s.depth.Loc(Uni::Model), 1, GL_FALSE, glm::value_ptr(model));
-        glDrawElements(GL_TRIANGLES, GLsizei(r->mesh->indices().size()), GL_UNSIGNED_INT, nullptr);
-        ++s.stats.drawCalls;
+    StaticShadow* front = &s.still[size_t(s.stillFront)];
+    auto off = [&](const StaticShadow& m) {
+        return std::max(std::abs(aim.x - m.centre.x), std::abs(aim.y - m.centre.y));
+    };
+    // A caster of the still map gone or moved: it is drawn again from scratch.
+    bool stale = false;
+    if (front->valid) {
+        size_t present = 0;
+        for (MeshRenderer* r : MeshRenderer::All()) {
+            auto it = front->casters.find(r);
+            if (it == front->casters.end()) continue;
+            ++present;
+            if (CastsShadow(*r) && it->second != ModelOf(*r)) stale = true;
+        }
+        stale = stale || present != front->casters.size();
     }
+    if (!front->valid || stale || off(*front) > margin || std::abs(front->half - wide) > 1e-3f || glm::dot(front->dir, dir) < 0.99999f) {
+        // No map that covers the box: this frame draws one whole.
+        DrawStill(*front, view, snapped(aim), wide, eye, -1);
+        s.stillBand = -1;
+    } else if (s.stillBand < 0 && off(*front) > margin * 0.4f) {
+        // Start the next one where the camera will be in a few frames.
+        StaticShadow& back = s.still[size_t(1 - s.stillFront)];
+        const Vec3 ahead = aim + glm::clamp(step * 8.0f, Vec3(-margin * 0.5f), Vec3(margin * 0.5f));
+        s.stillBand = 0;
+        DrawStill(back, view, snapped(Vec3(ahead.x, ahead.y, aim.z)), wide, eye, s.stillBand++);
+    } else if (s.stillBand >= 0) {
+        StaticShadow& back = s.still[size_t(1 - s.stillFront)];
+        DrawStill(back, view, back.centre, wide, eye, s.stillBand++);
+        if (s.stillBand == 4) {
+            s.stillBand = -1;
+            s.stillFront = 1 - s.stillFront;
+            front = &s.still[size_t(s.stillFront)];
+        }
+    }
+    // This frame's map: the still one copied, then what moves drawn over it.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, front->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.shadowFbo);
+    glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glViewport(0, 0, size, size);
+    s.shadowMat = front->mat;
+    const Mat4 box = LightBox(view, aim, half);
+    s.shadowPlanes = FrustumPlanes(box);
+    DrawCasters(front->mat, FrustumPlanes(front->mat), eye,
+                [&](const MeshRenderer& r, const Mat4& model) { return !Moves(r, model, *front); }, nullptr);
     s.shadowsOn = true;
     ++s.stats.drawCalls;
 }
@@ -1236,6 +1380,11 @@ void Renderer::Shutdown() {
     if (s.shadowFbo) {
         glDeleteFramebuffers(1, &s.shadowFbo);
         glDeleteTextures(1, &s.shadowTex);
+    }
+    for (StaticShadow& m : s.still) {
+        if (m.fbo == 0) continue;
+        glDeleteFramebuffers(1, &m.fbo);
+        glDeleteTextures(1, &m.tex);
     }
     GpuGarbage::SetContextAlive(false);
     const int hook = s.hookId;

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/render/FrameReadout.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -41,6 +42,7 @@ struct State {
     std::vector<Rect> clips;
     std::vector<std::pair<const Texture*, int>> keys;  // (texture, clip) seen this frame, by rank
     std::vector<UiSystem::RaycastTarget> targets;
+    std::vector<Rect> taken;  // screen rectangles the canvases drew in this frame
     UiSystem::Stats stats;
     float pixelsPerUnit = 1;
 };
@@ -204,6 +206,7 @@ void UiSystem::Run() {
     State& s = S();
     s.stats = Stats();
     s.targets.clear();
+    s.taken.clear();
     for (Canvas* canvas : Canvas::RootCanvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
         PlaceRootCanvas(*canvas);
@@ -214,7 +217,13 @@ void UiSystem::Run() {
         WalkTree(canvas->transform(), Walk{});
         Batch();
         ++s.stats.canvases;
+        // What the screens show, for the frame readout to keep clear of (not the full-screen
+        // backdrops and touch surfaces, which everything else lies on).
+        const float screen = float(DeviceInfo::ScreenWidth()) * float(DeviceInfo::ScreenHeight());
+        for (const Item& it : s.items)
+            if (it.bounds.width * it.bounds.height < 0.9f * screen) s.taken.push_back(it.bounds);
     }
+    FrameReadout::SetTakenAreas(s.taken);
 }
 
 const std::vector<UiSystem::RaycastTarget>& UiSystem::raycastTargets() { return S().targets; }

@@ -263,6 +263,42 @@ TEST_F(RenderSceneTest, CullingMaskOverlayStackAndPostPass) {
     EXPECT_FALSE(Renderer::stats().shadowPass);
 }
 
+// On High a pillar standing still darkens the ground where its shadow falls, frame after frame
+// while the camera drives on (the map of what stands still is redrawn beside the one in use);
+// moved, its shadow goes with it at once, and taken away it leaves none behind.
+TEST_F(RenderSceneTest, ShadowsOfWhatStandsStillFollowItWhenItMovesOrGoes) {
+    box->gameObject().SetActive(false);
+    particles->Stop(true);
+    light->transform().SetEulerAngles(Vec3(55, 30, 0));
+    auto* pillar = GameObject::Create("Pillar")->AddComponent<MeshRenderer>();
+    pillar->mesh = Mesh::Box(Vec3(1, 8, 1));
+    pillar->material = std::make_shared<Material>(Color(0.8f, 0.8f, 0.8f));
+    const Vec3 dir = glm::normalize(light->transform().forward());
+    // Where the sunlight past the pillar's middle, 2 m up, meets the ground.
+    auto shadowOf = [&](const Vec3& base) { const Vec3 p = base + Vec3(0, 2.0f, 0); return p + dir * (-p.y / dir.y); };
+    auto darkness = [&](const Vec3& ground) {
+        const Picture p = Draw();
+        const Vec2 at = Screen(ground);
+        return p.At(int(at.x), int(at.y)).g;
+    };
+    pillar->transform().SetPosition(Vec3(-3, 4, 30));
+    const Vec3 first = shadowOf(Vec3(-3, 0, 30)), second = shadowOf(Vec3(-9, 0, 30));
+    pillar->gameObject().SetActive(false);
+    const float litFirst = darkness(first), litSecond = darkness(second);
+    pillar->gameObject().SetActive(true);
+    EXPECT_LT(darkness(first), litFirst * 0.75f) << "no shadow under the pillar";
+    EXPECT_TRUE(Renderer::stats().shadowPass);
+    for (int i = 0; i < 12; ++i) {
+        cam->transform().SetPosition(Vec3(0, 3.5f, -9.0f + float(i)));
+        EXPECT_LT(darkness(first), litFirst * 0.75f) << "the shadow lost on frame " << i << " of the drive";
+    }
+    pillar->transform().SetPosition(Vec3(-9, 4, 30));
+    EXPECT_GT(darkness(first), litFirst * 0.95f) << "the shadow stayed where the pillar was";
+    EXPECT_LT(darkness(second), litSecond * 0.75f) << "no shadow where the pillar went";
+    pillar->gameObject().SetActive(false);
+    EXPECT_GT(darkness(second), litSecond * 0.95f) << "the shadow stayed after the pillar went";
+}
+
 // Far off a renderer draws its coarser far mesh, at the preset's scale of the distance; a fogged
 // mesh wholly beyond the fog's depth is left out, unless it is ground, which closes the picture.
 TEST_F(RenderSceneTest, FarMeshesAndMeshesLostInTheFog) {

@@ -31,6 +31,7 @@
 #include "platform/render/Renderer.h"
 #include "race/CarMover.h"
 #include "race/CarRace.h"
+#include "race/DistanceCounter.h"
 #include "race/Game_SceneCtrl.h"
 #include "race/InputControl.h"
 #include "track/S_Path.h"
@@ -307,6 +308,36 @@ TEST_P(RaceLook, StartLoopJumpObstacleAndFinish) {
     const SplineSample fs = track()->Evaluate(double(finishAt / length));
     const Vec2 banner = Screen(fs.position + fs.up * 7.5f);
     EXPECT_TRUE(Chequered(finish, int(banner.x), int(banner.y), 14)) << "no chequered arch at " << banner.x << "," << banner.y;
+}
+
+// The camera passes a few metres under the start gate's beam just after the start: the gate fades
+// on the way, so it never lays a band over the top of the picture, where the race display sits;
+// from the grid it stands whole. What the gate adds is told by drawing each frame again without it.
+TEST_P(RaceLook, TheStartGatePassesOverTheCameraWithoutABand) {
+    GameObject* gate = GameObject::Find("StartGate");
+    ASSERT_NE(gate, nullptr);
+    // Share of the top `rows` of the picture the gate changes.
+    auto gateShare = [&](const std::string& name, int rows) {
+        const Picture with = Draw(name);
+        gate->SetActive(false);
+        const Picture without = Draw(name + "_without");
+        gate->SetActive(true);
+        int n = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < kW; ++x) n += !Near(with.AtFromTop(x, y), without.AtFromTop(x, y), 0.1f);
+        return float(n) / float(kW * rows);
+    };
+    EXPECT_GT(gateShare("gate_from_the_grid", kH), 0.02f) << "no gate ahead of the grid";
+    const int hudRows = int(DistanceCounter::kHudTop * kH);
+    float nearest = 1e9f;
+    for (float m = 52; m <= 68; m += 2) {
+        PutPlayer(m);
+        const float d = glm::length(camera()->transform().position() - gate->transform().position());
+        nearest = std::min(nearest, d);
+        EXPECT_LT(gateShare("gate_" + std::to_string(int(m)), hudRows), 0.1f)
+            << "the gate lies over the race display's band with the camera " << d << " m from it";
+    }
+    EXPECT_LT(nearest, 9.0f) << "the camera never came near the gate";
 }
 
 TEST_P(RaceLook, AnOpponentPassingTheCameraNeverFillsThePicture) {

@@ -10,6 +10,8 @@
 #include "RaceScreenFixture.h"
 #include "ui/ScreenPicture.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/render/FrameReadout.h"
+#include "platform/ui/Graphic.h"
 #include "platform/render/Renderer.h"
 #include "race/CarRace.h"
 #include "race/InputControl.h"
@@ -73,6 +75,27 @@ protected:
         EXPECT_LE(r.xMax(), phone.safe.x + phone.safe.width + 0.5f) << what;
         EXPECT_LE(r.yMax(), phone.safe.y + phone.safe.height + 0.5f) << what;
     }
+    /// With the frame readout (F3) shown, a picture saved as `what`: the readout is inside the
+    /// safe area and covers none of the view's visible graphics (but its full-screen backdrop).
+    void ExpectFrameReadoutClearOf(Component* view, const std::string& what) {
+        FrameReadout::Install();
+        FrameReadout::SetVisible(true);
+        Shot(what);
+        const Rect readout = FrameReadout::Box(phone.width, phone.height);
+        ExpectInSafeArea(readout, "frame readout");
+        int checked = 0;
+        for (Graphic* g : view->gameObject().GetComponentsInChildren<Graphic>()) {
+            const Rect r = g->rectTransform()->ScreenRect();
+            if (g->color.a <= 0.0f || r.width * r.height > 0.9f * float(phone.width * phone.height)) continue;  // backdrops
+            ++checked;
+            const Rect both = Rect::Intersect(readout, r);
+            EXPECT_FALSE(both.width > 0 && both.height > 0) << what << ": the frame readout covers " << g->gameObject().name() << " at "
+                                                            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        EXPECT_GT(checked, 5) << what;
+        FrameReadout::SetVisible(false);
+        FrameReadout::Uninstall();
+    }
     Phone phone;
 };
 
@@ -88,6 +111,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     EXPECT_GT(menu.Share(caption, Close(Color::FromBytes(0x9C, 0x4D, 0xFF))), 0.2f) << "the purple ribbon";
     ExpectInSafeArea(RectOf(main(), "statusBar_1"), "coin bar");
     ExpectInSafeArea(RectOf(main(), "settingBtn"), "settings button");
+    ExpectFrameReadoutClearOf(main(), "menu_frame_readout");
 
     // The offer: the paid form over the turning car, its buttons green and orange.
     Tap();
@@ -114,6 +138,9 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     }
     EXPECT_GT(race.Share(RectOf(main(), "nitrogenBtn"), Close(Color::FromBytes(0x2E, 0x8B, 0xFF))), 0.15f);
 
+    // The frame readout (F3) over the race: inside the safe area, over no part of the race display.
+    ExpectFrameReadoutClearOf(main(), "race_frame_readout");
+
     // The result: first place in gold where the place text is, the reward in white beside its coin.
     ctrl()->GameEnd();
     GameStateData::rank = 1;
@@ -129,6 +156,7 @@ TEST_P(RaceScreensPicture, MenuOfferRaceAndResult) {
     EXPECT_GT(result.Share(rank, Close(settlement()->color1[2])), 0.02f) << "the place in gold";
     EXPECT_GT(result.Share(reward, White), 0.05f) << "the reward's digits";
     for (const char* b : {"advBtn", "closeBtn"}) ExpectInSafeArea(RectOf(settlement(), b), b);
+    ExpectFrameReadoutClearOf(settlement(), "settlement_frame_readout");
     EXPECT_GT(result.Share(RectOf(settlement(), "advBtn"), Green), 0.3f);
     EXPECT_EQ(TextOf(settlement(), "txt"), "160");  // the coin bar after the fly-in: 260 - 200 + 100
 }
