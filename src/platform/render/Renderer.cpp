@@ -164,7 +164,8 @@ void main() {
 #ifdef VERTEX_SPECULAR
     vec3 h = normalize(normalize(uCamPos - w.xyz) - uLightDir);
     float sp = max(dot(n, h), 0.0), sp2 = sp * sp, sp4 = sp2 * sp2, sp8 = sp4 * sp4;
-    vec3 highlight = uLightColor * (uSpecular * sp8 * sp4);  // the power 12
+    // The power 12 at half strength: a broader lobe holds less light at its peak.
+    vec3 highlight = uLightColor * (uSpecular * 0.5 * sp8 * sp4);
 #ifdef VERTEX_SUN
     vSun += highlight;
 #else
