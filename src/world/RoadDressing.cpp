@@ -424,7 +424,7 @@ void Gallery(const LevelTheme& th, const TrackSurvey& track, const RoadDressing:
         QuadFacing(m, On(a, left - kWall, -0.4f), On(a, left - kWall, kRoofLow + kRoof), On(b, leftB - kWall, kRoofLow + kRoof),
                    On(b, leftB - kWall, -0.4f), -a.right);
         // The roof: underside, top and its open edge.
-        m.color = Shade(concrete, 0.8f);
+        m.color = Shade(concrete, 1.15f);  // lit by the ambient light alone: a shade lighter
         QuadFacing(m, On(a, left, kRoofLow), On(a, right, kRoofLow), On(b, rightB, kRoofLow), On(b, leftB, kRoofLow), -a.up);
         m.color = Shade(th.support, 1.1f);
         QuadFacing(m, On(a, left - kWall, kRoofLow + kRoof), On(a, right, kRoofLow + kRoof), On(b, rightB, kRoofLow + kRoof),

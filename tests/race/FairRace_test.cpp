@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -36,11 +37,11 @@ protected:
         std::string error;
         ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
     }
-    /// One race of the generated level with the one-thumb driver.
-    RaceSession::Result Hold(int level, uint32_t seed) {
+    /// One race of the generated level with the one-thumb driver (or another).
+    RaceSession::Result Hold(int level, uint32_t seed, PlaytestDriver::Model driver = PlaytestDriver::Model::Hold) {
         Harness h;
         RaceSession session;
-        session.driver = PlaytestDriver::Model::Hold;
+        session.driver = driver;
         EXPECT_TRUE(session.Setup(content, level, seed, 0, RaceSession::GeneratedContentDir()));
         return session.Run(180);
     }
@@ -97,6 +98,27 @@ TEST_F(FairRace, OpponentsNeverPushACarThatHoldsItsLaneOffTheRoad) {
         }
     // Cars still touch: they race, they are not kept apart by a wall.
     EXPECT_GT(contacts, 0);
+}
+
+TEST_F(FairRace, APersonWhoSteersLateOrFiresNitroIsNeitherShovedNorThrownOff) {
+    // The late-correcting thumb weaves after landings, and opponents come up behind it fast; with
+    // nitro the car flies further off the jumps and lands faster. Levels 2 and 3 (the first boost
+    // and the first loop), 15 and 18 (jumps before loops, five opponents).
+    for (PlaytestDriver::Model driver : {PlaytestDriver::Model::Lazy, PlaytestDriver::Model::Nitro})
+        for (int level : {2, 3, 15, 18})
+            for (uint32_t seed : {1u, 4u}) {
+                const RaceSession::Result r = Hold(level, seed, driver);
+                const RaceWatch::Figures& f = r.playtest;
+                SCOPED_TRACE(std::string(PlaytestDriver::Name(driver)) + " " + std::to_string(level) + "/" +
+                             std::to_string(seed));
+                EXPECT_TRUE(r.finished);
+                EXPECT_EQ(f.loopsCompleted, f.loopsEntered);
+                EXPECT_EQ(f.falls, 0);
+                EXPECT_EQ(f.shoves, 0);
+                EXPECT_LT(f.offRoadSecondsMax, 1.0f);
+                EXPECT_EQ(f.hudPlace, r.place);
+                EXPECT_EQ(f.crossingPlace, r.place);
+            }
 }
 
 TEST_F(FairRace, ACarOffTheRoadIsRebornWithinASecondWithTheCameraHoldingOnTheTrack) {

@@ -297,6 +297,64 @@ TEST_F(RaceWorld, TheOpponentThatCrossedFirstKeepsFirstAndThePlayerIsPaidTheHudP
     EXPECT_EQ(ctrl()->PlayerRank(), 2);
 }
 
+TEST_F(RaceWorld, ThePlayerCrossingFirstIsFirstThoughAFasterCarLevelWithItWasRankedAhead) {
+    // A photo finish: the opponent, faster and level with the player, is measured a little further
+    // on in the last ranking frame (the HUD says 2nd), but the player's car reaches the line first.
+    Build(1);
+    int hudPlace = 0;
+    MPI::Instance().AddEventListener<float, int>("LevelProgress_Event", [&](float, int place) { hudPlace = place; });
+    ctrl()->GameStart();
+    h.Step(2);
+    player()->disCounter()->distance = 0.970f;
+    opponent(0)->disCounter()->distance = 0.971f;
+    ctrl()->BubbleSort(ctrl()->allDistance);
+    EXPECT_EQ(hudPlace, 2);
+    // The line decides: the HUD, the result and the pay all say 1st.
+    ctrl()->GameEnd();
+    EXPECT_EQ(ctrl()->PlayerRank(), 1);
+    EXPECT_EQ(GameStateData::rank, 1);
+    EXPECT_EQ(hudPlace, 1);
+    // The opponent over the line a moment later is 2nd.
+    opponent(0)->OnFinish();
+    EXPECT_EQ(opponent(0)->GetRank(), 2);
+}
+
+TEST_F(RaceWorld, ACarSlidingAtSpeedCatchesTheSlideAndStaysOnTheRoad) {
+    // After a landing or a knock: 180 km/h along the road with the nose turned 25° or 40° from it,
+    // either way. Held throttle, the lane on the centre line.
+    Build(0);
+    ctrl()->GameStart();
+    h.Step(2);
+    CarMover* car = player();
+    InputControl* input = InputControl::Instance();
+    const float half = 0.5f * ctrl()->currentLevel->roadWidth;
+    for (float yaw : {25.0f, -25.0f, 40.0f, -40.0f}) {
+        SCOPED_TRACE(yaw);
+        const SplineSample s = track()->Evaluate(0.2);
+        car->body()->SetIsKinematic(false);
+        car->transform().SetPositionAndRotation(s.position + s.up * 0.6f,
+                                                s.rotation() * glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0)));
+        car->body()->SetVelocity(s.direction * 50.0f);
+        car->body()->SetAngularVelocity(Vec3(0));
+        const int reborn = car->rebornCount;
+        float widest = 0, nose = 0;
+        for (int i = 0; i < 150; ++i) {
+            if (!input->isAccelerating) input->Throttle();
+            input->ShiftOffsetInput = 0;
+            h.Step(1);
+            SplineSample at;
+            track()->Project(at, car->transform().position());
+            widest = std::max(widest, std::abs(glm::dot(car->transform().position() - at.position, at.right)));
+            const Vec3 f = car->transform().forward();
+            nose = glm::degrees(std::atan2(glm::dot(f, at.right), glm::dot(f, at.direction)));
+        }
+        EXPECT_EQ(car->rebornCount, reborn);
+        EXPECT_LT(widest, half) << "left the road";
+        EXPECT_LT(std::abs(nose), 5.0f) << "still sliding after 2.5 s";
+        EXPECT_GT(car->currentSpeed, 120.0f);
+    }
+}
+
 // ---- nitro ------------------------------------------------------------------------------------
 
 TEST_F(RaceWorld, SecondNitroRestartsTheBoostAndOpponentsStaySlowUntilItEnds) {
