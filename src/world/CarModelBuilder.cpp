@@ -20,6 +20,7 @@
 #include "race/DistanceCounter.h"
 #include "services/Util.h"
 #include "track/S_Path.h"
+#include "world/PropLayer.h"
 
 namespace nl {
 
@@ -295,7 +296,7 @@ void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe)
         w->transform().SetLocalPosition(at[i]);
         auto* wc = w->AddComponent<WheelCollider>();
         CarUtility::ApplyWheelSettings(*wc, 0.35f);
-        wc->groundMask = ~(1u << 10);
+        wc->groundMask = ~((1u << 10) | kPropMask);  // neither cars nor props are road to the wheels  // neither cars nor props are road to the wheels
     }
     (void)path;
     car->SetActive(true);
