@@ -487,7 +487,12 @@ TEST_P(PropHitRace, TheCarKnocksThePropAwayAndStaysOnItsWheels) {
 INSTANTIATE_TEST_SUITE_P(SpeedsAndAngles, PropHitRace,
                          ::testing::Values(PropHit{50, 0, 0}, PropHit{150, 0, 0}, PropHit{220, 0, 0},
                                            PropHit{50, 10, -0.8f}, PropHit{150, 10, -1.1f},
-                                           PropHit{220, 10, -0.8f}, PropHit{220, -5, 0.4f}));
+                                           PropHit{220, 10, -0.8f}, PropHit{220, -5, 0.4f}),
+                         [](const ::testing::TestParamInfo<PropHit>& i) {
+                             const PropHit& c = i.param;
+                             return std::to_string(int(c.kmh)) + "kmh_" + (c.yaw == 0 ? "HeadOn" : "Turned") +
+                                    std::to_string(i.index);
+                         });
 
 // ---- grip zones -------------------------------------------------------------------------------
 
