@@ -1,4 +1,5 @@
 #include "world/CarModelBuilder.h"
+#include "world/CoverPieces.h"
 
 #include <memory>
 #include <string>
@@ -296,7 +297,8 @@ void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe)
         w->transform().SetLocalPosition(at[i]);
         auto* wc = w->AddComponent<WheelCollider>();
         CarUtility::ApplyWheelSettings(*wc, 0.35f);
-        wc->groundMask = ~((1u << 10) | kPropMask);  // neither cars nor props are road to the wheels  // neither cars nor props are road to the wheels
+        // Not the cars, nor the covers' walls, nor the props (a prop is knocked away by the body).
+        wc->groundMask = ~((1u << 10) | (1u << CoverPieces::kWallLayer) | kPropMask);
     }
     (void)path;
     car->SetActive(true);
