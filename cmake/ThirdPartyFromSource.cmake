@@ -244,7 +244,7 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # through GLX_EXT_create_context_es2_profile, else EGL), so there it has both, as Debian builds it.
 # Only the upstream source: the mirror lacks Debian's part, which changes no code (debian-source).
 nl_tp_source(libepoxy nl_epoxy_src)
-find_program(NL_PYTHON3 NAMES python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(NL_PYTHON3 NAMES python3 HINTS /usr/bin REQUIRED NO_CMAKE_FIND_ROOT_PATH)  # Debian's python3 (packages.txt)
 if(ANDROID)
   set(nl_epoxy_apis gl egl)
   set(nl_epoxy_glx 0)
