@@ -229,6 +229,7 @@ void RacerCamera::Follow() {
     const Vec3 carAt = drawn && drawn->enabled() ? drawn->drawnPosition() : car->transform().position();
     // A car put elsewhere (a rebirth) takes the rig with it at once, turned with the road there.
     const bool jumped = math::Distance(rig.position(), carAt + _offset) > 20.0f;
+    if (jumped) pull_ = 1e9f;  // a pull-in under a roof there means nothing here
     rig.SetPosition(math::Lerp(rig.position(), carAt + _offset, jumped ? 1.0f : math::Clamp01(lerpSpeed * dt)));
     if (track_) {
         if (jumped) track_->Project(_sSample, rig.position(), hint_, 0.0, 1.0);

@@ -1,10 +1,10 @@
 #pragma once
 // What the race camera must keep out of and see past besides the road: the solid pieces of the
 // level's covered sections (tunnel walls and vaults, gallery roofs, walls and pillars beside the
-// road), each an oriented box. They are the camera's alone: nothing here is in the physics world,
-// so the cars and the race never meet them, and a race plays the same with or without them.
-// The world builders fill the set as they build the pieces' meshes; the camera asks it where a
-// sphere moving from the car toward the camera first touches one of them.
+// road), each an oriented box. This set is the camera's own, read by nothing else; the pieces a
+// car can reach are also colliders in the physics world, built by the world builders from the
+// same account (CoverPieces) with or without a window. The camera asks the set where a sphere
+// moving from the car toward the camera first touches one of them.
 
 #include <vector>
 

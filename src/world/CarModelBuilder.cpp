@@ -1,4 +1,5 @@
 #include "world/CarModelBuilder.h"
+#include "world/CoverPieces.h"
 
 #include <memory>
 #include <string>
@@ -295,7 +296,7 @@ void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe)
         w->transform().SetLocalPosition(at[i]);
         auto* wc = w->AddComponent<WheelCollider>();
         CarUtility::ApplyWheelSettings(*wc, 0.35f);
-        wc->groundMask = ~(1u << 10);
+        wc->groundMask = ~((1u << 10) | (1u << CoverPieces::kWallLayer));  // not the cars, nor the covers' walls
     }
     (void)path;
     car->SetActive(true);

@@ -25,6 +25,7 @@
 #include "race/RaceHud.h"
 #include "race/RacerCamera.h"
 #include "race/RacerCameraBlockers.h"
+#include "world/CoverPieces.h"
 #include "race/Stunts.h"
 #include "world/HoverRacersBuilder.h"
 #include "world/LevelLook.h"
@@ -273,21 +274,28 @@ void PlaceFinish(LevelParts& l) {
     }
 }
 
-// The road's material and colour, and (when drawn) its dressing and the scenery around it.
+// The road's material and colour; its covers' solid pieces (the camera's blockers and the
+// colliders a car meets, built the same with or without a window); and, when drawn, its dressing
+// and the scenery around it.
 void DressRoad(LevelParts& l) {
     auto roadMat = std::make_shared<Material>(Color::White());
     l.level->road_mat = roadMat;
     l.trackGo->AddComponent<MeshRenderer>()->material = roadMat;  // the road draws with the level's material
     l.road->color = l.theme.road;
-    if (!Engine::headless() || SceneryWhenHeadless()) {
+    const bool drawn = !Engine::headless() || SceneryWhenHeadless();
+    if (l.layout.covers.empty() && !drawn) return;
+    const TrackSurvey survey = TrackSurvey::Make(*l.spline, l.w, l.Scaled(l.layout.loops), l.Scaled(l.layout.ramps));
+    std::vector<RoadDressing::Cover> covers = l.layout.covers;
+    for (RoadDressing::Cover& c : covers) {
+        c.from *= l.scale;
+        c.to *= l.scale;
+    }
+    const std::vector<CoverPieces::Piece> pieces = CoverPieces::Build(survey, covers);
+    CoverPieces::AddTo(*l.root->AddComponent<RacerCameraBlockers>(), pieces);
+    CoverPieces::MakeColliders(pieces, l.rt);
+    if (drawn) {
         const uint32_t seed = uint32_t(l.recipe.level) * 7919u + 13u;
-        const TrackSurvey survey = TrackSurvey::Make(*l.spline, l.w, l.Scaled(l.layout.loops), l.Scaled(l.layout.ramps));
-        std::vector<RoadDressing::Cover> covers = l.layout.covers;
-        for (RoadDressing::Cover& c : covers) {
-            c.from *= l.scale;
-            c.to *= l.scale;
-        }
-        RoadDressing::Build(l.theme, survey, l.Scaled(l.layout.ramps), l.rt, covers, l.root->AddComponent<RacerCameraBlockers>());
+        RoadDressing::Build(l.theme, survey, l.Scaled(l.layout.ramps), l.rt, covers, pieces);
         SceneryBuilder::Build(l.theme, survey, seed, l.rt);
     }
 }

@@ -7,7 +7,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "race/RacerCameraBlockers.h"
 
 namespace nl {
 
@@ -296,46 +295,47 @@ Mat4 Frame(const Sample& s) {
     return m;
 }
 
-// A box in the road's frame at `s` (centre and size across, up, along), drawn and solid to the camera.
-void FramedBox(MeshBuilder& m, RacerCameraBlockers* blockers, const Sample& s, const Vec3& centre, const Vec3& size) {
-    m.transform = Frame(s);
-    m.Box(centre, size);
-    m.transform = Mat4(1.0f);
-    if (blockers) blockers->Add(On(s, centre.x, centre.y) + s.direction * centre.z, s.right, s.up, s.direction, size * 0.5f);
+// The cover's box-shaped pieces of `kinds`, drawn in `color`.
+void DrawPieces(Chunks& chunks, const std::vector<CoverPieces::Piece>& pieces, const CoverPieces::Cover& c,
+                std::initializer_list<CoverPieces::Kind> kinds, const Color& color) {
+    for (const CoverPieces::Piece& p : pieces) {
+        if (p.distance < c.from - 1 || p.distance > c.to + 1 || std::find(kinds.begin(), kinds.end(), p.kind) == kinds.end()) continue;
+        MeshBuilder& m = ChunkAt(chunks, p.distance).covers;
+        m.color = color;
+        m.transform = CoverPieces::Pose(p);
+        m.Box(Vec3(0), p.half * 2.0f);
+        m.transform = Mat4(1.0f);
+    }
 }
 
-// A tunnel's cross-section: from the foot of the left wall up, over the vault and down the right
-// wall (x across, y up from the road), the walls `wall` high at +-`halfSpan`, the vault's top `apex`.
-constexpr int kVaultFacets = 6;
-constexpr float kTunnelWall = 3.4f, kTunnelShell = 0.9f, kTunnelGap = 0.8f;
-std::vector<Vec2> TunnelProfile(float halfSpan, float wall, float apex) {
-    std::vector<Vec2> p{{-halfSpan, -0.4f}, {-halfSpan, wall}};
-    for (int k = 1; k < kVaultFacets; ++k) {
-        const float th = 3.14159265f * (1.0f - float(k) / kVaultFacets);
-        p.emplace_back(halfSpan * std::cos(th), wall + (apex - wall) * std::sin(th));
+// The verges between the road's edge and a wall or a parapet: their tops, a shade of the concrete.
+void DrawVerges(Chunks& chunks, const std::vector<CoverPieces::Piece>& pieces, const CoverPieces::Cover& c, const Color& color) {
+    for (const CoverPieces::Piece& p : pieces) {
+        if (p.kind != CoverPieces::Kind::Verge || p.distance < c.from - 1 || p.distance > c.to + 1) continue;
+        MeshBuilder& m = ChunkAt(chunks, p.distance).covers;
+        m.color = color;
+        const Vec3 top = p.centre + p.up * p.half.y, x = p.right * p.half.x, z = p.forward * p.half.z;
+        QuadFacing(m, top - x - z, top + x - z, top + x + z, top - x + z, p.up);
     }
-    p.emplace_back(halfSpan, wall);
-    p.emplace_back(halfSpan, -0.4f);
-    return p;
 }
 
 // A tunnel: a lined tube over the road (walls, a vault of flat facets with strip lamps, a stripe
 // along each wall at door height), a concrete shell round it and a portal at each end.
 void Tunnel(const LevelTheme& th, const TrackSurvey& track, const RoadDressing::Cover& c, Chunks& chunks,
-            RacerCameraBlockers* blockers) {
-    const auto& s = track.samples;
+            const std::vector<CoverPieces::Piece>& pieces) {
+    using C = CoverPieces;
+    const std::vector<Sample> s = C::Stations(track, c);
     const Color lining = Color::FromBytes(0xC8, 0xC4, 0xBA), vault = Color::FromBytes(0xA8, 0xA4, 0x9C);
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const Sample& a = s[i];
         const Sample& b = s[i + 1];
-        if (a.distance < c.from || a.distance >= c.to) continue;
         Chunk& chunk = ChunkAt(chunks, a.distance);
         MeshBuilder &m = chunk.covers, &glow = chunk.glow;
-        const float hw = a.halfWidth + kTunnelGap, hwb = b.halfWidth + kTunnelGap;
-        const std::vector<Vec2> in = TunnelProfile(hw, kTunnelWall, RoadDressing::kTunnelApex);
-        const std::vector<Vec2> inB = TunnelProfile(hwb, kTunnelWall, RoadDressing::kTunnelApex);
-        const std::vector<Vec2> out = TunnelProfile(hw + kTunnelShell, kTunnelWall, RoadDressing::kTunnelApex + kTunnelShell);
-        const std::vector<Vec2> outB = TunnelProfile(hwb + kTunnelShell, kTunnelWall, RoadDressing::kTunnelApex + kTunnelShell);
+        const float hw = a.halfWidth + C::kTunnelGap, hwb = b.halfWidth + C::kTunnelGap;
+        const std::vector<Vec2> in = C::TunnelProfile(hw, C::kTunnelWall, C::kTunnelApex);
+        const std::vector<Vec2> inB = C::TunnelProfile(hwb, C::kTunnelWall, C::kTunnelApex);
+        const std::vector<Vec2> out = C::TunnelProfile(hw + C::kTunnelShell, C::kTunnelWall, C::kTunnelApex + C::kTunnelShell);
+        const std::vector<Vec2> outB = C::TunnelProfile(hwb + C::kTunnelShell, C::kTunnelWall, C::kTunnelApex + C::kTunnelShell);
         const float span = b.distance - a.distance;
         for (size_t k = 0; k + 1 < in.size(); ++k) {
             const Vec2 t = glm::normalize(in[k + 1] - in[k]);
@@ -347,12 +347,6 @@ void Tunnel(const LevelTheme& th, const TrackSurvey& track, const RoadDressing::
             m.color = Shade(th.support, 1.05f);
             QuadFacing(m, On(a, out[k].x, out[k].y), On(a, out[k + 1].x, out[k + 1].y), On(b, outB[k + 1].x, outB[k + 1].y),
                        On(b, outB[k].x, outB[k].y), outward);
-            if (blockers) {
-                const Vec2 mid = (in[k] + in[k + 1]) * 0.5f + n * (kTunnelShell * 0.5f);
-                const Vec3 centre = On(a, mid.x, mid.y) + a.direction * (span * 0.5f);
-                blockers->Add(centre, a.right * t.x + a.up * t.y, outward, a.direction,
-                              {glm::length(in[k + 1] - in[k]) * 0.5f + 0.1f, kTunnelShell * 0.5f, span * 0.5f + 0.1f});
-            }
         }
         // The stripe along each wall, and strip lamps on the vault every 8 m.
         const int n = int(a.distance / track.step);
@@ -361,35 +355,34 @@ void Tunnel(const LevelTheme& th, const TrackSurvey& track, const RoadDressing::
             const float x = side * (hw - 0.03f), xb = side * (hwb - 0.03f);
             QuadFacing(m, On(a, x, 0.9f), On(a, x, 1.5f), On(b, xb, 1.5f), On(b, xb, 0.9f), a.right * -side);
         }
-        if (n % 2 == 0) {
+        if (n % 2 == 0 && span > 1.0f) {
             glow.color = Color::FromBytes(0xFF, 0xE8, 0xB0);
             glow.transform = Frame(a);
-            for (float side : {-1.0f, 1.0f}) glow.Box({side * hw * 0.42f, RoadDressing::kTunnelApex - 0.55f, span * 0.5f}, {0.5f, 0.12f, 2.6f});
+            for (float side : {-1.0f, 1.0f}) glow.Box({side * hw * 0.42f, C::kTunnelApex - 0.55f, span * 0.5f}, {0.5f, 0.12f, std::min(2.6f, span)});
             glow.transform = Mat4(1.0f);
         }
     }
+    DrawVerges(chunks, pieces, c, Shade(lining, 0.7f));
     // Portals: a header and two piers round each mouth, the shell's end closed up to the header.
+    DrawPieces(chunks, pieces, c, {C::Kind::Header, C::Kind::Pier}, Shade(th.support, 0.85f));
     for (const float at : {c.from, c.to}) {
         const Sample p = OnRoad(track, at);
         Chunk& chunk = ChunkAt(chunks, at);
-        const float hw = p.halfWidth + kTunnelGap, outerW = hw + kTunnelShell;
-        const float top = RoadDressing::kTunnelApex + kTunnelShell + 2.2f;
+        const float hw = p.halfWidth + C::kTunnelGap, outerW = hw + C::kTunnelShell;
+        const float top = C::kPortalTop;
         const float face = at == c.from ? -1.0f : 1.0f;  // the side the portal faces, along the road
         MeshBuilder& m = chunk.covers;
         m.color = Shade(th.support, 0.85f);
-        const std::vector<Vec2> in = TunnelProfile(hw, kTunnelWall, RoadDressing::kTunnelApex);
-        const std::vector<Vec2> out = TunnelProfile(outerW, kTunnelWall, RoadDressing::kTunnelApex + kTunnelShell);
-        const float headerLow = RoadDressing::kTunnelApex + kTunnelShell - 0.2f;
+        const std::vector<Vec2> in = C::TunnelProfile(hw, C::kTunnelWall, C::kTunnelApex);
+        const std::vector<Vec2> out = C::TunnelProfile(outerW, C::kTunnelWall, C::kTunnelApex + C::kTunnelShell);
+        const float headerLow = C::kHeaderLow;
         for (size_t k = 0; k + 1 < in.size(); ++k) {
             QuadFacing(m, On(p, in[k].x, in[k].y), On(p, in[k + 1].x, in[k + 1].y), On(p, out[k + 1].x, out[k + 1].y),
                        On(p, out[k].x, out[k].y), p.direction * face);
-            if (out[k].y >= kTunnelWall && out[k + 1].y >= kTunnelWall)
+            if (out[k].y >= C::kTunnelWall && out[k + 1].y >= C::kTunnelWall)
                 QuadFacing(m, On(p, out[k].x, out[k].y), On(p, out[k + 1].x, out[k + 1].y), On(p, out[k + 1].x, headerLow),
                            On(p, out[k].x, headerLow), p.direction * face);
         }
-        FramedBox(m, blockers, p, {0, (headerLow + top) * 0.5f, face * 0.5f}, {2 * outerW + 3.2f, top - headerLow, 1.8f});
-        for (float side : {-1.0f, 1.0f})
-            FramedBox(m, blockers, p, {side * (outerW + 0.8f), (top - 0.4f) * 0.5f, face * 0.5f}, {1.6f, top + 0.4f, 1.8f});
         // Hazard stripes across the header's face.
         for (int k = 0; k < 10; ++k) {
             m.color = k % 2 ? th.kerbA : th.kerbB;
@@ -401,22 +394,22 @@ void Tunnel(const LevelTheme& th, const TrackSurvey& track, const RoadDressing::
     }
 }
 
-// A gallery: a roof over the road on a wall at its left and pillars at its right, beams across
-// under the roof at every pillar, lamps under the roof and a stripe along the wall.
+// A gallery: a roof over the road on a wall at its left and pillars on a parapet at its right,
+// beams across under the roof at every pillar, lamps under the roof and a stripe along the wall.
 void Gallery(const LevelTheme& th, const TrackSurvey& track, const RoadDressing::Cover& c, Chunks& chunks,
-             RacerCameraBlockers* blockers) {
-    const auto& s = track.samples;
-    constexpr float kRoofLow = RoadDressing::kGalleryBeam + 0.6f, kRoof = 0.8f, kWall = 1.0f;
+             const std::vector<CoverPieces::Piece>& pieces) {
+    using C = CoverPieces;
+    const std::vector<Sample> s = C::Stations(track, c);
+    constexpr float kRoofLow = C::kRoofLow, kRoof = C::kRoof, kWall = C::kGalleryWall;
     const Color concrete = Color::FromBytes(0xB8, 0xB2, 0xA6);
     for (size_t i = 0; i + 1 < s.size(); ++i) {
         const Sample& a = s[i];
         const Sample& b = s[i + 1];
-        if (a.distance < c.from || a.distance >= c.to) continue;
         Chunk& chunk = ChunkAt(chunks, a.distance);
         MeshBuilder &m = chunk.covers, &glow = chunk.glow;
         const float span = b.distance - a.distance;
-        const float left = -(a.halfWidth + kTunnelGap), right = a.halfWidth + 2.0f;
-        const float leftB = -(b.halfWidth + kTunnelGap), rightB = b.halfWidth + 2.0f;
+        const float left = -(a.halfWidth + C::kTunnelGap), right = C::GalleryRight(a.halfWidth) + 1.0f;
+        const float leftB = -(b.halfWidth + C::kTunnelGap), rightB = C::GalleryRight(b.halfWidth) + 1.0f;
         // The wall: its face to the road, its top and back.
         m.color = concrete;
         QuadFacing(m, On(a, left, -0.4f), On(a, left, kRoofLow), On(b, leftB, kRoofLow), On(b, leftB, -0.4f), a.right);
@@ -424,40 +417,33 @@ void Gallery(const LevelTheme& th, const TrackSurvey& track, const RoadDressing:
         QuadFacing(m, On(a, left - kWall, -0.4f), On(a, left - kWall, kRoofLow + kRoof), On(b, leftB - kWall, kRoofLow + kRoof),
                    On(b, leftB - kWall, -0.4f), -a.right);
         // The roof: underside, top and its open edge.
-        m.color = Shade(concrete, 0.8f);
+        m.color = Shade(concrete, 1.15f);  // lit by the ambient light alone: a shade lighter
         QuadFacing(m, On(a, left, kRoofLow), On(a, right, kRoofLow), On(b, rightB, kRoofLow), On(b, leftB, kRoofLow), -a.up);
         m.color = Shade(th.support, 1.1f);
         QuadFacing(m, On(a, left - kWall, kRoofLow + kRoof), On(a, right, kRoofLow + kRoof), On(b, rightB, kRoofLow + kRoof),
                    On(b, leftB - kWall, kRoofLow + kRoof), a.up);
         QuadFacing(m, On(a, right, kRoofLow), On(a, right, kRoofLow + kRoof), On(b, rightB, kRoofLow + kRoof), On(b, rightB, kRoofLow), a.right);
-        if (blockers) {
-            const Vec3 along = a.direction * (span * 0.5f);
-            blockers->Add(On(a, left - kWall * 0.5f, (kRoofLow + kRoof - 0.4f) * 0.5f) + along, a.right, a.up, a.direction,
-                          {kWall * 0.5f, (kRoofLow + kRoof + 0.4f) * 0.5f, span * 0.5f + 0.1f});
-            blockers->Add(On(a, (left - kWall + right) * 0.5f, kRoofLow + kRoof * 0.5f) + along, a.right, a.up, a.direction,
-                          {(right - left + kWall) * 0.5f, kRoof * 0.5f, span * 0.5f + 0.1f});
-        }
         // A stripe along the wall at door height.
         const int n = int(a.distance / track.step);
         m.color = n % 2 ? th.kerbA : th.kerbB;
         QuadFacing(m, On(a, left + 0.03f, 0.9f), On(a, left + 0.03f, 1.5f), On(b, leftB + 0.03f, 1.5f), On(b, leftB + 0.03f, 0.9f), a.right);
-        // Every 12 m a pillar at the right and a beam across under the roof; lamps between.
-        if (n % 3 == 0) {
-            m.color = Shade(concrete, 0.9f);
-            FramedBox(m, blockers, a, {a.halfWidth + 1.5f, (kRoofLow - 0.4f) * 0.5f, 0}, {1.0f, kRoofLow + 0.4f, 1.0f});
-            m.color = Shade(th.support, 0.9f);
-            FramedBox(m, blockers, a, {(left + right) * 0.5f, RoadDressing::kGalleryBeam + 0.3f, 0}, {right - left, 0.6f, 0.7f});
-        } else if (n % 3 == 1) {
+        // Lamps between the beams.
+        if (n % 3 == 1 && span > 1.0f) {
             glow.color = Color::FromBytes(0xFF, 0xE8, 0xB0);
             glow.transform = Frame(a);
             for (float x : {-3.0f, 3.0f}) glow.Box({x, kRoofLow - 0.08f, span}, {0.5f, 0.12f, 2.4f});
             glow.transform = Mat4(1.0f);
         }
     }
+    // Every 12 m a pillar on the parapet and a beam across under the roof.
+    DrawVerges(chunks, pieces, c, Shade(concrete, 0.7f));
+    DrawPieces(chunks, pieces, c, {C::Kind::Parapet}, Shade(concrete, 0.95f));
+    DrawPieces(chunks, pieces, c, {C::Kind::Pillar}, Shade(concrete, 0.9f));
+    DrawPieces(chunks, pieces, c, {C::Kind::Beam}, Shade(th.support, 0.9f));
     // The ends of the wall and the roof.
     for (const float at : {c.from, c.to}) {
         const Sample p = OnRoad(track, at);
-        const float left = -(p.halfWidth + kTunnelGap), right = p.halfWidth + 2.0f;
+        const float left = -(p.halfWidth + C::kTunnelGap), right = C::GalleryRight(p.halfWidth) + 1.0f;
         const float face = at == c.from ? -1.0f : 1.0f;
         MeshBuilder& m = ChunkAt(chunks, at).covers;
         m.color = Shade(th.support, 0.85f);
@@ -497,12 +483,12 @@ void EmitChunks(Chunks& chunks, Transform* rt) {
 }  // namespace
 
 GameObject* RoadDressing::Build(const LevelTheme& th, const TrackSurvey& track, const std::vector<std::pair<float, float>>& ramps,
-                                Transform* parent, const std::vector<Cover>& covers, RacerCameraBlockers* blockers) {
+                                Transform* parent, const std::vector<Cover>& covers, const std::vector<CoverPieces::Piece>& pieces) {
     GameObject* root = GameObject::Create("RoadDressing", parent);
     Chunks chunks;
     for (const Cover& c : covers) {
-        if (c.kind == "tunnel") Tunnel(th, track, c, chunks, blockers);
-        else if (c.kind == "gallery") Gallery(th, track, c, chunks, blockers);
+        if (c.kind == "tunnel") Tunnel(th, track, c, chunks, pieces);
+        else if (c.kind == "gallery") Gallery(th, track, c, chunks, pieces);
     }
     RampChevrons(track, ramps, chunks);
     RoadEdges(th, track, ramps, chunks);

@@ -5,8 +5,8 @@
 // and the looks of the start gate, the chequered finish arch, save-point arches, grip-zone bands
 // and the obstacles (deadly ones of one family per theme, light pushable ones); covered sections
 // (tunnels, and galleries with a wall on one side and pillars on the other). Visual only: no
-// colliders, the road's own collider is the only surface the cars touch. The covered sections'
-// solid pieces go to the race camera's own set (RacerCameraBlockers) so it keeps out of them.
+// colliders. The covered sections' solid pieces, their colliders and the camera's account of them
+// come from CoverPieces, which the level builds with or without a window.
 
 #include <memory>
 #include <string>
@@ -14,33 +14,26 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Mesh.h"
+#include "world/CoverPieces.h"
 #include "world/LevelTheme.h"
 #include "world/TrackSurvey.h"
 
 namespace nl {
 
-class RacerCameraBlockers;
-
 class RoadDressing {
 public:
-    /// A covered stretch of road: from and to (m along the track) and its kind, "tunnel" (walls
-    /// and a vault, lamps along it, a portal at each end) or "gallery" (a roof on a wall at the
-    /// left and pillars at the right, open between them).
-    struct Cover {
-        float from = 0, to = 0;
-        std::string kind;
-    };
+    using Cover = CoverPieces::Cover;
     /// The cover kinds a recipe may name.
-    static bool IsCoverKind(const std::string& kind) { return kind == "tunnel" || kind == "gallery"; }
+    static bool IsCoverKind(const std::string& kind) { return CoverPieces::IsKind(kind); }
     /// Clear height over the road's centre in a tunnel and under a gallery's beams, m.
-    static constexpr float kTunnelApex = 6.0f, kGalleryBeam = 5.0f;
+    static constexpr float kTunnelApex = CoverPieces::kTunnelApex, kGalleryBeam = CoverPieces::kGalleryBeam;
 
     /// Paint, kerbs, deck, rails, supports, loop frames, ramp chevrons and covered sections under
-    /// `parent`. `ramps` are the jump ramps' distance ranges along the track (m); the covered
-    /// sections' solid pieces are added to `blockers` (when given).
+    /// `parent`. `ramps` are the jump ramps' distance ranges along the track (m); `pieces` are
+    /// the covers' solid pieces (CoverPieces::Build), drawn with the rest of each cover.
     static GameObject* Build(const LevelTheme& theme, const TrackSurvey& track,
                              const std::vector<std::pair<float, float>>& ramps, Transform* parent,
-                             const std::vector<Cover>& covers = {}, RacerCameraBlockers* blockers = nullptr);
+                             const std::vector<Cover>& covers = {}, const std::vector<CoverPieces::Piece>& pieces = {});
     /// An arch across the road at `s` (object space: the road at the origin, +z along it):
     /// kinds "start" (a gantry with start lights), "finish" (chequered), "save" (a slim frame).
     static GameObject* Arch(const std::string& kind, const LevelTheme& theme, float halfWidth, Transform* parent);

@@ -26,6 +26,10 @@ public:
     bool isTrigger = false;
     /// Offset of the shape's centre from the object's origin, local space, m.
     Vec3 center{0};
+    /// Surface grip and bounce of a static collider (multiplied with the other body's, as Bullet
+    /// combines them; a rigid body's parts keep the body's defaults). Read when it is added.
+    float friction = 0.5f;
+    float bounciness = 0.0f;
 
     /// The rigid body this collider belongs to, or null for a static collider.
     Rigidbody* attachedRigidbody() const;

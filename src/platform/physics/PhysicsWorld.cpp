@@ -515,6 +515,8 @@ void PhysicsWorld::AttachLone(Collider& c) {
     po->body = std::make_unique<btRigidBody>(info);
     po->body->setUserPointer(po.get());
     po->body->setWorldTransform(ColliderPose(c));
+    po->body->setFriction(c.friction);
+    po->body->setRestitution(c.bounciness);
     int flags = po->body->getCollisionFlags();
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     bool riding = po->rigidbody && po->rigidbody->inWorld_;
