@@ -3,14 +3,14 @@
 # (shared: libSDL2.so beside libmain.so, as SDL's activity loads them), SDL2_mixer (WAVE only,
 # what the game plays), SQLite (the amalgamation made on the host, compiled here as nl_sqlite3),
 # OpenSSL (libcrypto, libssl), curl (HTTP, HTTPS and file:// only, over that OpenSSL), stb, and
-# the header-only glm and nlohmann-json. (libepoxy, the GL loader, is still the system's: its
-# Debian source could not be fetched here.) Each one is built
+# the header-only glm and nlohmann-json, and libepoxy (the GL loader; its dispatch code generated
+# by its own script). Each one is built
 # once per build folder at configure time into ${CMAKE_BINARY_DIR}/third-party (a stamp per library
 # names its version and options: a change builds it again), through ccache, so a warm build
 # folder spends nothing here and a cleared one mostly hits the cache.
 # The targets carry the names the rest of the build uses for the packages of the desktop build
 # (PkgConfig::SDL2, PkgConfig::SDL2_MIXER, PkgConfig::STB, SQLite::SQLite3, OpenSSL::SSL,
-# OpenSSL::Crypto, CURL::libcurl, glm::glm, nlohmann_json::nlohmann_json), so nothing else changes.
+# OpenSSL::Crypto, CURL::libcurl, glm::glm, nlohmann_json::nlohmann_json, PkgConfig::EPOXY), so nothing else changes.
 
 set(NL_THIRD_PARTY_PREFIX ${CMAKE_BINARY_DIR}/third-party)
 set(nl_tp_work ${CMAKE_BINARY_DIR}/third-party-build)
@@ -235,6 +235,70 @@ set_target_properties(glm::glm PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${nl_glm
 nl_tp_source(nlohmann-json3 nl_json_src)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${nl_json_src}/single_include)
+
+# --- libepoxy, the GL loader: its dispatch code is generated on the host by its own script from
+# the Khronos registry files in its tree (gen_dispatch.py, with python3: no meson needed), then
+# compiled here like our code (nl_epoxy, static, with the headers the game includes as
+# <epoxy/gl.h>). The dispatch follows the context the window made: on Android SDL makes an EGL
+# context (EGL, no GLX, no X11); on Linux SDL's X11 window makes a GLX context (for OpenGL ES too,
+# through GLX_EXT_create_context_es2_profile, else EGL), so there it has both, as Debian builds it.
+# Only the upstream source: the mirror lacks Debian's part, which changes no code (debian-source).
+nl_tp_source(libepoxy nl_epoxy_src)
+find_program(NL_PYTHON3 NAMES python3 HINTS /usr/bin REQUIRED NO_CMAKE_FIND_ROOT_PATH)  # Debian's python3 (packages.txt)
+if(ANDROID)
+  set(nl_epoxy_apis gl egl)
+  set(nl_epoxy_glx 0)
+  set(nl_epoxy_x11 0)
+else()
+  set(nl_epoxy_apis gl egl glx)
+  set(nl_epoxy_glx 1)
+  set(nl_epoxy_x11 1)
+endif()
+set(nl_epoxy_gen ${nl_tp_work}/epoxy)
+set(nl_epoxy_inc ${NL_THIRD_PARTY_PREFIX}/include/epoxy)
+set(nl_epoxy_stamp "${nl_epoxy_src};${nl_epoxy_apis}")
+set(nl_epoxy_have "")
+if(EXISTS ${nl_epoxy_gen}/.stamp)
+  file(READ ${nl_epoxy_gen}/.stamp nl_epoxy_have)
+endif()
+if(NOT nl_epoxy_have STREQUAL nl_epoxy_stamp)
+  message(STATUS "Generating libepoxy's dispatch code (${nl_epoxy_src}: ${nl_epoxy_apis})")
+  file(REMOVE_RECURSE ${nl_epoxy_gen} ${nl_epoxy_inc})
+  file(MAKE_DIRECTORY ${nl_epoxy_gen} ${nl_epoxy_inc})
+  foreach(api ${nl_epoxy_apis})
+    nl_tp_run("libepoxy: ${api} dispatch" ${nl_epoxy_gen}/gen-${api}
+      ${NL_PYTHON3} ${nl_epoxy_src}/src/gen_dispatch.py --includedir=${nl_epoxy_inc} --srcdir=${nl_epoxy_gen}
+      ${nl_epoxy_src}/registry/${api}.xml)
+  endforeach()
+  file(WRITE ${nl_epoxy_gen}/.stamp "${nl_epoxy_stamp}")
+endif()
+foreach(h common.h ${nl_epoxy_apis})
+  if(NOT h MATCHES "\\.h$")
+    set(h ${h}.h)
+  endif()
+  configure_file(${nl_epoxy_src}/include/epoxy/${h} ${nl_epoxy_inc}/${h} COPYONLY)
+endforeach()
+# What meson's configure step would write (EPOXY_PUBLIC stays the headers' plain extern: static).
+file(WRITE ${nl_epoxy_gen}/config.h.in
+  "#define ENABLE_EGL 1\n#define ENABLE_GLX ${nl_epoxy_glx}\n#define ENABLE_X11 ${nl_epoxy_x11}\n"
+  "#define PACKAGE_NAME \"libepoxy\"\n#define PACKAGE_VERSION \"1.5.10\"\n#define PACKAGE_STRING \"libepoxy-1.5.10\"\n")
+configure_file(${nl_epoxy_gen}/config.h.in ${nl_epoxy_gen}/config.h COPYONLY)
+set(nl_epoxy_sources ${nl_epoxy_src}/src/dispatch_common.c)
+foreach(api ${nl_epoxy_apis})
+  list(APPEND nl_epoxy_sources ${nl_epoxy_gen}/${api}_generated_dispatch.c)
+  if(NOT api STREQUAL "gl")
+    list(APPEND nl_epoxy_sources ${nl_epoxy_src}/src/dispatch_${api}.c)
+  endif()
+endforeach()
+add_library(nl_epoxy STATIC ${nl_epoxy_sources})
+target_include_directories(nl_epoxy SYSTEM PUBLIC ${NL_THIRD_PARTY_PREFIX}/include)
+target_include_directories(nl_epoxy PRIVATE ${nl_epoxy_gen} ${nl_epoxy_src}/src)
+# Its own C dialect and the one flag its code relies on; its warnings are not ours to fix.
+target_compile_options(nl_epoxy PRIVATE -std=gnu99 -fno-strict-aliasing -Wno-int-conversion -w)
+target_link_libraries(nl_epoxy PUBLIC ${CMAKE_DL_LIBS})
+# Inside libmain.so, not part of what it exports.
+set_target_properties(nl_epoxy PROPERTIES POSITION_INDEPENDENT_CODE ON C_VISIBILITY_PRESET hidden)
+add_library(PkgConfig::EPOXY ALIAS nl_epoxy)
 
 # --- The targets, under the names of the packages they stand for.
 set(P ${NL_THIRD_PARTY_PREFIX})

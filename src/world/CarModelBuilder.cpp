@@ -21,6 +21,7 @@
 #include "race/DistanceCounter.h"
 #include "services/Util.h"
 #include "track/S_Path.h"
+#include "world/PropLayer.h"
 
 namespace nl {
 
@@ -296,7 +297,8 @@ void CarModelBuilder::BuildInto(GameObject& rootObject, const CarRecipe& recipe)
         w->transform().SetLocalPosition(at[i]);
         auto* wc = w->AddComponent<WheelCollider>();
         CarUtility::ApplyWheelSettings(*wc, 0.35f);
-        wc->groundMask = ~((1u << 10) | (1u << CoverPieces::kWallLayer));  // not the cars, nor the covers' walls
+        // Not the cars, nor the covers' walls, nor the props (a prop is knocked away by the body).
+        wc->groundMask = ~((1u << 10) | (1u << CoverPieces::kWallLayer) | kPropMask);
     }
     (void)path;
     car->SetActive(true);

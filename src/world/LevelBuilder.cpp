@@ -30,6 +30,7 @@
 #include "world/HoverRacersBuilder.h"
 #include "world/LevelLook.h"
 #include "world/LevelTheme.h"
+#include "world/PropLayer.h"
 #include "world/RoadDressing.h"
 #include "world/SceneryBuilder.h"
 #include "world/TrackRoad.h"
@@ -379,6 +380,7 @@ void PlaceObstacleZones(LevelParts& l) {
             GameObject* prop = Box("Prop" + std::to_string(i), &zone->transform(), {1.2f, 1.2f, 1.2f}, Color::White());
             prop->GetComponent<MeshRenderer>()->mesh = RoadDressing::PushableMesh(l.theme);
             prop->SetTag("Obstacle");
+            prop->SetLayer(kPropLayer);
             prop->AddComponent<Rigidbody>()->SetMass(40);
             const float x = -5.5f + 11.0f * float(i % 4) / 3.0f;
             prop->transform().SetLocalPosition({x, -4 + 0.6f, -12.0f + 8.0f * float(i / 4)});

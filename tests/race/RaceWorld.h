@@ -38,6 +38,8 @@ protected:
     RaceSession session;
     std::vector<std::string> sounds;
     std::vector<Nimbo::test::RecordingSdk::Event> events;
+    /// Obstacle zones with pushable props for the next Build.
+    std::vector<TrackRecipe::Zone> zones;
 
     void SetUp() override {}
     void TearDown() override {
@@ -72,6 +74,7 @@ protected:
         for (int i = 0; i < opponents; ++i) r.opponents.push_back(0);
         r.segments.push_back({TrackRecipe::Segment::Kind::Straight, 900});
         r.impacts = std::move(impacts);
+        r.zones = zones;
         r.hovers = std::move(hovers);
         content.levels = {r};
         RaceSounds::playOnce = [this](std::string_view s) { sounds.emplace_back(s); };

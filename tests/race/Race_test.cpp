@@ -410,6 +410,90 @@ TEST_F(RaceWorld, CrashPushNeedsMoreThan99) {
     EXPECT_TRUE(ctrl()->raceCam->isShake);
 }
 
+// ---- pushable props ---------------------------------------------------------------------------
+
+// The player's car driven into a prop of an obstacle zone: at a speed, head-on at the prop's middle
+// or turned from the road and hitting it with a front corner. The props stand in rows 8 m apart,
+// so the prop knocked away runs into the next row as well.
+struct PropHit {
+    float kmh;
+    float yaw;     // the car's heading from the road's, degrees
+    float offset;  // the prop's middle from the car's line, m
+};
+
+class PropHitRace : public RaceWorld, public ::testing::WithParamInterface<PropHit> {};
+
+TEST_P(PropHitRace, TheCarKnocksThePropAwayAndStaysOnItsWheels) {
+    const PropHit c = GetParam();
+    zones = {{0.5f, 8}};
+    Build(0);
+    ctrl()->GameStart();
+    h.Step(2);
+    CarMover* car = player();
+    car->maxSpeed = 240;
+    car->vehicle()->SetMaxSpeed(240);
+    // The first row's prop right of the middle.
+    ObjRef<GameObject> prop;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
+        const Vec3 l = o->transform().localPosition();
+        if (l.x > 0 && l.x < 3 && l.z < -10) prop = ObjRef<GameObject>(o);
+    }
+    ASSERT_TRUE(prop);
+    const Vec3 propAt = prop->transform().position();
+    SplineSample s;
+    track()->Project(s, propAt);
+    const float propX = glm::dot(propAt - s.position, s.right);
+    // Before the prop along the car's heading, its line `offset` m beside the prop's middle: 12 m
+    // head-on, 5 m when turned (the steering would bring the car back in line before it got there).
+    const float back = c.yaw == 0 ? 12.0f : 5.0f;
+    const Quat heading = s.rotation() * glm::angleAxis(glm::radians(-c.yaw), Vec3(0, 1, 0));
+    const Vec3 fwd = heading * Vec3(0, 0, 1), side = heading * Vec3(1, 0, 0);
+    const Vec3 ground = propAt - s.up * glm::dot(propAt - s.position, s.up);
+    car->body()->SetIsKinematic(false);
+    car->transform().SetPositionAndRotation(ground - fwd * back + side * c.offset + s.up * 0.6f, heading);
+    car->body()->SetVelocity(fwd * (c.kmh / 3.6f));
+    car->body()->SetAngularVelocity(Vec3(0));
+    InputControl* input = InputControl::Instance();
+    const int reborn = car->rebornCount;
+    float lift = 0, lowestUp = 1, before = -1, after = -1;
+    int hitFrame = -1;
+    for (int i = 0; i < 150; ++i) {
+        if (!input->isAccelerating) input->Throttle();
+        input->ShiftOffsetInput = propX;
+        h.Step(1);
+        SplineSample at;
+        track()->Project(at, car->transform().position());
+        lift = std::max(lift, glm::dot(car->transform().position() - at.position, at.up) - 0.6f);
+        lowestUp = std::min(lowestUp, glm::dot(car->transform().up(), at.up));
+        const bool moved = !prop || glm::distance(prop->transform().position(), propAt) > 0.05f;
+        if (hitFrame < 0 && moved) {
+            hitFrame = i;
+            before = car->currentSpeed;
+        }
+        if (hitFrame >= 0 && i == hitFrame + 30) after = car->currentSpeed;
+    }
+    ASSERT_GE(hitFrame, 0) << "the prop was never touched";
+    EXPECT_GT(before, c.kmh - 15) << "reached the prop slower than meant";
+    EXPECT_LT(lift, 1.5f) << "thrown up";
+    EXPECT_GT(lowestUp, std::cos(glm::radians(30.0f))) << "tipped over";
+    EXPECT_EQ(car->rebornCount, reborn);
+    EXPECT_GT(after, 0.75f * before) << "stopped by a prop";
+    // Knocked away: gone from the zone (destroyed when it left it) or moved well off its place.
+    if (prop) {
+        EXPECT_GT(glm::distance(prop->transform().position(), propAt), 1.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedsAndAngles, PropHitRace,
+                         ::testing::Values(PropHit{50, 0, 0}, PropHit{150, 0, 0}, PropHit{220, 0, 0},
+                                           PropHit{50, 10, -0.8f}, PropHit{150, 10, -1.1f},
+                                           PropHit{220, 10, -0.8f}, PropHit{220, -5, 0.4f}),
+                         [](const ::testing::TestParamInfo<PropHit>& i) {
+                             const PropHit& c = i.param;
+                             return std::to_string(int(c.kmh)) + "kmh_" + (c.yaw == 0 ? "HeadOn" : "Turned") +
+                                    std::to_string(i.index);
+                         });
+
 // ---- grip zones -------------------------------------------------------------------------------
 
 TEST_F(RaceWorld, GripMarkersSwitchGripOnEntryAndOffOnlyWhenLeavingTheOffMarker) {

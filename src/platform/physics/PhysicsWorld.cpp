@@ -105,8 +105,9 @@ bool ToHit(const ClosestRay& cb, const Vec3& origin, const Vec3& dir, float leng
 }
 
 // Continuous collision: a sphere inside each fast body is swept along its motion of the step; the
-// body stops where the sphere first meets something it collides with. Unlike Bullet's own sweep,
-// a triangle counts from either side, so a road mesh holds whatever its winding.
+// body stops where the sphere first meets something it collides with that is static, kinematic or
+// heavier than the body. Unlike Bullet's own sweep, a triangle counts from either side, so a road
+// mesh holds whatever its winding.
 struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
     const btCollisionObject* me;
     const PhysicsWorld* world;
@@ -121,6 +122,14 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
     }
     bool Wants(const btCollisionObject* other) const {
         if (other == me || !other->hasContactResponse()) return false;
+        // A body no heavier than the swept one is shoved out of the way by the solver, not
+        // stopped at: a prop driven by a car and stopped dead where it met the next prop would
+        // leave the car a whole step's travel inside it.
+        if (!other->isStaticOrKinematicObject()) {
+            const btRigidBody* a = btRigidBody::upcast(me);
+            const btRigidBody* b = btRigidBody::upcast(other);
+            if (a && b && b->getInvMass() >= a->getInvMass()) return false;
+        }
         auto* a = PhysicsObject::Of(me);
         auto* b = PhysicsObject::Of(other);
         return a && b && world->ObjectsCollide(*a, *b);
