@@ -64,17 +64,23 @@ size_t RunEnd(const std::vector<Sample>& st, size_t i) {
     return j;
 }
 
-// A box in the road's frame at `s`: from `x0` to `x1` across, `y0` to `y1` up, and `length` m
-// along from the station (grown by `grow` at both ends, so neighbours overlap).
-Piece Slab(Kind kind, const Sample& s, float x0, float x1, float y0, float y1, float length, float grow = 0.1f) {
+// A box standing along the road from station `a` to station `b`: from `face` (its side toward
+// the road) to `back` across, `y0` to `y1` up. It runs along the chord of its face, from the face's
+// point at `a` to its point at `b`, so the boxes of a wall meet face to face at every station and
+// no end of one stands proud of the next (a corner a car's side would catch on).
+Piece Slab(Kind kind, const Sample& a, const Sample& b, float face, float back, float y0, float y1) {
+    const Vec3 pa = On(a, face, 0), pb = On(b, face, 0);
     Piece p;
     p.kind = kind;
-    p.distance = s.distance;
-    p.right = s.right;
-    p.up = s.up;
-    p.forward = s.direction;
-    p.centre = On(s, (x0 + x1) * 0.5f, (y0 + y1) * 0.5f) + s.direction * (length * 0.5f);
-    p.half = {std::fabs(x1 - x0) * 0.5f, std::fabs(y1 - y0) * 0.5f, length * 0.5f + grow};
+    p.distance = a.distance;
+    p.forward = math::SafeNormalize(pb - pa);
+    const Vec3 up = a.up + b.up;
+    p.up = math::SafeNormalize(up - p.forward * glm::dot(up, p.forward));
+    p.right = glm::cross(p.up, p.forward);
+    if (glm::dot(p.right, a.right) < 0) p.right = -p.right;
+    const float length = glm::length(pb - pa);
+    p.centre = (pa + pb) * 0.5f + p.right * ((back - face) * 0.5f) + p.up * ((y0 + y1) * 0.5f);
+    p.half = {std::fabs(back - face) * 0.5f, std::fabs(y1 - y0) * 0.5f, length * 0.5f};
     return p;
 }
 
@@ -97,11 +103,11 @@ void Tunnel(const TrackSurvey& t, const CoverPieces::Cover& c, std::vector<Piece
     // The walls and the verges beside the road: one box per straight run.
     for (size_t i = 0; i + 1 < st.size();) {
         const size_t j = RunEnd(st, i);
-        const Sample& a = st[i];
-        const float length = st[j].distance - a.distance, hw = a.halfWidth + C::kTunnelGap;
+        const Sample &a = st[i], &b = st[j];
+        const float hw = a.halfWidth + C::kTunnelGap;
         for (float side : {-1.0f, 1.0f}) {
-            out.push_back(Slab(Kind::Wall, a, side * hw, side * (hw + C::kTunnelShell), -0.4f, C::kTunnelWall, length));
-            out.push_back(Slab(Kind::Verge, a, side * a.halfWidth, side * hw, -0.4f, C::kVergeTop, length));
+            out.push_back(Slab(Kind::Wall, a, b, side * hw, side * (hw + C::kTunnelShell), -0.4f, C::kTunnelWall));
+            out.push_back(Slab(Kind::Verge, a, b, side * hw, side * a.halfWidth, -0.4f, C::kVergeTop));
         }
         i = j;
     }
@@ -144,21 +150,19 @@ void Gallery(const TrackSurvey& t, const CoverPieces::Cover& c, std::vector<Piec
     // The wall at the left, the parapet at the right and the verges between them and the road.
     for (size_t i = 0; i + 1 < st.size();) {
         const size_t j = RunEnd(st, i);
-        const Sample& a = st[i];
-        const float length = st[j].distance - a.distance;
+        const Sample &a = st[i], &b = st[j];
         const float left = -(a.halfWidth + C::kTunnelGap), open = C::GalleryRight(a.halfWidth);
-        out.push_back(Slab(Kind::Wall, a, left - C::kGalleryWall, left, -0.4f, C::kRoofLow + C::kRoof, length));
-        out.push_back(Slab(Kind::Verge, a, left, -a.halfWidth, -0.4f, C::kVergeTop, length));
-        out.push_back(Slab(Kind::Parapet, a, open, open + 1.0f, -0.4f, C::kParapet, length));
-        out.push_back(Slab(Kind::Verge, a, a.halfWidth, open, -0.4f, C::kVergeTop, length));
+        out.push_back(Slab(Kind::Wall, a, b, left, left - C::kGalleryWall, -0.4f, C::kRoofLow + C::kRoof));
+        out.push_back(Slab(Kind::Verge, a, b, left, -a.halfWidth, -0.4f, C::kVergeTop));
+        out.push_back(Slab(Kind::Parapet, a, b, open, open + 1.0f, -0.4f, C::kParapet));
+        out.push_back(Slab(Kind::Verge, a, b, open, a.halfWidth, -0.4f, C::kVergeTop));
         i = j;
     }
     // The roof, station to station; a pillar and a beam at every third survey sample.
     for (size_t i = 0; i + 1 < st.size(); ++i) {
         const Sample& a = st[i];
-        const float span = st[i + 1].distance - a.distance;
         const float left = -(a.halfWidth + C::kTunnelGap), right = C::GalleryRight(a.halfWidth) + 1.0f;
-        out.push_back(Slab(Kind::Roof, a, left - C::kGalleryWall, right, C::kRoofLow, C::kRoofLow + C::kRoof, span));
+        out.push_back(Slab(Kind::Roof, a, st[i + 1], left - C::kGalleryWall, right, C::kRoofLow, C::kRoofLow + C::kRoof));
         const int n = int(std::lround(a.distance / t.step));
         if (i == 0 || std::fabs(a.distance - float(n) * t.step) > 0.01f || n % 3 != 0) continue;
         out.push_back(Framed(Kind::Pillar, a, {C::GalleryRight(a.halfWidth) + 0.5f, (C::kRoofLow - 0.4f) * 0.5f, 0},

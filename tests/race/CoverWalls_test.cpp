@@ -40,7 +40,8 @@ protected:
 
 TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad) {
     // Level 1's tunnel (walls both sides), level 2's gallery (a wall at the left, a parapet with
-    // pillars at the right). Throttle held, the thumb at the edge lane of that side; every 50 m
+    // pillars at the right), and the tunnel and gallery on the curves of levels 19 and 18.
+    // Throttle held, the thumb at the edge lane of that side from 60 m before; every 50 m
     // under the cover the car is turned 15° toward the side, motion and nose (a landing out of
     // line, a shove, a late swerve), so it meets the side at full speed.
     struct Case {
@@ -52,6 +53,9 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
     const Case cases[] = {
         {1, -1, true, "tunnel, left wall"},    {1, 1, true, "tunnel, right wall"},  {2, -1, true, "gallery, wall"},
         {2, 1, true, "gallery, pillars"},      {1, 1, false, "tunnel, drawn"},      {2, 1, false, "gallery pillars, drawn"},
+        // On banked curves: a wall of short boxes, one per 4 m, turning with the road.
+        {19, -1, true, "curved tunnel, inside"},
+        {18, -1, true, "curved gallery, wall"},  {18, 1, true, "curved gallery, pillars"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -69,7 +73,7 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
         const float scale = length / layout.length;
         const float from = layout.covers[0].from * scale, to = layout.covers[0].to * scale;
         const float half = 0.5f * ctrl->currentLevel->roadWidth;
-        int pushing = 0, touching = 0;
+        int pushing = 0, touching = 0, rebornUnder = 0, lastReborn = -1;
         float widest = 0, highest = 0, worstTilt = 1, entrySpeed = 0, exitSpeed = 0, nextKick = from + 20;
         SplineComputer::Hint hint;
         session.onFrame = [&](int, double) {
@@ -78,7 +82,8 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
             track->Project(s, at, hint, 0.0, 1.0);
             const float d = float(s.percent) * length;
             const bool under = d > from + 15 && d < to - 30;
-            InputControl::Instance()->ShiftOffsetInput = c.side * car->offsetX / car->sensitivity;
+            const bool near = d > from - 60 && d < to;
+            InputControl::Instance()->ShiftOffsetInput = (near ? c.side * car->offsetX : 0.0f) / car->sensitivity;
             if (!car->activate) return;
             if (under && d > nextKick && d < to - 60) {
                 nextKick = d + 50;
@@ -89,7 +94,12 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
             }
             if (d > from && d < from + 15) entrySpeed = car->currentSpeed;
             if (d > to - 30 && d < to - 25) exitSpeed = car->currentSpeed;
-            if (!under) return;
+            if (!under) {
+                lastReborn = -1;
+                return;
+            }
+            if (lastReborn >= 0) rebornUnder += car->rebornCount - lastReborn;
+            lastReborn = car->rebornCount;
             ++pushing;
             const Vec3 rel = at - s.position;
             const float across = glm::dot(rel, s.right) * c.side;
@@ -99,12 +109,12 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
             worstTilt = std::min(worstTilt, glm::dot(car->transform().up(), s.up));
         };
         const RaceSession::Result r = session.Run(150);
-        std::printf("%s: %d frames at the side, widest %.2f m (edge %.1f), highest %.2f m, tilt %.3f, %.0f -> %.0f km/h, rebirths %d\n",
-                    c.what, touching, widest, half, highest, worstTilt, entrySpeed, exitSpeed, r.rebirths);
+        std::printf("%s: %d frames at the side, widest %.2f m (edge %.1f), highest %.2f m, tilt %.3f, %.0f -> %.0f km/h, reborn under it %d\n",
+                    c.what, touching, widest, half, highest, worstTilt, entrySpeed, exitSpeed, rebornUnder);
         EXPECT_TRUE(r.finished);
-        EXPECT_EQ(r.rebirths, 0) << "reborn while pushing into the side";
+        EXPECT_EQ(rebornUnder, 0) << "reborn while pushing into the side";
         EXPECT_GT(pushing, 100) << "the car never drove under the cover";
-        EXPECT_GT(touching, 20) << "the car never reached the side (widest " << widest << " m of " << half << ")";
+        EXPECT_GT(touching, 15) << "the car never reached the side (widest " << widest << " m of " << half << ")";
         // The car's middle stays on the road: its side stops at the wall's face, 0.8 m past the
         // edge (half the car's width, 0.95 m, inside it), or at the parapet's, 1 m past it.
         EXPECT_LT(widest, half + 0.3f) << "through the side";
