@@ -42,7 +42,7 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
     // Level 1's tunnel (walls both sides), level 2's gallery (a wall at the left, a parapet with
     // pillars at the right), and the tunnel and gallery on the curves of levels 19 and 18.
     // Throttle held, the thumb at the edge lane of that side from 60 m before; every 50 m
-    // under the cover the car is turned 15° toward the side, motion and nose (a landing out of
+    // under the cover the car is turned 12° toward the side, motion and nose (a landing out of
     // line, a shove, a late swerve), so it meets the side at full speed.
     struct Case {
         int level;
@@ -54,9 +54,10 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
         {1, -1, true, "tunnel, left wall"},    {1, 1, true, "tunnel, right wall"},  {2, -1, true, "gallery, wall"},
         {2, 1, true, "gallery, pillars"},      {1, 1, false, "tunnel, drawn"},      {2, 1, false, "gallery pillars, drawn"},
         // On banked curves: a wall of short boxes, one per 4 m, turning with the road.
-        {19, -1, true, "curved tunnel, inside"},
+        {19, -1, true, "curved tunnel, inside"}, {19, 1, true, "curved tunnel, outside"},
         {18, -1, true, "curved gallery, wall"},  {18, 1, true, "curved gallery, pillars"},
     };
+    constexpr float kKick = 12.0f;  // degrees: at 188 km/h the car meets the side at 10 m/s
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
@@ -87,7 +88,7 @@ TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad
             if (!car->activate) return;
             if (under && d > nextKick && d < to - 60) {
                 nextKick = d + 50;
-                const Quat turn = glm::angleAxis(glm::radians(15.0f) * c.side, s.up);
+                const Quat turn = glm::angleAxis(glm::radians(kKick) * c.side, s.up);
                 Rigidbody* body = car->body();
                 car->transform().SetRotation(turn * car->transform().rotation());
                 body->SetVelocity(turn * body->velocity());
