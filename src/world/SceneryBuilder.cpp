@@ -19,6 +19,7 @@ constexpr float kPi = 3.14159265f;
 constexpr float kPropsDrawDistance = 480.0f;   // m
 constexpr float kLightsDrawDistance = 600.0f;  // m: lit windows, signs and flags carry further
 constexpr float kArea = 120.0f;                // m: side of the areas the props are merged by
+constexpr float kDetailArea = 60.0f;           // m: the same for small props (a low preset draws them only near)
 constexpr float kGroundFarDistance = 1200.0f;  // m: ground chunks farther off have cells twice the size
 
 // ---- noise --------------------------------------------------------------------------------------
@@ -588,11 +589,20 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
     auto areaAt = [&](const Vec3& p) -> Builders& {
         return areas[{int(std::floor(p.x / kArea)), int(std::floor(p.z / kArea))}];
     };
+    // Small props go into smaller areas of their own, which a low preset draws only near.
+    std::map<std::pair<int, int>, Builders> details;
+    auto detailAt = [&](const Vec3& p) -> Builders& {
+        return details[{int(std::floor(p.x / kDetailArea)), int(std::floor(p.z / kDetailArea))}];
+    };
+    auto small = [](Theme::Prop kind) {
+        return kind == Theme::Prop::Bush || kind == Theme::Prop::Flowers || kind == Theme::Prop::Rock || kind == Theme::Prop::Cactus ||
+               kind == Theme::Prop::Lamp || kind == Theme::Prop::NeonPost;
+    };
     auto put = [&](Theme::Prop kind, const Vec3& p, float yaw, float radiusNeeded) {
         if (track.DistanceToRoad(p.x, p.z) < kClearance + radiusNeeded) return false;
         const float y = g.Height(p.x, p.z);
         if (th.ground == Theme::Ground::Coast && y < g.seaY + 0.5f) return false;  // not in the sea
-        Builders& b = areaAt(p);
+        Builders& b = small(kind) ? detailAt(p) : areaAt(p);
         Place(b, Vec3(p.x, y, p.z), yaw);
         switch (kind) {
             case Theme::Prop::Tree: Tree(b, rng, th); break;
@@ -674,7 +684,7 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
         dir = math::SafeNormalize(dir);
         for (float side : {-1.0f, 1.0f}) {
             const Vec3 p = s.position + dir * (side * (s.halfWidth + 2.2f));
-            Builders& b = areaAt(p);
+            Builders& b = detailAt(p);
             Place(b, Vec3(p.x, s.position.y - 0.4f, p.z), std::atan2(dir.x, dir.z) * 180.0f / kPi + (side > 0 ? 0.0f : 180.0f));
             b.lit.color = Color::FromBytes(0xD8, 0xD8, 0xDC);
             b.lit.Box({0, 3.0f, 0}, {0.12f, 6.0f, 0.12f});
@@ -701,6 +711,17 @@ GameObject* SceneryBuilder::Build(const LevelTheme& th, const TrackSurvey& track
     for (auto& [key, b] : areas) {
         if (!b.lit.empty()) Renderer("Props" + std::to_string(k), rt, b.lit, true, true, true)->GetComponent<MeshRenderer>()->drawDistance = kPropsDrawDistance;
         if (!b.glow.empty()) Renderer("Lights" + std::to_string(k), rt, b.glow, false, true, false)->GetComponent<MeshRenderer>()->drawDistance = kLightsDrawDistance;
+        ++k;
+    }
+    k = 0;
+    for (auto& [key, b] : details) {
+        for (const bool glow : {false, true}) {
+            const MeshBuilder& m = glow ? b.glow : b.lit;
+            if (m.empty()) continue;
+            auto* r = Renderer((glow ? "DetailLights" : "Details") + std::to_string(k), rt, m, !glow, true, !glow)->GetComponent<MeshRenderer>();
+            r->drawDistance = glow ? kLightsDrawDistance : kPropsDrawDistance;
+            r->smallDetail = true;
+        }
         ++k;
     }
     return root;

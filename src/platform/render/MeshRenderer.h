@@ -28,6 +28,9 @@ public:
     /// (`farDetail`), and a fogged mesh fades into the fog over the last fifth of it, so nothing
     /// pops out of the picture.
     float drawDistance = 0;
+    /// Small scenery: its draw distance is scaled by the preset's `smallDetail` in place of
+    /// `farDetail` (a low preset leaves it out but near the camera).
+    bool smallDetail = false;
     /// A coarser version of `mesh` (same place and extent, fewer triangles) drawn instead when
     /// the mesh's bounds lie farther than `farMeshDistance` m from the camera (scaled by the
     /// preset's `farDetail` like the draw distance); nullptr or 0: always `mesh`.

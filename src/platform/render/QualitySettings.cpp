@@ -9,9 +9,9 @@ namespace nl {
 namespace {
 const std::array<QualityPreset, 3>& Presets() {
     static const std::array<QualityPreset, 3> presets{{
-        {"Low", false, 0, 32, false, 0.5f, 0.35f, true, 0.0f, false},
-        {"Medium", false, 0, 256, true, 1.0f, 0.75f, false, 0.0f, false},
-        {"High", true, 1024, 1024, true, 1.0f, 1.0f, false, 30.0f, true},
+        {"Low", false, 0, 32, false, 0.5f, 0.35f, true, 0.0f, false, 0.15f},
+        {"Medium", false, 0, 256, true, 1.0f, 0.75f, false, 0.0f, false, 0.75f},
+        {"High", true, 1024, 1024, true, 1.0f, 1.0f, false, 30.0f, true, 1.0f},
     }};
     return presets;
 }

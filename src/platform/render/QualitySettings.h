@@ -5,7 +5,9 @@
 // What each class of phone gets (the costs are in bench/race_look_bench): the pixels shaded are
 // what a phone's GPU pays for first, so Low draws the 3D picture at half the size and shows it by
 // repeating pixels (what a phone's display scaler does for free; a filtered copy costs a pass over
-// every pixel), with no post pass, shorter draw distances and small particle systems. Medium draws
+// every pixel), with no post pass, shorter draw distances and small particle systems; what it pays for most is
+// the vertices of the scenery, so the small props (bushes, rocks, cacti, lamps, posts, flags) are
+// drawn only near the road ahead. Medium draws
 // at full size with the colour fringe; shiny surfaces (the cars) get their highlight per vertex, a
 // broad sheen. High adds the sun's shadows, from a 1024 px map around the 60 m ahead of the camera
 // (only the meshes inside that box take the shadowed shader; what stands still is drawn into the
@@ -28,6 +30,7 @@ struct QualityPreset {
     bool nearestUpscale = false; ///< a scaled picture is shown with repeated, not filtered, pixels
     float shadowDistance = 0;    ///< m: half the side of the shadowed box ahead of the camera
     bool pixelHighlights = false;///< shiny materials' highlights worked out per pixel (else per vertex)
+    float smallDetail = 1;       ///< scale of small scenery's draw distance (bushes, posts, flags)
 };
 
 class QualitySettings {

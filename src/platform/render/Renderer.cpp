@@ -1034,8 +1034,9 @@ void DrawCamera(Camera& cam, int vx, int vy, int vw, int vh, bool base) {
         const Mat4 model = drawn ? drawn->delta * r->transform().localToWorldMatrix() : r->transform().localToWorldMatrix();
         Vec3 centre;
         float nearest = 0;
-        const float farDetail = QualitySettings::Current().farDetail;
-        const float drawDistance = r->drawDistance * farDetail;
+        const QualityPreset& preset = QualitySettings::Current();
+        const float farDetail = preset.farDetail;
+        const float drawDistance = r->drawDistance * (r->smallDetail ? preset.smallDetail : farDetail);
         if (!Visible(planes, *r->mesh, model, camPos, drawDistance, &centre, &nearest)) {
             ++s.stats.meshesCulled;
             continue;
