@@ -15,32 +15,15 @@ using Sample = TrackSurvey::Sample;
 using Kind = CoverPieces::Kind;
 using Piece = CoverPieces::Piece;
 
-// The road `distance` m along the track, between the survey's samples.
-Sample OnRoad(const TrackSurvey& t, float distance) {
-    const auto& s = t.samples;
-    if (s.size() < 2) return s.empty() ? Sample{} : s.front();
-    const float at = std::clamp(distance / t.step, 0.0f, float(s.size() - 1));
-    const size_t i = std::min(size_t(at), s.size() - 2);
-    const float f = std::clamp(at - float(i), 0.0f, 1.0f);
-    Sample out = s[i];
-    out.position = glm::mix(s[i].position, s[i + 1].position, f);
-    out.direction = math::SafeNormalize(glm::mix(s[i].direction, s[i + 1].direction, f));
-    out.right = math::SafeNormalize(glm::mix(s[i].right, s[i + 1].right, f));
-    out.up = math::SafeNormalize(glm::mix(s[i].up, s[i + 1].up, f));
-    out.halfWidth = glm::mix(s[i].halfWidth, s[i + 1].halfWidth, f);
-    out.distance = distance;
-    return out;
-}
-
 Vec3 On(const Sample& s, float x, float y) { return s.position + s.right * x + s.up * y; }
 
 }  // namespace
 
 std::vector<TrackSurvey::Sample> CoverPieces::Stations(const TrackSurvey& t, const CoverPieces::Cover& c) {
-    std::vector<Sample> out{OnRoad(t, c.from)};
+    std::vector<Sample> out{t.Between(c.from)};
     for (const Sample& s : t.samples)
         if (s.distance > c.from + 0.5f && s.distance < c.to - 0.5f) out.push_back(s);
-    out.push_back(OnRoad(t, c.to));
+    out.push_back(t.Between(c.to));
     return out;
 }
 
@@ -133,7 +116,7 @@ void Tunnel(const TrackSurvey& t, const CoverPieces::Cover& c, std::vector<Piece
     }
     // A portal at each mouth: a header over the vault and a pier each side of the shell.
     for (const float at : {c.from, c.to}) {
-        const Sample p = OnRoad(t, at);
+        const Sample p = t.Between(at);
         const float outerW = p.halfWidth + C::kTunnelGap + C::kTunnelShell;
         const float face = at == c.from ? -1.0f : 1.0f;
         out.push_back(Framed(Kind::Header, p, {0, (C::kHeaderLow + C::kPortalTop) * 0.5f, face * 0.5f},

@@ -31,22 +31,6 @@ GameObject* Renderer(const std::string& name, Transform* parent, const MeshBuild
     return go;
 }
 
-// The road `distance` m along the track, between the survey's samples.
-Sample OnRoad(const TrackSurvey& t, float distance) {
-    const auto& s = t.samples;
-    if (s.size() < 2) return s.empty() ? Sample{} : s.front();
-    const float at = std::clamp(distance / t.step, 0.0f, float(s.size() - 1));
-    const size_t i = std::min(size_t(at), s.size() - 2);
-    const float f = std::clamp(at - float(i), 0.0f, 1.0f);
-    Sample out = s[i];
-    out.position = glm::mix(s[i].position, s[i + 1].position, f);
-    out.right = math::SafeNormalize(glm::mix(s[i].right, s[i + 1].right, f));
-    out.up = math::SafeNormalize(glm::mix(s[i].up, s[i + 1].up, f));
-    out.halfWidth = glm::mix(s[i].halfWidth, s[i + 1].halfWidth, f);
-    out.distance = distance;
-    return out;
-}
-
 // A point on the road: `x` m to the right of the centre line, `y` m above the surface.
 Vec3 On(const Sample& s, float x, float y) { return s.position + s.right * x + s.up * y; }
 
@@ -104,14 +88,14 @@ void RampChevrons(const TrackSurvey& track, const std::vector<std::pair<float, f
         for (float tip = r0 + kBack + kThick; tip <= r1; tip += kGap) {
             MeshBuilder& paint = ChunkAt(chunks, tip).paint;
             paint.color = Color::FromBytes(0xFF, 0xD0, 0x1A);
-            const float reach = OnRoad(track, tip).halfWidth - 1.1f;
+            const float reach = track.Between(tip).halfWidth - 1.1f;
             // Each arm in three pieces, so it lies on the curve of the ramp.
             for (float side : {-1.0f, 1.0f}) {
                 for (int k = 0; k < 3; ++k) {
                     const float x0 = reach * float(k) / 3.0f, x1 = reach * float(k + 1) / 3.0f;
                     const float d0 = tip - kBack * x0 / reach, d1 = tip - kBack * x1 / reach;
-                    const Vec3 f0 = On(OnRoad(track, d0), side * x0, kLift), f1 = On(OnRoad(track, d1), side * x1, kLift);
-                    const Vec3 b0 = On(OnRoad(track, d0 - kThick), side * x0, kLift), b1 = On(OnRoad(track, d1 - kThick), side * x1, kLift);
+                    const Vec3 f0 = On(track.Between(d0), side * x0, kLift), f1 = On(track.Between(d1), side * x1, kLift);
+                    const Vec3 b0 = On(track.Between(d0 - kThick), side * x0, kLift), b1 = On(track.Between(d1 - kThick), side * x1, kLift);
                     if (side > 0) paint.Quad(b0, f0, f1, b1);
                     else paint.Quad(b0, b1, f1, f0);
                 }
@@ -366,7 +350,7 @@ void Tunnel(const LevelTheme& th, const TrackSurvey& track, const RoadDressing::
     // Portals: a header and two piers round each mouth, the shell's end closed up to the header.
     DrawPieces(chunks, pieces, c, {C::Kind::Header, C::Kind::Pier}, Shade(th.support, 0.85f));
     for (const float at : {c.from, c.to}) {
-        const Sample p = OnRoad(track, at);
+        const Sample p = track.Between(at);
         Chunk& chunk = ChunkAt(chunks, at);
         const float hw = p.halfWidth + C::kTunnelGap, outerW = hw + C::kTunnelShell;
         const float top = C::kPortalTop;
@@ -442,7 +426,7 @@ void Gallery(const LevelTheme& th, const TrackSurvey& track, const RoadDressing:
     DrawPieces(chunks, pieces, c, {C::Kind::Beam}, Shade(th.support, 0.9f));
     // The ends of the wall and the roof.
     for (const float at : {c.from, c.to}) {
-        const Sample p = OnRoad(track, at);
+        const Sample p = track.Between(at);
         const float left = -(p.halfWidth + C::kTunnelGap), right = C::GalleryRight(p.halfWidth) + 1.0f;
         const float face = at == c.from ? -1.0f : 1.0f;
         MeshBuilder& m = ChunkAt(chunks, at).covers;

@@ -77,6 +77,22 @@ const TrackSurvey::Sample& TrackSurvey::At(float distance) const {
     return samples[size_t(std::llround(at))];
 }
 
+TrackSurvey::Sample TrackSurvey::Between(float distance) const {
+    const auto& s = samples;
+    if (s.size() < 2) return s.empty() ? Sample{} : s.front();
+    const float at = std::clamp(distance / step, 0.0f, float(s.size() - 1));
+    const size_t i = std::min(size_t(at), s.size() - 2);
+    const float f = std::clamp(at - float(i), 0.0f, 1.0f);
+    Sample out = s[i];
+    out.position = glm::mix(s[i].position, s[i + 1].position, f);
+    out.direction = math::SafeNormalize(glm::mix(s[i].direction, s[i + 1].direction, f));
+    out.right = math::SafeNormalize(glm::mix(s[i].right, s[i + 1].right, f));
+    out.up = math::SafeNormalize(glm::mix(s[i].up, s[i + 1].up, f));
+    out.halfWidth = glm::mix(s[i].halfWidth, s[i + 1].halfWidth, f);
+    out.distance = distance;
+    return out;
+}
+
 void TrackSurvey::Index() {
     cellsX_ = std::max(1, int(std::ceil((boundsMax.x - boundsMin.x) / cell_)) + 1);
     cellsZ_ = std::max(1, int(std::ceil((boundsMax.z - boundsMin.z) / cell_)) + 1);

@@ -32,6 +32,8 @@ struct TrackSurvey {
 
     /// The sample nearest `distance` m along the track.
     const Sample& At(float distance) const;
+    /// The road `distance` m along the track, between the samples (clamped to the track).
+    Sample Between(float distance) const;
     /// Horizontal distance from (x, z) to the road's edge (negative on the road) and the nearest
     /// sample (index). Beyond `farEnough` m the answer is just `farEnough` (no nearest sample).
     float DistanceToRoad(float x, float z, size_t* nearest = nullptr, float farEnough = 1e9f) const;

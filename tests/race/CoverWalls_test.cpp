@@ -17,6 +17,7 @@
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
 #include "session/RaceSession.h"
+#include "support/RaceContentTest.h"
 #include "world/CoverPieces.h"
 #include "world/LevelBuilder.h"
 #include "world/RaceContent.h"
@@ -25,18 +26,7 @@ using namespace nl;
 
 namespace {
 
-class CoverWalls : public ::testing::Test {
-protected:
-    RaceContent content;
-    void SetUp() override {
-        Log::SetEcho(false);
-        Nimbo::AppConfigAsset channel;
-        channel.CHANNEL = Nimbo::AppChannel::Test;
-        Nimbo::AppConfig::SetAsset(channel);
-        std::string error;
-        ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
-    }
-};
+class CoverWalls : public test::RaceContentTest {};
 
 TEST_F(CoverWalls, ACarSteeredIntoTheSideOfACoverScrapesAlongItAndStaysOnTheRoad) {
     // Level 1's tunnel (walls both sides), level 2's gallery (a wall at the left, a parapet with

@@ -20,23 +20,15 @@
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
 #include "session/RaceSession.h"
+#include "support/RaceContentTest.h"
 #include "world/RaceContent.h"
 
 using namespace nl;
 
 namespace {
 
-class FairRace : public ::testing::Test {
+class FairRace : public test::RaceContentTest {
 protected:
-    RaceContent content;
-    void SetUp() override {
-        Log::SetEcho(false);
-        Nimbo::AppConfigAsset channel;
-        channel.CHANNEL = Nimbo::AppChannel::Test;
-        Nimbo::AppConfig::SetAsset(channel);
-        std::string error;
-        ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
-    }
     /// One race of the generated level with the one-thumb driver (or another).
     RaceSession::Result Hold(int level, uint32_t seed, PlaytestDriver::Model driver = PlaytestDriver::Model::Hold) {
         Harness h;

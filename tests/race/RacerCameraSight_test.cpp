@@ -18,6 +18,7 @@
 #include "sdk/AppConfig.h"
 #include "sdk/AppConfigAsset.h"
 #include "session/RaceSession.h"
+#include "support/RaceContentTest.h"
 #include "world/LevelBuilder.h"
 #include "world/RaceContent.h"
 
@@ -51,18 +52,7 @@ TEST(RacerCameraBlockersTest, ASphereStopsWhereItFirstTouchesABox) {
     EXPECT_FALSE(set.Touches({1.4f, 1.4f, 10}, 0.5f));
 }
 
-class RacerCameraSight : public ::testing::Test {
-protected:
-    RaceContent content;
-    void SetUp() override {
-        Log::SetEcho(false);
-        Nimbo::AppConfigAsset channel;
-        channel.CHANNEL = Nimbo::AppChannel::Test;
-        Nimbo::AppConfig::SetAsset(channel);
-        std::string error;
-        ASSERT_TRUE(content.Load(RaceContent::DefaultDir(), error)) << error;
-    }
-};
+class RacerCameraSight : public test::RaceContentTest {};
 
 TEST_F(RacerCameraSight, TheCarStaysInSightThroughTunnelsAndGalleries) {
     // Level 1 has a tunnel on a straight, level 2 a gallery (a wall at the left, pillars at the
