@@ -200,13 +200,4 @@ GameObject* CoverPieces::MakeColliders(const std::vector<Piece>& pieces, Transfo
     return root;
 }
 
-Mat4 CoverPieces::Pose(const Piece& p) {
-    Mat4 m(1.0f);
-    m[0] = Vec4(p.right, 0);
-    m[1] = Vec4(p.up, 0);
-    m[2] = Vec4(p.forward, 0);
-    m[3] = Vec4(p.centre, 1);
-    return m;
-}
-
 }  // namespace nl

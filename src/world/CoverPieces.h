@@ -77,8 +77,6 @@ public:
     /// The reachable pieces as static box colliders (low friction, no bounce) under one object
     /// ("CoverColliders"), in the order of `pieces`: verges on kGroundLayer, the rest on kWallLayer.
     static GameObject* MakeColliders(const std::vector<Piece>& pieces, Transform* parent);
-    /// The pose of a piece's box (its axes and centre), for drawing it.
-    static Mat4 Pose(const Piece& p);
 };
 
 }  // namespace nl

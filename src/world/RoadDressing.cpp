@@ -269,15 +269,13 @@ void QuadFacing(MeshBuilder& m, const Vec3& p0, const Vec3& p1, const Vec3& p2, 
     else m.Quad(p3, p2, p1, p0);
 }
 
-// The road's frame at a sample as a pose: x across, y up from the surface, z along the road.
-Mat4 Frame(const Sample& s) {
-    Mat4 m(1.0f);
-    m[0] = Vec4(s.right, 0);
-    m[1] = Vec4(s.up, 0);
-    m[2] = Vec4(s.direction, 0);
-    m[3] = Vec4(s.position, 1);
-    return m;
+// A pose from unit axes and an origin: x along `right`, y along `up`, z along `forward`.
+Mat4 Pose(const Vec3& right, const Vec3& up, const Vec3& forward, const Vec3& at) {
+    return Mat4(Vec4(right, 0), Vec4(up, 0), Vec4(forward, 0), Vec4(at, 1));
 }
+
+// The road's frame at a sample as a pose: x across, y up from the surface, z along the road.
+Mat4 Frame(const Sample& s) { return Pose(s.right, s.up, s.direction, s.position); }
 
 // The cover's box-shaped pieces of `kinds`, drawn in `color`.
 void DrawPieces(Chunks& chunks, const std::vector<CoverPieces::Piece>& pieces, const CoverPieces::Cover& c,
@@ -286,7 +284,7 @@ void DrawPieces(Chunks& chunks, const std::vector<CoverPieces::Piece>& pieces, c
         if (p.distance < c.from - 1 || p.distance > c.to + 1 || std::find(kinds.begin(), kinds.end(), p.kind) == kinds.end()) continue;
         MeshBuilder& m = ChunkAt(chunks, p.distance).covers;
         m.color = color;
-        m.transform = CoverPieces::Pose(p);
+        m.transform = Pose(p.right, p.up, p.forward, p.centre);
         m.Box(Vec3(0), p.half * 2.0f);
         m.transform = Mat4(1.0f);
     }
