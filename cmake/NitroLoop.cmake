@@ -144,3 +144,16 @@ function(nl_bench name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark nl_warnings)
 endfunction()
+
+# Java sources compiled into `classes` by the JDK's javac, built by the target `name`; `marker` is
+# one class file (relative to `classes`) that stands for the whole output.
+function(nl_java_classes name classes marker comment)
+  add_custom_command(
+    OUTPUT ${classes}/${marker}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${classes}
+    COMMAND ${Java_JAVAC_EXECUTABLE} -nowarn -encoding UTF-8 -d ${classes} ${ARGN}
+    DEPENDS ${ARGN}
+    COMMENT "${comment}"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${classes}/${marker})
+endfunction()
