@@ -36,7 +36,7 @@ struct State {
     ObjRef<FocusScope> top;
     ObjRef<Button> focused;
     ObjRef<Button> tinted;  // the button shown in its focused colour
-    std::string said;       // the last "focus:" line written
+    std::string saidScreen, saidButton;  // what the last "focus:" line named
     bool chosen = false;    // the player moved the focus on this scope (else it follows the default)
     // Navigation input.
     UiFocus::Move held = UiFocus::Move::None;
@@ -327,14 +327,15 @@ namespace {
 // A debug line whenever the screen on top or its focused button changes (log.txt; the end-to-end
 // tests follow the screens by it).
 void SayWhere() {
+    // Runs every frame: compared in place, the line is only put together when it changes.
     State& s = S();
-    std::string where = "focus: ";
-    where += s.top ? s.top->gameObject().name() : std::string("no screen");
-    where += " -> ";
-    where += s.focused ? s.focused->gameObject().name() : std::string("none");
-    if (where == s.said) return;
-    s.said = where;
-    Log::Debug(where);
+    static const std::string kNoScreen = "no screen", kNone = "none";
+    const std::string& screen = s.top ? s.top->gameObject().name() : kNoScreen;
+    const std::string& button = s.focused ? s.focused->gameObject().name() : kNone;
+    if (screen == s.saidScreen && button == s.saidButton) return;
+    s.saidScreen = screen;
+    s.saidButton = button;
+    Log::Debug("focus: " + screen + " -> " + button);
 }
 
 }  // namespace
